@@ -1,0 +1,5 @@
+if(TELEQUILL_SANITIZE)
+  set(_telequill_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${_telequill_san})
+  add_link_options(${_telequill_san})
+endif()

@@ -1,0 +1,34 @@
+#include "address_lookup.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+
+HostPlan PlanHost(const QString &host)
+{
+    if (host.isEmpty())
+        return {};
+    if (!host.front().isDigit())
+        return {HostKind::Name, 0};
+    in_addr parsed{};
+    if (inet_pton(AF_INET, host.toLatin1().constData(), &parsed) != 1)
+        return {};
+    // Linux connects 0.0.0.0 to this very machine; a TV is never there.
+    if (parsed.s_addr == htonl(INADDR_ANY))
+        return {};
+    return {HostKind::DottedQuad, parsed.s_addr};
+}
+
+std::optional<std::uint16_t> LookupPort(const QString &port)
+{
+    if (port.isEmpty())
+        return 0;
+    const QByteArray name = port.toLocal8Bit();
+    // Any protocol, as the services database lists it.
+    if (const servent *service = getservbyname(name.constData(), nullptr))
+        return ntohs(static_cast<std::uint16_t>(service->s_port));
+    bool ok = false;
+    const int number = port.toInt(&ok, 10);
+    if (!ok || number < 0 || number > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(number);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// Pure builders of the TV's remote-control packets: three frames, every
+// string preceded by a one-byte length and a zero byte. No socket here.
+
+inline constexpr QByteArrayView RemoteDisplayName = "Vornek Telequill";
+inline constexpr QByteArrayView AppString = "Vornek.iapp.samsung";
+inline constexpr QByteArrayView TvAppString = "Vornek.UED5500.iapp.samsung";
+
+// A length byte holds 0..255; anything longer cannot be framed.
+inline constexpr qsizetype MaxFieldLength = 255;
+// Text payload = 01 00, length byte, 00, Base64 (4 * ceil(n / 3) letters)
+// must stay <= 255, so the Base64 text stays <= 248 letters: n <= 186.
+inline constexpr qsizetype MaxTextBytes = 186;
+// Key payload = 00 00 00, length byte, 00, Base64: the same bound.
+inline constexpr qsizetype MaxKeyCodeBytes = 186;
+
+// How the PC presents itself in every packet, sent exactly as stored.
+struct PcIdentity {
+    QByteArray PcAddress;    // e.g. "192.168.1.34"
+    QByteArray PcMacAddress; // e.g. "00-11-22-33-44-55"
+};
+
+// Each returns nothing when a length would not fit its length byte; a
+// truncated length byte would make the TV misread the rest of the packet.
+std::optional<QByteArray> IdentFrame(const PcIdentity &identity);
+QByteArray ControlFrame();
+std::optional<QByteArray> KeyCommandFrame(const QByteArray &keyCode);
+std::optional<QByteArray> TextCommandFrame(const QByteArray &text);
+
+std::optional<QByteArray> BuildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode);
+std::optional<QByteArray> BuildTextPacket(const PcIdentity &identity, const QByteArray &text);

@@ -1,0 +1,176 @@
+#include "posix_tcp_client.h"
+
+#include "address_lookup.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QSocketNotifier>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+PortConversionError::PortConversionError(const QString &portText)
+    : std::runtime_error(QStringLiteral("'%1' is not a valid port number or service name")
+                             .arg(portText)
+                             .toStdString())
+{
+}
+
+PosixTcpClient::PosixTcpClient(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PosixTcpClient::~PosixTcpClient()
+{
+    m_events = nullptr;
+    Disconnect();
+}
+
+void PosixTcpClient::SetRemoteHost(const QString &host)
+{
+    if (m_fd >= 0 && host != m_host)
+        Disconnect();
+    m_host = host;
+}
+
+void PosixTcpClient::SetRemotePort(const QString &port)
+{
+    if (m_fd >= 0 && port != m_port)
+        Disconnect();
+    m_port = port;
+}
+
+void PosixTcpClient::Connect()
+{
+    Disconnect();
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) {
+        fail(errno);
+        return;
+    }
+    const auto port = LookupPort(m_port);
+    if (!port) {
+        closeSocket();
+        throw PortConversionError(m_port);
+    }
+    m_portNumber = *port;
+
+    const HostPlan plan = PlanHost(m_host);
+    switch (plan.kind) {
+    case HostKind::NoAddress:
+        fail(NoAddressError);
+        return;
+    case HostKind::DottedQuad:
+        connectTo(plan.address);
+        return;
+    case HostKind::Name:
+        m_lookupId = QHostInfo::lookupHost(m_host, this, &PosixTcpClient::onLookedUp);
+        return;
+    }
+}
+
+void PosixTcpClient::onLookedUp(const QHostInfo &info)
+{
+    m_lookupId = -1;
+    for (const QHostAddress &address : info.addresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            connectTo(htonl(address.toIPv4Address()));
+            return;
+        }
+    }
+    fail(NoAddressError);
+}
+
+void PosixTcpClient::connectTo(std::uint32_t address)
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(m_portNumber);
+    peer.sin_addr.s_addr = address;
+    if (::connect(m_fd, reinterpret_cast<const sockaddr *>(&peer), sizeof peer) == 0) {
+        finishConnect(0);
+        return;
+    }
+    if (errno != EINPROGRESS) {
+        fail(errno);
+        return;
+    }
+    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    connect(m_writable, &QSocketNotifier::activated, this, &PosixTcpClient::onWritable);
+}
+
+void PosixTcpClient::onWritable()
+{
+    m_writable->setEnabled(false);
+    int socketError = 0;
+    socklen_t length = sizeof socketError;
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0)
+        socketError = errno;
+    finishConnect(socketError);
+}
+
+void PosixTcpClient::finishConnect(int socketError)
+{
+    if (socketError != 0) {
+        fail(socketError);
+        return;
+    }
+    m_connected = true;
+    if (m_events) {
+        m_events->OnConnect();
+        m_events->OnConnectDone(true);
+    }
+}
+
+void PosixTcpClient::fail(int socketError)
+{
+    if (m_events) {
+        m_events->OnError(socketError);
+        m_events->OnConnectDone(false);
+    }
+}
+
+qint64 PosixTcpClient::SendLine(const QByteArray &data, QByteArrayView lineEnd)
+{
+    QByteArray line = data;
+    line.append(lineEnd);
+    // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
+    const ssize_t sent = ::send(m_fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+    if (sent < 0 && m_events)
+        m_events->OnError(errno);
+    return sent;
+}
+
+void PosixTcpClient::Disconnect()
+{
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
+    if (m_connected) {
+        m_connected = false;
+        if (::shutdown(m_fd, SHUT_RDWR) != 0 && m_events)
+            m_events->OnError(errno);
+    }
+    closeSocket();
+}
+
+void PosixTcpClient::closeSocket()
+{
+    if (m_writable) {
+        // May run inside the notifier's own signal: let the loop delete it.
+        m_writable->setEnabled(false);
+        m_writable->deleteLater();
+        m_writable = nullptr;
+    }
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && m_events)
+        m_events->OnError(errno);
+}

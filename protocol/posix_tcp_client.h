@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tcp_client.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class QHostInfo;
+class QSocketNotifier;
+
+// TCP client over a non-blocking POSIX socket, driven by the Qt event loop:
+// name lookups run through QHostInfo and the connect completes through a
+// socket notifier, so the window keeps painting while a TV is slow to answer.
+class PosixTcpClient final : public QObject, public TcpClient {
+    Q_OBJECT
+
+public:
+    explicit PosixTcpClient(QObject *parent = nullptr);
+    ~PosixTcpClient() override;
+
+    void SetEvents(TcpClientEvents *events) override { m_events = events; }
+    void SetRemoteHost(const QString &host) override;
+    void SetRemotePort(const QString &port) override;
+    void Connect() override;
+    qint64 SendLine(const QByteArray &data, QByteArrayView lineEnd) override;
+    void Disconnect() override;
+    bool Connected() const override { return m_connected; }
+
+    // Reported when a host text gives no usable address.
+    static constexpr int NoAddressError = 99; // EADDRNOTAVAIL
+
+private:
+    void onLookedUp(const QHostInfo &info);
+    void connectTo(std::uint32_t address);
+    void onWritable();
+    void finishConnect(int socketError);
+    void fail(int socketError);
+    void closeSocket();
+
+    TcpClientEvents *m_events = nullptr;
+    QString m_host = QStringLiteral("192.168.1.33");
+    QString m_port = QStringLiteral("55000");
+    std::uint16_t m_portNumber = 0;
+    int m_fd = -1;
+    int m_lookupId = -1;
+    bool m_connected = false;
+    QSocketNotifier *m_writable = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "base64.h"
+#include "frames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Packet bytes written row by row, one field per row, as the TV reads them.
+struct Bytes {
+    QByteArray data;
+    Bytes &hex(std::initializer_list<int> values)
+    {
+        for (int v : values)
+            data.append(static_cast<char>(v));
+        return *this;
+    }
+    Bytes &text(const char *ascii)
+    {
+        data.append(ascii);
+        return *this;
+    }
+};
+
+// Sample identity; these are bytes inside a packet, not addresses contacted.
+const PcIdentity SampleIdentity{"192.168.1.34", "00-11-22-33-44-55"};
+
+QByteArray sampleIdentFrame()
+{
+    return Bytes{}
+        .hex({0x00})                           // lead byte
+        .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string, 19
+        .hex({0x48, 0x00})                     // payload length 72
+        .hex({0x64, 0x00})                     // identification payload start
+        .hex({0x10, 0x00}).text("MTkyLjE2OC4xLjM0") // PC address, 16 letters
+        .hex({0x18, 0x00}).text("MDAtMTEtMjItMzMtNDQtNTU=") // PC MAC, 24 letters
+        .hex({0x18, 0x00}).text("Vm9ybmVrIFRlbGVxdWlsbA==") // controller name, 24 letters
+        .data;
+}
+
+QByteArray controlFrame()
+{
+    return Bytes{}
+        .hex({0x00})                           // lead byte
+        .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string
+        .hex({0x02, 0x00})                     // payload length 2
+        .hex({0xC8, 0x00})                     // control payload
+        .data;
+}
+
+TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
+{
+    const struct {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {"", ""},
+        {"f", "Zg=="},   // one-byte rest: two pads
+        {"fo", "Zm8="},  // two-byte rest: one pad
+        {"foo", "Zm9v"},
+        {"foobar", "Zm9vYmFy"},
+        {QByteArray("\x00\xFF\xFE", 3), "AP/+"}, // zero byte and the last two letters
+        {QByteArray("\xFB\xEF", 2), "++8="},
+        {"KEY_MUTE", "S0VZX01VVEU="},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Base64Encode(c.in), c.out) << c.in.toHex().constData();
+}
+
+TEST(KeyPacket, WorkedExampleComesOutByteForByte)
+{
+    const QByteArray command = Bytes{}
+        .hex({0x00})                                   // lead byte of a key command
+        .hex({0x1B, 0x00}).text("Vornek.UED5500.iapp.samsung") // application string, 27
+        .hex({0x11, 0x00})                             // payload length 17
+        .hex({0x00, 0x00, 0x00})                       // fixed key payload start
+        .hex({0x0C, 0x00}).text("S0VZX01VVEU=")        // key code, 12 letters
+        .data;
+    const auto packet = BuildKeyPacket(SampleIdentity, "KEY_MUTE");
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(sampleIdentFrame().size(), 96);
+    EXPECT_EQ(command.size(), 49);
+    EXPECT_EQ(packet->size(), 171);
+    EXPECT_EQ(*packet, sampleIdentFrame() + controlFrame() + command);
+}
+
+TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
+{
+    const QByteArray command = Bytes{}
+        .hex({0x01})                                   // lead byte of a text command
+        .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string
+        .hex({0x10, 0x00})                             // payload length 16
+        .hex({0x01, 0x00})                             // text payload start
+        .hex({0x0C, 0x00}).text("ZGV2ZWxvcA==")        // "develop", 12 letters
+        .data;
+    const auto packet = BuildTextPacket(SampleIdentity, "develop");
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(command.size(), 40);
+    EXPECT_EQ(*packet, sampleIdentFrame() + controlFrame() + command);
+}
+
+TEST(Frames, EmptyValuesGiveEmptyFields)
+{
+    const auto ident = IdentFrame({});
+    ASSERT_TRUE(ident);
+    const QByteArray payload = Bytes{}
+        .hex({0x64, 0x00})                                  // identification start
+        .hex({0x00, 0x00})                                  // empty PC address
+        .hex({0x00, 0x00})                                  // empty PC MAC
+        .hex({0x18, 0x00}).text("Vm9ybmVrIFRlbGVxdWlsbA==") // controller name
+        .data;
+    EXPECT_EQ(ident->sliced(24), payload);
+    EXPECT_EQ(ident->at(22), static_cast<char>(payload.size())); // payload length byte
+
+    const auto key = KeyCommandFrame("");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->right(7), QByteArray("\x05\x00\x00\x00\x00\x00\x00", 7)); // length 5, payload
+
+    const auto text = TextCommandFrame("");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->right(6), QByteArray("\x04\x00\x01\x00\x00\x00", 6)); // length 4, payload
+}
+
+TEST(Frames, TextBytesOutsideAsciiAreEncodedOneByOne)
+{
+    const QByteArray latin1("\xE7\xFD", 2);
+    const auto text = TextCommandFrame(latin1);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->endsWith(QByteArray("\x04\x00", 2) + "5/0="));
+}
+
+// Lengths must fit their one-byte length field; a longer one is refused
+// instead of being sent with a wrapped length byte.
+TEST(Frames, LengthLimits)
+{
+    const struct {
+        qsizetype textBytes;
+        bool fits;
+        int payloadLengthByte;
+        int fieldLengthByte;
+    } cases[] = {
+        {0, true, 0x04, 0x00},
+        {185, true, 0xFC, 0xF8},
+        {MaxTextBytes, true, 0xFC, 0xF8}, // 248 letters, payload 252
+        {187, false, 0, 0},               // payload would be 256
+        {190, false, 0, 0},               // Base64 itself would be 256
+        {1000, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.textBytes);
+        const QByteArray text(c.textBytes, 'x');
+        const auto frame = TextCommandFrame(text);
+        EXPECT_EQ(frame.has_value(), c.fits);
+        EXPECT_EQ(BuildTextPacket({}, text).has_value(), c.fits);
+        if (!frame)
+            continue;
+        const qsizetype payloadAt = 1 + 2 + AppString.size();
+        EXPECT_EQ(static_cast<quint8>(frame->at(payloadAt)), c.payloadLengthByte);
+        EXPECT_EQ(static_cast<quint8>(frame->at(payloadAt + 4)), c.fieldLengthByte);
+        EXPECT_EQ(frame->size(), payloadAt + 2 + c.payloadLengthByte);
+    }
+    EXPECT_TRUE(BuildKeyPacket({}, QByteArray(MaxKeyCodeBytes, 'K')));
+    EXPECT_FALSE(BuildKeyPacket({}, QByteArray(MaxKeyCodeBytes + 1, 'K')));
+}
+
+TEST(Frames, OverLongIdentityIsRefused)
+{
+    // Address and MAC share what the 255-byte payload leaves: 223 letters.
+    const PcIdentity fits{QByteArray(84, 'a'), QByteArray(81, 'b')}; // 112 + 108 letters
+    const PcIdentity tooLong{QByteArray(84, 'a'), QByteArray(84, 'b')}; // 112 + 112
+    const PcIdentity fieldTooLong{QByteArray(192, 'a'), {}}; // 256 letters
+    EXPECT_TRUE(BuildKeyPacket(fits, "KEY_MUTE"));
+    EXPECT_FALSE(BuildKeyPacket(tooLong, "KEY_MUTE"));
+    EXPECT_FALSE(BuildTextPacket(fieldTooLong, "x"));
+}
+
+} // namespace

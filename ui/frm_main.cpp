@@ -1,0 +1,210 @@
+#include "frm_main.h"
+
+#include "packet_sender.h"
+#include "picture_button.h"
+#include "posix_tcp_client.h"
+#include "settings_file.h"
+#include "status_panels.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize ClientSize(860, 283);
+constexpr QRect Panel1Rect(0, 0, 860, 260);
+constexpr QRect StatusBarRect(0, 260, 860, 23);
+constexpr QRect Edit1Rect(288, 8, 233, 34);
+constexpr QRect Panel2Rect(8, 48, 913, 209);
+
+struct PictureButtonSpec {
+    const char16_t *image;
+    QRect place;
+    void (TfrmMain::*click)();
+};
+
+QFont windowFont(int pixelSize)
+{
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    applyWindowLook();
+    createPanel();
+    createPictureButtons();
+    createTextField();
+    createKeyboardPanel();
+    createStatusBar();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::applyWindowLook()
+{
+    setWindowTitle(u"Telequill  V0.1"_s);
+    setObjectName(u"frmMain"_s);
+    setFont(windowFont(11));
+    setFixedSize(ClientSize);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void TfrmMain::createPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(Panel1Rect);
+    Panel1 = panel;
+}
+
+void TfrmMain::createPictureButtons()
+{
+    static constexpr PictureButtonSpec buttons[] = {
+        {u":/pictures/red_a.bmp", {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
+        {u":/pictures/green_b.bmp", {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
+        {u":/pictures/yellow_c.bmp", {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
+        {u":/pictures/blue_d.bmp", {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
+        {u":/pictures/sender.bmp", {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
+        {u":/pictures/hdmi.bmp", {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
+        {u":/pictures/source.bmp", {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
+        {u":/pictures/power.bmp", {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
+    };
+    for (const auto &spec : buttons) {
+        auto *button = new PictureButton(QString::fromUtf16(spec.image), Panel1);
+        button->setGeometry(spec.place);
+        const auto click = spec.click;
+        connect(button, &QAbstractButton::clicked, this,
+                [this, click] { reportErrors([this, click] { (this->*click)(); }); });
+    }
+}
+
+void TfrmMain::createTextField()
+{
+    Edit1 = new QLineEdit(u"develop"_s, Panel1);
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->setGeometry(Edit1Rect);
+    Edit1->setFont(windowFont(23));
+    QPalette palette = Edit1->palette();
+    // The classic desktop's active title colour, behind black text.
+    palette.setColor(QPalette::Base, QColor(153, 180, 209));
+    palette.setColor(QPalette::Text, Qt::black);
+    Edit1->setPalette(palette);
+}
+
+void TfrmMain::createKeyboardPanel()
+{
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(u"Panel2"_s);
+    Panel2->setGeometry(Panel2Rect);
+    setTabOrder(Edit1, Panel2);
+}
+
+void TfrmMain::createStatusBar()
+{
+    StatusBar1 = new StatusPanels(this);
+    StatusBar1->setGeometry(StatusBarRect);
+}
+
+void TfrmMain::FormCreate()
+{
+    m_settings = std::make_unique<SettingsFile>(SettingsFile::PathBesideExecutable());
+    createSender();
+}
+
+void TfrmMain::createSender()
+{
+    m_tcpClient = std::make_unique<PosixTcpClient>();
+    m_sender = std::make_unique<PacketSender>(*m_tcpClient, *m_settings, *this);
+}
+
+void TfrmMain::FormClose()
+{
+    if (!m_sender)
+        return;
+    m_sender->Close();
+    m_sender.reset();
+    m_tcpClient.reset();
+    m_settings.reset();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::SpeedButton8Click()
+{
+    SendText(Edit1->text().toLocal8Bit());
+}
+
+void TfrmMain::SendKey(const QByteArray &keyCode)
+{
+    if (const auto packet = BuildKeyPacket(Identity, keyCode))
+        SendPacket(*packet);
+    else
+        SetOutcomeText(IdentFrame(Identity) ? u"Key code too long to send"_s
+                                            : u"PC identity too long to send"_s);
+}
+
+void TfrmMain::SendText(const QByteArray &text)
+{
+    if (const auto packet = BuildTextPacket(Identity, text))
+        SendPacket(*packet);
+    else
+        SetOutcomeText(IdentFrame(Identity) ? u"Text too long to send"_s
+                                            : u"PC identity too long to send"_s);
+}
+
+void TfrmMain::SendPacket(const QByteArray &packet)
+{
+    if (m_sender)
+        m_sender->SendPacket(packet);
+}
+
+void TfrmMain::reportErrors(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowError(QString::fromStdString(error.what()));
+    }
+}
+
+void TfrmMain::SetOutcomeText(const QString &text)
+{
+    StatusBar1->SetPanelText(0, text);
+}
+
+void TfrmMain::SetConnectionText(const QString &text)
+{
+    StatusBar1->SetPanelText(1, text);
+}
+
+void TfrmMain::Beep()
+{
+    QApplication::beep();
+}
+
+void TfrmMain::ShowError(const QString &message)
+{
+    ShowErrorBox(this, message);
+}
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, QApplication::applicationName(), message);
+}

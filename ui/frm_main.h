@@ -1,0 +1,79 @@
+#pragma once
+
+#include "frames.h"
+#include "send_status.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class PacketSender;
+class PictureButton;
+class PosixTcpClient;
+class QLineEdit;
+class SettingsFile;
+class StatusPanels;
+
+// The program's only working window: picture buttons for TV keys, a text
+// field with its Sender button, the keyboard panel and the status bar.
+class TfrmMain final : public QWidget, private SendStatusView {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // How this PC presents itself in every packet; start-up sets it.
+    PcIdentity Identity;
+
+    // Both may throw PortConversionError (a bad port text in the settings).
+    void SendKey(const QByteArray &keyCode);
+    void SendText(const QByteArray &text);
+    void SendPacket(const QByteArray &packet);
+
+    SettingsFile &Settings() { return *m_settings; }
+    PacketSender &Sender() { return *m_sender; }
+    QLineEdit *Edit1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    StatusPanels *StatusBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void createPanel();
+    void createPictureButtons();
+    void createTextField();
+    void createKeyboardPanel();
+    void createStatusBar();
+    void createSender();
+    void applyWindowLook();
+
+    void SpeedButton1Click() { SendKey("KEY_RED"); }
+    void SpeedButton2Click() { SendKey("KEY_GREEN"); }
+    void SpeedButton3Click() { SendKey("KEY_CYAN"); }
+    void SpeedButton4Click() { SendKey("KEY_YELLOW"); }
+    void SpeedButton5Click() { SendKey("KEY_POWEROFF"); }
+    void SpeedButton6Click() { SendKey("KEY_SOURCE"); }
+    void SpeedButton7Click() { SendKey("KEY_HDMI"); }
+    void SpeedButton8Click();
+
+    // Runs a handler; an error escaping it is shown and the window goes on.
+    void reportErrors(const std::function<void()> &handler);
+
+    void SetOutcomeText(const QString &text) override;
+    void SetConnectionText(const QString &text) override;
+    void Beep() override;
+    void ShowError(const QString &message) override;
+
+    std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<PosixTcpClient> m_tcpClient;
+    std::unique_ptr<PacketSender> m_sender;
+};
+
+// Shows an error's message in a box, as for any error no handler caught.
+void ShowErrorBox(QWidget *parent, const QString &message);

@@ -1,0 +1,52 @@
+#include "picture_button.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+PictureButton::PictureButton(const QString &imagePath, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_picture(QPixmap::fromImage(WithTransparentKeyColour(QImage(imagePath))))
+{
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = rect();
+    if (underMouse() || isDown())
+        qDrawShadePanel(&painter, area, palette(), isDown(), 1);
+    painter.setClipRect(area);
+    const QPoint topLeft((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+    painter.drawPixmap(topLeft + (isDown() ? QPoint(1, 1) : QPoint()), m_picture);
+}
+
+void PictureButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void PictureButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    update();
+}
+
+QImage WithTransparentKeyColour(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = out.pixel(0, out.height() - 1);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (row[x] == key)
+                row[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+#include "status_panels.h"
+
+#include <QLabel>
+
+namespace {
+constexpr std::array<int, StatusPanels::PanelCount - 1> FixedWidths = {150, 200, 100};
+constexpr int Gap = 2;
+} // namespace
+
+StatusPanels::StatusPanels(QWidget *parent)
+    : QWidget(parent)
+{
+    for (auto &panel : m_panels) {
+        panel = new QLabel(this);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+    }
+    m_panels.back()->setText(QStringLiteral("Telequill"));
+}
+
+void StatusPanels::SetPanelText(int index, const QString &text)
+{
+    m_panels.at(static_cast<size_t>(index))->setText(text);
+}
+
+QString StatusPanels::PanelText(int index) const
+{
+    return m_panels.at(static_cast<size_t>(index))->text();
+}
+
+void StatusPanels::resizeEvent(QResizeEvent *)
+{
+    int x = 0;
+    for (size_t i = 0; i < FixedWidths.size(); ++i) {
+        m_panels[i]->setGeometry(x, Gap, FixedWidths[i] - Gap, height() - Gap);
+        x += FixedWidths[i];
+    }
+    m_panels.back()->setGeometry(x, Gap, width() - x, height() - Gap);
+}
