@@ -1,0 +1,121 @@
+#include "frm_options.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize ClientSize(277, 331);
+constexpr QRect PanelRect(0, 0, 277, 312);
+constexpr QRect StatusStripRect(0, 312, 277, 19);
+constexpr int FieldLeft = 112;
+constexpr QSize FieldSize(121, 21);
+
+QPushButton *dialogButton(const QString &caption, QRect place, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    // Neither button answers Enter: only a press of the button itself counts.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmOptions"_s);
+    setWindowTitle(u"Samsung Tv Options"_s);
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(11);
+    setFont(font);
+    resize(ClientSize);
+    setMinimumSize(ClientSize);
+
+    auto *panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(PanelRect);
+    auto *statusStrip = new QFrame(this);
+    statusStrip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusStrip->setGeometry(StatusStripRect);
+
+    createTvGroup(panel);
+    createPcGroup(panel);
+    createButtons(panel);
+}
+
+QWidget *TfrmOptions::createTvGroup(QWidget *panel)
+{
+    auto *group = new QGroupBox(u"Samsung TV"_s, panel);
+    group->setGeometry(8, 16, 257, 129);
+    Edit1 = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24, u"192.168.1.33"_s);
+    Edit2 = addField(group, u"TV RemotePort :"_s, {16, 64}, 56, u"55000"_s);
+    Edit4 = addField(group, u"TV Model :"_s, {16, 96}, 88, u"D5500"_s);
+    return group;
+}
+
+QWidget *TfrmOptions::createPcGroup(QWidget *panel)
+{
+    auto *group = new QGroupBox(u"Remote PC"_s, panel);
+    group->setGeometry(8, 152, 257, 113);
+    Edit6 = addField(group, u"PC Name :"_s, {24, 24}, 16, {});
+    Edit3 = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48, u"192.168.1.34"_s);
+    Edit5 = addField(group, u"PC MacAdress :"_s, {16, 80}, 80, {});
+    return group;
+}
+
+void TfrmOptions::createButtons(QWidget *panel)
+{
+    auto *cancel = dialogButton(u"Cancel"_s, {24, 272, 97, 25}, panel);
+    auto *ok = dialogButton(u"Ok"_s, {144, 272, 89, 25}, panel);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+    connect(ok, &QPushButton::clicked, this, [this] { done(ResultOk); });
+
+    // "PC Name :" stands first in its group but comes last in the tab order.
+    QWidget *const order[] = {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, cancel, ok};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QLineEdit *TfrmOptions::addField(QWidget *group, const QString &label, QPoint labelAt,
+                                 int fieldTop, const QString &text)
+{
+    auto *caption = new QLabel(label, group);
+    caption->move(labelAt);
+    caption->adjustSize();
+    auto *field = new QLineEdit(text, group);
+    field->setGeometry(QRect({FieldLeft, fieldTop}, FieldSize));
+    caption->setBuddy(field);
+    return field;
+}
+
+void TfrmOptions::reject()
+{
+    // The close box ends the dialog like "Cancel".
+    done(ResultCancel);
+}
+
+void TfrmOptions::keyPressEvent(QKeyEvent *event)
+{
+    // No cancel button: Escape does not end the dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmOptions::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The first-run options dialog: TV address, port and model, and how this PC
+// presents itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box.
+class TfrmOptions final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmOptions(QWidget *parent);
+
+    static constexpr int ResultOk = 1;
+    static constexpr int ResultCancel = 2;
+
+    QLineEdit *Edit1 = nullptr; // TV RemoteHost
+    QLineEdit *Edit2 = nullptr; // TV RemotePort
+    QLineEdit *Edit4 = nullptr; // TV Model
+    QLineEdit *Edit6 = nullptr; // PC Name
+    QLineEdit *Edit3 = nullptr; // PC RemoteHost
+    QLineEdit *Edit5 = nullptr; // PC MacAdress
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *createTvGroup(QWidget *panel);
+    QWidget *createPcGroup(QWidget *panel);
+    void createButtons(QWidget *panel);
+    QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop,
+                        const QString &text);
+};

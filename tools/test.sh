@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test twice: a normal build, then a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer. The end-to-end tests
+# need root (they make their own network namespaces) and skip without it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+jobs="$(nproc)"
+
+run_suite() {
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTELEQUILL_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+echo "== Build and test =="
+run_suite build-test
+echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer =="
+run_suite build-asan -DTELEQUILL_SANITIZE=ON -DTELEQUILL_BUILD_BENCH=OFF
