@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The host-name buffer: at most 100 characters and the terminating zero. A
+// longer name does not fit, and the query fails instead of cutting it short.
+inline constexpr std::size_t HostNameBufferSize = 101;
+
+// Bytes of one address as the lookup gives them (4 for IPv4).
+using AddressBytes = std::vector<quint8>;
+
+// The two system queries behind GetLocalHostInfo, replaceable in tests.
+struct HostLookup {
+    // Writes the zero-terminated host name into the buffer, as gethostname()
+    // does; returns 0, or the errno value of the failure.
+    std::function<int(std::span<char> buffer)> queryHostName;
+    // The IPv4 addresses that the system's lookup of the name lists, in the
+    // order it lists them; empty when the name has none.
+    std::function<std::vector<AddressBytes>(const QByteArray &name)> lookUpAddresses;
+};
+
+inline constexpr QStringView NoAddressReason = u"Host name has no IPv4 address";
+
+// "127.0.0.1": each byte in decimal without leading zeros, "." between.
+QString FormatIpv4(std::span<const quint8> bytes);
+
+// The reason text for a failed host-name query, or none for codes without one.
+std::optional<QString> HostNameFailureReason(int errorCode);
+
+// GetLocalHostInfo over the given queries (same outputs and rules).
+bool GetHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text,
+                 QString &reason);

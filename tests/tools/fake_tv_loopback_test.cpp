@@ -1,0 +1,96 @@
+// Runs the real fake-tv on 127.0.0.1 with a free port and talks to it over
+// TCP. Every wait is bounded; the child is ended by its own PID.
+
+#include "sample_packets.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int waitMs = 5000;
+constexpr int maxWaits = 4;
+
+class FakeTvLoopback : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_tv.setProgram(QStringLiteral(TELEQUILL_FAKE_TV));
+        m_tv.setArguments({u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s});
+        m_tv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_tv.start();
+        ASSERT_TRUE(m_tv.waitForStarted(waitMs));
+        const QByteArray first = readLine();
+        const auto match = QRegularExpression(u"^listening 127\\.0\\.0\\.1:(\\d+)$"_s)
+                               .match(QString::fromLatin1(first));
+        ASSERT_TRUE(match.hasMatch()) << first.toStdString();
+        m_port = match.captured(1).toUShort();
+        ASSERT_NE(m_port, 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_tv.state() == QProcess::NotRunning)
+            return;
+        m_tv.kill(); // SIGKILL to the child's PID, only if it outlived the test
+        m_tv.waitForFinished(waitMs);
+    }
+
+    // The next line of the fake TV's output, without its line break; empty if
+    // none came within the bounded waits.
+    QByteArray readLine()
+    {
+        for (int i = 0; i < maxWaits && !m_tv.canReadLine(); ++i)
+            m_tv.waitForReadyRead(waitMs);
+        return m_tv.readLine().trimmed();
+    }
+
+    // One connection: connect, send, close our side and wait until it is down.
+    void send(const QByteArray &wire)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
+        ASSERT_TRUE(socket.waitForConnected(waitMs)) << socket.errorString().toStdString();
+        socket.write(wire);
+        socket.waitForBytesWritten(waitMs);
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(waitMs);
+    }
+
+    QProcess m_tv;
+    quint16 m_port = 0;
+};
+
+TEST_F(FakeTvLoopback, ReportsEachConnectionOnItsOwnLineInOrder)
+{
+    send(samples::keyMuteWire);
+    send(samples::keyMuteWire.first(171) + "\n"_ba); // LF without CR
+    send(QByteArray(70 * 1024, 'x'));
+
+    // 192.168.1.34 is sample packet content, never contacted.
+    EXPECT_EQ(readLine().toStdString(), R"(key "KEY_MUTE" pc="192.168.1.34" )"
+                                        R"(mac="00-11-22-33-44-55" name="Vornek Telequill")");
+    EXPECT_EQ(readLine().toStdString(),
+              "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D 0x0A)");
+    EXPECT_EQ(readLine().toStdString(), "error: connection sent more than 65536 bytes");
+}
+
+TEST_F(FakeTvLoopback, EndsCleanlyOnSigterm)
+{
+    m_tv.terminate(); // SIGTERM to the child's PID
+    ASSERT_TRUE(m_tv.waitForFinished(waitMs));
+    EXPECT_EQ(m_tv.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_tv.exitCode(), 0);
+}
+
+} // namespace

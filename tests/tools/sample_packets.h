@@ -1,0 +1,70 @@
+#pragma once
+
+// Hand-written packets for the fake TV's tests, one commented row per field.
+// They are typed out byte by byte on purpose: the fake TV judges the
+// program's packet builder, so its tests must not lean on that builder.
+//
+// 192.168.1.34 and 00-11-22-33-44-55 below are only sample bytes inside the
+// packets (Base64 of the PC's identity); nothing ever connects to them.
+
+#include <QByteArray>
+
+#include <initializer_list>
+
+namespace samples {
+
+using namespace Qt::StringLiterals;
+
+inline QByteArray bytes(std::initializer_list<unsigned char> values)
+{
+    QByteArray out;
+    for (const unsigned char v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+inline const QByteArray appString = "Vornek.iapp.samsung"_ba;        // 19 bytes
+inline const QByteArray tvAppString = "Vornek.UED5500.iapp.samsung"_ba; // 27 bytes
+inline const QByteArray crLf = "\r\n"_ba;
+
+// Offsets 0..95.
+inline const QByteArray identFrame =
+    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+    + bytes({0x48, 0x00})                          // payload length 72, zero
+    + bytes({0x64, 0x00})                          // identification payload start
+    + bytes({0x10, 0x00}) + "MTkyLjE2OC4xLjM0"_ba  // PC address "192.168.1.34"
+    + bytes({0x18, 0x00}) + "MDAtMTEtMjItMzMtNDQtNTU="_ba  // MAC "00-11-22-33-44-55"
+    + bytes({0x18, 0x00}) + "Vm9ybmVrIFRlbGVxdWlsbA=="_ba; // name "Vornek Telequill"
+
+// The same with empty PC address and MAC: their fields are 00 00 each.
+inline const QByteArray emptyIdentFrame =
+    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+    + bytes({0x20, 0x00})                          // payload length 32, zero
+    + bytes({0x64, 0x00})                          // identification payload start
+    + bytes({0x00, 0x00})                          // PC address, empty
+    + bytes({0x00, 0x00})                          // MAC, empty
+    + bytes({0x18, 0x00}) + "Vm9ybmVrIFRlbGVxdWlsbA=="_ba; // name "Vornek Telequill"
+
+// Offsets 96..121.
+inline const QByteArray controlFrame =
+    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+    + bytes({0x02, 0x00})                          // payload length 2, zero
+    + bytes({0xC8, 0x00});                         // control payload
+
+// Offsets 122..170.
+inline const QByteArray keyMuteFrame =
+    bytes({0x00, 0x1B, 0x00}) + tvAppString        // lead byte, app string length 27, zero
+    + bytes({0x11, 0x00})                          // payload length 17, zero
+    + bytes({0x00, 0x00, 0x00})                    // key payload start
+    + bytes({0x0C, 0x00}) + "S0VZX01VVEU="_ba;     // key code "KEY_MUTE"
+
+inline const QByteArray textDevelopFrame =
+    bytes({0x01, 0x13, 0x00}) + appString          // lead byte 1 (text), app string length 19
+    + bytes({0x10, 0x00})                          // payload length 16, zero
+    + bytes({0x01, 0x00})                          // text payload start
+    + bytes({0x0C, 0x00}) + "ZGV2ZWxvcA=="_ba;     // text "develop"
+
+// The KEY_MUTE packet with its CR LF: 171 + 2 bytes.
+inline const QByteArray keyMuteWire = identFrame + controlFrame + keyMuteFrame + crLf;
+
+} // namespace samples

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+class QIODevice;
+class QTcpSocket;
+
+namespace faketv {
+
+// Serves connections one after another: reads each until the peer closes,
+// decodes what arrived and writes one report line to `out`. A peer that sends
+// too much or never closes gets an error line, so one bad client cannot stall
+// the next. Connections that arrive meanwhile wait in the server's queue, so
+// lines come out in the order the connections were accepted.
+class FakeTvServer : public QObject {
+    Q_OBJECT
+public:
+    // Bounds for one connection. A packet is a few hundred bytes.
+    static constexpr qsizetype maxConnectionBytes = 64 * 1024;
+    static constexpr int connectionTimeoutMs = 5000;
+
+    explicit FakeTvServer(QIODevice &out, QObject *parent = nullptr);
+
+    bool listen(const QHostAddress &address, quint16 port);
+    QString errorString() const { return m_server.errorString(); }
+    QHostAddress address() const { return m_server.serverAddress(); }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void takeNext();
+    void readCurrent();
+    void finish(const QByteArray &line);
+    void writeLine(const QByteArray &line);
+
+    QIODevice &m_out;
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_current;
+    QByteArray m_received;
+    QTimer m_deadline;
+};
+
+} // namespace faketv

@@ -1,0 +1,81 @@
+// fake-tv [--host ADDR] [--port N]: a strict stand-in for the TV's
+// remote-control service. Prints "listening ADDR:PORT", then one line per
+// connection (see report_line.h). Ends with code 0 on SIGTERM or SIGINT.
+
+#include "fake_tv_server.h"
+#include "signal_quit.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+
+#include <optional>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Options {
+    QHostAddress host;
+    quint16 port = 0;
+};
+
+void printError(const QString &message)
+{
+    QFile err;
+    if (err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        err.write("fake-tv: " + message.toUtf8() + '\n');
+}
+
+std::optional<Options> parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({u"host"_s, u"Address to listen on."_s, u"ADDR"_s, u"127.0.0.1"_s});
+    parser.addOption({u"port"_s, u"Port to listen on; 0 picks a free one."_s, u"N"_s, u"55000"_s});
+    parser.process(app);
+    Options options;
+    if (!options.host.setAddress(parser.value(u"host"_s))) {
+        printError(u"not an IP address: "_s + parser.value(u"host"_s));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const uint port = parser.value(u"port"_s).toUInt(&ok);
+    if (!ok || port > 65535) {
+        printError(u"not a port number: "_s + parser.value(u"port"_s));
+        return std::nullopt;
+    }
+    options.port = static_cast<quint16>(port);
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::optional<Options> options = parseOptions(app);
+    if (!options)
+        return 2;
+
+    // Unbuffered: every report reaches a reading test at once.
+    QFile out;
+    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 1;
+    faketv::SignalQuit signalQuit;
+    if (!signalQuit.install()) {
+        printError(u"cannot watch SIGTERM and SIGINT"_s);
+        return 1;
+    }
+    faketv::FakeTvServer server(out);
+    if (!server.listen(options->host, options->port)) {
+        printError(u"cannot listen: "_s + server.errorString());
+        return 1;
+    }
+    out.write("listening " + server.address().toString().toUtf8() + ':'
+              + QByteArray::number(server.port()) + '\n');
+    return app.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace faketv {
+
+// Outcome of a strict Base64 decode. On failure `bytes` is empty, `errorIndex`
+// is the index of the offending letter within the text and `problem` says
+// what is wrong with it.
+struct Base64Result {
+    bool ok = false;
+    QByteArray bytes;
+    qsizetype errorIndex = 0;
+    QString problem;
+};
+
+// Decodes RFC 4648 Base64 and accepts only its canonical form: alphabet
+// A-Z a-z 0-9 + /, a length that is a multiple of 4, "=" only as final
+// padding, and zero bits in the part of the last letter that padding leaves
+// unused. Anything a sloppy encoder could get away with is refused, because
+// the fake TV exists to catch such encoders.
+Base64Result decodeStrictBase64(QByteArrayView text);
+
+} // namespace faketv
