@@ -3,6 +3,7 @@
 #include "packet_sender.h"
 #include "picture_button.h"
 #include "posix_tcp_client.h"
+#include "ResourcePaths.h"
 #include "settings_file.h"
 #include "status_panels.h"
 
@@ -23,7 +24,8 @@ constexpr QRect Edit1Rect(288, 8, 233, 34);
 constexpr QRect Panel2Rect(8, 48, 913, 209);
 
 struct PictureButtonSpec {
-    const char16_t *image;
+    QString name;
+    QString image;
     QRect place;
     void (TfrmMain::*click)();
 };
@@ -37,7 +39,7 @@ QFont windowFont(int pixelSize)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent)
+TfrmMain::TfrmMain(QString settingsPath, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -47,7 +49,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     createTextField();
     createKeyboardPanel();
     createStatusBar();
-    FormCreate();
+    FormCreate(settingsPath.isEmpty() ? SettingsFile::PathBesideExecutable() : settingsPath);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -72,18 +74,21 @@ void TfrmMain::createPanel()
 
 void TfrmMain::createPictureButtons()
 {
-    static constexpr PictureButtonSpec buttons[] = {
-        {u":/pictures/red_a.bmp", {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
-        {u":/pictures/green_b.bmp", {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
-        {u":/pictures/yellow_c.bmp", {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
-        {u":/pictures/blue_d.bmp", {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
-        {u":/pictures/sender.bmp", {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
-        {u":/pictures/hdmi.bmp", {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
-        {u":/pictures/source.bmp", {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
-        {u":/pictures/power.bmp", {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
+    namespace res = telequill::resources;
+    const PictureButtonSpec buttons[] = {
+        {u"SpeedButton1"_s, res::kRedA, {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
+        {u"SpeedButton2"_s, res::kGreenB, {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
+        {u"SpeedButton4"_s, res::kYellowC, {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
+        {u"SpeedButton3"_s, res::kBlueD, {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
+        {u"SpeedButton8"_s, res::kSender, {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
+        {u"SpeedButton7"_s, res::kHdmi, {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
+        {u"SpeedButton6"_s, res::kSource, {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
+        {u"SpeedButton5"_s, res::kPower, {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
     };
+
     for (const auto &spec : buttons) {
-        auto *button = new PictureButton(QString::fromUtf16(spec.image), Panel1);
+        auto *button = new PictureButton(spec.image, Panel1);
+        button->setObjectName(spec.name);
         button->setGeometry(spec.place);
         const auto click = spec.click;
         connect(button, &QAbstractButton::clicked, this,
@@ -118,16 +123,17 @@ void TfrmMain::createStatusBar()
     StatusBar1->setGeometry(StatusBarRect);
 }
 
-void TfrmMain::FormCreate()
+void TfrmMain::FormCreate(const QString &settingsPath)
 {
-    m_settings = std::make_unique<SettingsFile>(SettingsFile::PathBesideExecutable());
+    m_settings = std::make_unique<SettingsFile>(settingsPath);
     createSender();
 }
 
 void TfrmMain::createSender()
 {
     m_tcpClient = std::make_unique<PosixTcpClient>();
-    m_sender = std::make_unique<PacketSender>(*m_tcpClient, *m_settings, *this);
+    SendStatusView &view = *this;
+    m_sender = std::make_unique<PacketSender>(*m_tcpClient, *m_settings, view);
 }
 
 void TfrmMain::FormClose()

@@ -21,7 +21,8 @@ class TfrmMain final : public QWidget, private SendStatusView {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // The settings file is the one beside the executable unless told otherwise.
+    explicit TfrmMain(QString settingsPath = {}, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // How this PC presents itself in every packet; start-up sets it.
@@ -43,7 +44,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QString &settingsPath);
     void FormClose();
     void createPanel();
     void createPictureButtons();
