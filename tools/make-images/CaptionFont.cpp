@@ -1,0 +1,55 @@
+#include "CaptionFont.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace telequill::images {
+namespace {
+
+const QString kFamily = u"Liberation Sans"_s;
+const QString kFallbackFamily = u"Arial"_s;
+const QString kBoldFile = u"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"_s;
+
+} // namespace
+
+bool loadCaptionFont(QString *error)
+{
+    // When the file is elsewhere, the system font configuration may still know it.
+    QFontDatabase::addApplicationFont(kBoldFile);
+    const QString family = QFontInfo(captionFont(12)).family();
+    if (family == kFamily || family == kFallbackFamily)
+        return true;
+    *error = u"caption font \"%1\" not found (got \"%2\"); install fonts-liberation"_s
+                 .arg(kFamily, family);
+    return false;
+}
+
+QFont captionFont(qreal pixelSize)
+{
+    QFont font;
+    font.setFamilies({kFamily, kFallbackFamily});
+    font.setPixelSize(qRound(pixelSize));
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+QPainterPath centredText(const QString &text, const QFont &font, const QRectF &box)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    // Put the ink's top-left corner on a pixel boundary: straight stems and
+    // the cap line then stay sharp instead of smearing over two pixels.
+    const QRectF ink = path.boundingRect();
+    const qreal left = std::round(box.center().x() - ink.width() / 2);
+    const qreal top = std::round(box.center().y() - ink.height() / 2);
+    return path.translated(left - ink.left(), top - ink.top());
+}
+
+} // namespace telequill::images

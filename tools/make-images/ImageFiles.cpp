@@ -1,0 +1,85 @@
+#include "ImageFiles.h"
+
+#include "Dib.h"
+#include "Faces.h"
+#include "KeyCaps.h"
+#include "MastIcon.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace telequill::images {
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
+
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+void addFaces(QList<ImageFile> &files)
+{
+    const QByteArray normal = encodeDib24(drawKeyNormal());
+    files.append({u"faces/KEYNORMAL"_s, normal});
+    files.append({u"faces/KEYHOVER"_s, encodeDib24(drawKeyHover())});
+    // A held key looks like one at rest.
+    files.append({u"faces/KEYDOWN"_s, normal});
+}
+
+void addPictures(QList<ImageFile> &files)
+{
+    for (const KeyCapSpec &spec : keyCapSpecs())
+        files.append({u"pictures/"_s + spec.fileName, encodeBmpFile24(drawKeyCap(spec))});
+}
+
+void addIcons(QList<ImageFile> &files)
+{
+    for (const int size : kIconSizes)
+        files.append({u"icons/telequill-%1.png"_s.arg(size), encodePng(drawMastIcon(size))});
+}
+
+bool writeOne(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = u"cannot create the folder of %1"_s.arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = u"%1: %2"_s.arg(path, file.errorString());
+    return false;
+}
+
+} // namespace
+
+QList<ImageFile> renderAll()
+{
+    QList<ImageFile> files;
+    addFaces(files);
+    addPictures(files);
+    addIcons(files);
+    return files;
+}
+
+bool writeAll(const QString &outputDir, const QList<ImageFile> &files, QString *error)
+{
+    for (const ImageFile &file : files) {
+        if (!writeOne(outputDir + u'/' + file.path, file.bytes, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace telequill::images

@@ -1,0 +1,158 @@
+#include "KeyCaps.h"
+
+#include "CaptionFont.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace telequill::images {
+namespace {
+
+// Pure white is the transparent colour of these pictures, so the "white"
+// labels are a hair darker: they must show, not let the window through.
+const QColor kLabel(250, 250, 250);
+
+const QColor kRedTop(236, 78, 66), kRedBottom(168, 22, 18);
+const QColor kGreenTop(92, 196, 84), kGreenBottom(24, 122, 36);
+const QColor kYellowTop(252, 214, 64), kYellowBottom(214, 150, 0);
+const QColor kBlueTop(76, 140, 226), kBlueBottom(18, 62, 160);
+const QColor kNavyTop(0, 85, 135), kNavyBottom(0, 26, 44);
+const QColor kOrangeTop(255, 168, 60), kOrangeBottom(222, 98, 0);
+
+// Room between the cap and the visible edge, for the button's hover frame.
+constexpr qreal kMargin = 2;
+
+QRectF capRect(const KeyCapSpec &spec)
+{
+    const QSize visible = spec.pictureSize.boundedTo(spec.buttonSize);
+    // Integer halves, as the button centres its picture.
+    const QPointF origin((spec.pictureSize.width() - visible.width()) / 2,
+                         (spec.pictureSize.height() - visible.height()) / 2);
+    return QRectF(origin, QSizeF(visible)).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+QPainterPath roundedPath(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+void drawBody(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+{
+    const qreal radius = std::min(cap.width(), cap.height()) * 0.24;
+    QLinearGradient fill(0, cap.top(), 0, cap.bottom());
+    fill.setColorAt(0, spec.top);
+    fill.setColorAt(1, spec.bottom);
+    // Half-pixel inset puts the 1 px rim on whole pixels.
+    const QRectF rimRect = cap.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(spec.bottom.darker(135), 1));
+    p.setBrush(fill);
+    p.drawPath(roundedPath(rimRect, radius));
+
+    // Gloss over the upper part, fading downwards.
+    const QRectF gloss = cap.adjusted(2, 2, -2, -cap.height() * 0.5);
+    QLinearGradient sheen(0, gloss.top(), 0, gloss.bottom());
+    sheen.setColorAt(0, QColor(255, 255, 255, 110));
+    sheen.setColorAt(1, QColor(255, 255, 255, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sheen);
+    p.drawPath(roundedPath(gloss, radius - 2));
+}
+
+// Label with a soft dark shadow one pixel down, which keeps it readable on
+// the light caps (yellow, orange).
+void drawLabelPath(QPainter &p, const QPainterPath &label, const KeyCapSpec &spec)
+{
+    QColor shadow = spec.bottom.darker(180);
+    shadow.setAlpha(150);
+    p.setPen(Qt::NoPen);
+    p.setBrush(shadow);
+    p.drawPath(label.translated(0, 1));
+    p.setBrush(kLabel);
+    p.drawPath(label);
+}
+
+void drawLabelStroke(QPainter &p, const QPainterPath &shape, qreal width, const KeyCapSpec &spec)
+{
+    QPainterPathStroker stroker(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    drawLabelPath(p, stroker.createStroke(shape), spec);
+}
+
+void drawPower(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+{
+    const QPointF c = cap.center() + QPointF(0, 1);
+    const qreal r = cap.height() * 0.27;
+    QPainterPath shape;
+    // Ring open at the top, and the bar through the gap.
+    shape.arcMoveTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 125);
+    shape.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 125, 290);
+    shape.moveTo(c.x(), c.y() - r * 1.28);
+    shape.lineTo(c.x(), c.y() - r * 0.15);
+    drawLabelStroke(p, shape, 2.6, spec);
+}
+
+void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+{
+    // Connector outline: a wide top edge, the lower corners cut off.
+    const QRectF plug = QRectF(0, 0, cap.width() * 0.74, cap.height() * 0.58);
+    const QRectF r(cap.center() - plug.center() + QPointF(0, 0.5), plug.size());
+    const qreal cut = r.height() * 0.32;
+    QPainterPath outline;
+    outline.moveTo(r.topLeft());
+    outline.lineTo(r.topRight());
+    outline.lineTo(r.right(), r.bottom() - cut);
+    outline.lineTo(r.right() - cut, r.bottom());
+    outline.lineTo(r.left() + cut, r.bottom());
+    outline.lineTo(r.left(), r.bottom() - cut);
+    outline.closeSubpath();
+    drawLabelStroke(p, outline, 1.6, spec);
+    const QRectF inner = r.adjusted(0, 0, 0, -r.height() * 0.08);
+    drawLabelPath(p, centredText(u"HDMI"_s, captionFont(spec.textPixels), inner), spec);
+}
+
+} // namespace
+
+const QList<KeyCapSpec> &keyCapSpecs()
+{
+    static const QList<KeyCapSpec> specs = {
+        {u"red_a.bmp"_s, {70, 53}, {60, 35}, kRedTop, kRedBottom, CapLabel::Text, u"A"_s, 20},
+        {u"green_b.bmp"_s, {78, 53}, {60, 35}, kGreenTop, kGreenBottom, CapLabel::Text, u"B"_s, 20},
+        {u"yellow_c.bmp"_s, {79, 53}, {60, 35}, kYellowTop, kYellowBottom, CapLabel::Text, u"C"_s, 20},
+        {u"blue_d.bmp"_s, {74, 53}, {60, 35}, kBlueTop, kBlueBottom, CapLabel::Text, u"D"_s, 20},
+        {u"sender.bmp"_s, {79, 60}, {73, 43}, kNavyTop, kNavyBottom, CapLabel::Text, u"Sender"_s, 16},
+        {u"hdmi.bmp"_s, {64, 38}, {73, 40}, kOrangeTop, kOrangeBottom, CapLabel::HdmiLogo, {}, 11},
+        {u"source.bmp"_s, {70, 40}, {73, 40}, kBlueTop, kBlueBottom, CapLabel::Text, u"Source"_s, 15},
+        {u"power.bmp"_s, {66, 36}, {73, 40}, kRedTop, kRedBottom, CapLabel::PowerSymbol, {}, 0},
+    };
+    return specs;
+}
+
+QImage drawKeyCap(const KeyCapSpec &spec)
+{
+    QImage image(spec.pictureSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cap = capRect(spec);
+    drawBody(p, cap, spec);
+    switch (spec.label) {
+    case CapLabel::Text:
+        drawLabelPath(p, centredText(spec.text, captionFont(spec.textPixels), cap), spec);
+        break;
+    case CapLabel::HdmiLogo:
+        drawHdmi(p, cap, spec);
+        break;
+    case CapLabel::PowerSymbol:
+        drawPower(p, cap, spec);
+        break;
+    }
+    return image;
+}
+
+} // namespace telequill::images
