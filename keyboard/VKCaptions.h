@@ -1,0 +1,13 @@
+#pragma once
+
+#include "VKTypes.h"
+
+#include <array>
+#include <string_view>
+
+// Captions are 8-bit text; the blanks inside some of them widen their buttons
+// and are appended to the buffer on a press, so they are part of the caption.
+using TVKCaptions = std::array<std::string_view, kVKButtonCount>;
+
+extern const TVKCaptions NormalCaptions;   // shift off
+extern const TVKCaptions ShiftedCaptions;  // shift on
