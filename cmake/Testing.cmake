@@ -6,7 +6,7 @@ find_package(GTest REQUIRED)
 # tests run inside a QApplication on Qt's offscreen platform (no display).
 function(telequill_add_gtest name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:telequill_lsan_defaults>)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} telequill_test_support GTest::gtest)
   else()
@@ -14,6 +14,5 @@ function(telequill_add_gtest name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endfunction()

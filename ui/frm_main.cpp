@@ -6,6 +6,8 @@
 #include "ResourcePaths.h"
 #include "settings_file.h"
 #include "status_panels.h"
+#include "tv_key_codes.h"
+#include "VirtualKeyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +50,7 @@ TfrmMain::TfrmMain(QString settingsPath, QWidget *parent)
     createPictureButtons();
     createTextField();
     createKeyboardPanel();
+    createKeyboard();
     createStatusBar();
     FormCreate(settingsPath.isEmpty() ? SettingsFile::PathBesideExecutable() : settingsPath);
 }
@@ -115,6 +118,35 @@ void TfrmMain::createKeyboardPanel()
     Panel2->setObjectName(u"Panel2"_s);
     Panel2->setGeometry(Panel2Rect);
     setTabOrder(Edit1, Panel2);
+}
+
+void TfrmMain::createKeyboard()
+{
+    SVirtualKeyboard1 = new TSVirtualKeyboard(Panel2);
+    SVirtualKeyboard1->setObjectName(u"SVirtualKeyboard1"_s);
+    SVirtualKeyboard1->setGeometry(QRect(0, 0, 845, 305));
+    SVirtualKeyboard1->setFocusPolicy(Qt::TabFocus);
+    connect(SVirtualKeyboard1, &TSVirtualKeyboard::OnButtonDown, this, [this](TVKButton button) {
+        reportErrors([this, button] { SVirtualKeyboard1ButtonDown(button); });
+    });
+}
+
+void TfrmMain::SVirtualKeyboard1ButtonDown(TVKButton button)
+{
+    if (const auto keyCode = TvKeyCode(button))
+        SendKey(*keyCode);
+    else
+        Edit1->setText(QString::fromLocal8Bit(SVirtualKeyboard1->Buffer()));
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keyboard is the window's active control when it first shows.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        SVirtualKeyboard1->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TfrmMain::createStatusBar()

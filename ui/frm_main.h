@@ -2,6 +2,7 @@
 
 #include "frames.h"
 #include "send_status.h"
+#include "VKTypes.h"
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class PosixTcpClient;
 class QLineEdit;
 class SettingsFile;
 class StatusPanels;
+class TSVirtualKeyboard;
 
 // The program's only working window: picture buttons for TV keys, a text
 // field with its Sender button, the keyboard panel and the status bar.
@@ -38,10 +40,12 @@ public:
     QLineEdit *Edit1 = nullptr;
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
+    TSVirtualKeyboard *SVirtualKeyboard1 = nullptr;
     StatusPanels *StatusBar1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate(const QString &settingsPath);
@@ -50,6 +54,7 @@ private:
     void createPictureButtons();
     void createTextField();
     void createKeyboardPanel();
+    void createKeyboard();
     void createStatusBar();
     void createSender();
     void applyWindowLook();
@@ -62,6 +67,7 @@ private:
     void SpeedButton6Click() { SendKey("KEY_SOURCE"); }
     void SpeedButton7Click() { SendKey("KEY_HDMI"); }
     void SpeedButton8Click();
+    void SVirtualKeyboard1ButtonDown(TVKButton button);
 
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<PosixTcpClient> m_tcpClient;
     std::unique_ptr<PacketSender> m_sender;
+    bool m_shownOnce = false;
 };
 
 // Shows an error's message in a box, as for any error no handler caught.

@@ -4,11 +4,14 @@
 #include "packet_sender.h"
 #include "settings_file.h"
 #include "status_panels.h"
+#include "tv_key_codes.h"
+#include "VirtualKeyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -155,6 +158,58 @@ TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)
     EXPECT_TRUE(m_received.isEmpty());
 }
 
+// Presses and releases the on-screen key the way the pointer would.
+void PressKey(TSVirtualKeyboard &keyboard, TVKButton button)
+{
+    const TVKRect r = keyboard.ButtonRect(button);
+    const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, keyboard.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&keyboard, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, keyboard.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&keyboard, &release);
+}
+
+TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
+{
+    TSVirtualKeyboard &keyboard = *m_window->SVirtualKeyboard1;
+    keyboard.grab(); // lays the keys out
+    m_window->Edit1->setText(u"typed on the PC"_s);
+
+    const qsizetype before = m_received.size();
+    PressKey(keyboard, vkbVOLUP);
+    ASSERT_TRUE(RunEventsUntil([&] { return m_received.size() > before; }));
+    EXPECT_EQ(m_received.back(), *BuildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
+    EXPECT_EQ(m_window->Edit1->text(), u"typed on the PC"_s);
+
+    PressKey(keyboard, vkbA);
+    EXPECT_EQ(m_window->Edit1->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
+    PressKey(keyboard, vkbClear);
+    EXPECT_EQ(m_window->Edit1->text(), QString());
+    RunEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(m_received.size(), before + 1);
+}
+
+TEST(TvKeyCodes, EighteenTvKeysAndNothingElse)
+{
+    const struct {
+        TVKButton button;
+        std::optional<QByteArray> code;
+    } cases[] = {
+        {vkbSmartHub, "KEY_RSS"},   {vkbMenu, "KEY_MENU"},       {vkbprech, "KEY_PRECH"},
+        {vkbEnter, "KEY_ENTER"},    {vkbVOLDOWN, "KEY_VOLDOWN"}, {vkbVOLUP, "KEY_VOLUP"},
+        {vkbCHUP, "KEY_CHUP"},      {vkbCHDOWN, "KEY_CHDOWN"},   {vkbTools, "KEY_TOOLS"},
+        {vkbup, "KEY_UP"},          {vkbInfo, "KEY_INFO"},       {vkbleft, "KEY_LEFT"},
+        {vkbright, "KEY_RIGHT"},    {vkbreturn, "KEY_RETURN"},   {vkbdown, "KEY_DOWN"},
+        {vkbexit, "KEY_EXIT"},      {vkbMute, "KEY_MUTE"},       {vkbchlist, "KEY_CH_LIST"},
+        {vkbReserved, {}},          {vkb0, {}},                  {vkbA, {}},
+        {vkbClear, {}},             {vkbShift, {}},              {vkbCom, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TvKeyCode(c.button), c.code) << int(c.button);
+}
+
 TEST(MainWindowLook, GeometryAndCaptions)
 {
     QTemporaryDir dir;
@@ -168,6 +223,11 @@ TEST(MainWindowLook, GeometryAndCaptions)
     EXPECT_EQ(window.Panel2->geometry(), QRect(8, 48, 913, 209));
     EXPECT_EQ(window.Panel2->parentWidget(), window.Panel1); // clipped by it
     EXPECT_EQ(window.Edit1->nextInFocusChain(), window.Panel2);
+    EXPECT_EQ(window.SVirtualKeyboard1->parentWidget(), window.Panel2);
+    EXPECT_EQ(window.SVirtualKeyboard1->pos(), QPoint(0, 0));
+
+    window.show();
+    ASSERT_TRUE(RunEventsUntil([&] { return window.SVirtualKeyboard1->hasFocus(); }));
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "VKTypes.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The key code that the TV expects for one of the on-screen keyboard's
+// eighteen TV keys; nothing for the typing keys.
+std::optional<QByteArray> TvKeyCode(TVKButton button);
