@@ -9,5 +9,5 @@
 // and are appended to the buffer on a press, so they are part of the caption.
 using TVKCaptions = std::array<std::string_view, kVKButtonCount>;
 
-extern const TVKCaptions NormalCaptions;   // shift off
-extern const TVKCaptions ShiftedCaptions;  // shift on
+extern const TVKCaptions NormalCaptions; // shift off
+extern const TVKCaptions ShiftedCaptions; // shift on

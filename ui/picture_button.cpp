@@ -1,11 +1,13 @@
 #include "picture_button.h"
 
+#include "ButtonImage.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
 PictureButton::PictureButton(const QString &imagePath, QWidget *parent)
     : QAbstractButton(parent)
-    , m_picture(QPixmap::fromImage(WithTransparentKeyColour(QImage(imagePath))))
+    , m_picture(QPixmap::fromImage(WithTransparentColour(QImage(imagePath))))
 {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -33,20 +35,4 @@ void PictureButton::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
     update();
-}
-
-QImage WithTransparentKeyColour(const QImage &image)
-{
-    if (image.isNull())
-        return image;
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = out.pixel(0, out.height() - 1);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if (row[x] == key)
-                row[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return out;
 }

@@ -21,6 +21,3 @@ protected:
 private:
     QPixmap m_picture;
 };
-
-// The image with every pixel of its bottom-left pixel's colour see-through.
-QImage WithTransparentKeyColour(const QImage &image);

@@ -12,58 +12,70 @@
 
 namespace {
 
-QPoint Centre(const TVKRect &R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+QPoint Centre(const TVKRect &R)
+{
+    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
 
-void Send(TSVirtualKeyboard &Kb, QEvent::Type Type, QPoint At, Qt::MouseButton Button) {
-  const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Button : Qt::NoButton;
-  QMouseEvent event(Type, QPointF(At), Kb.mapToGlobal(QPointF(At)), Button, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(&Kb, &event);
+void Send(TSVirtualKeyboard &Kb, QEvent::Type Type, QPoint At, Qt::MouseButton Button)
+{
+    const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Button : Qt::NoButton;
+    QMouseEvent event(Type, QPointF(At), Kb.mapToGlobal(QPointF(At)), Button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Kb, &event);
 }
 
 // A keyboard with its default faces, composed once; Target receives paints.
 struct Bench {
-  Bench() : Target(845, 305, QImage::Format_RGB32) {
-    Send(Kb, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
-  }
-  TSVirtualKeyboard Kb;
-  QImage Target;
+    Bench()
+        : Target(845, 305, QImage::Format_RGB32)
+    {
+        Send(Kb, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
+    }
+    TSVirtualKeyboard Kb;
+    QImage Target;
 };
 
 // Alternates between two keys so every move changes two button states.
-void BM_PointerMoveComposeAndPaint(benchmark::State &State) {
-  Bench b;
-  const QPoint points[2] = {Centre(b.Kb.ButtonRect(vkbA)), Centre(b.Kb.ButtonRect(vkbTools))};
-  std::size_t i = 0;
-  for (auto _ : State) {
-    Send(b.Kb, QEvent::MouseMove, points[i++ % 2], Qt::NoButton);
-    b.Kb.render(&b.Target);
-  }
+void BM_PointerMoveComposeAndPaint(benchmark::State &State)
+{
+    Bench b;
+    const QPoint points[2] = {Centre(b.Kb.ButtonRect(vkbA)), Centre(b.Kb.ButtonRect(vkbTools))};
+    std::size_t i = 0;
+    for (auto _ : State) {
+        Send(b.Kb, QEvent::MouseMove, points[i++ % 2], Qt::NoButton);
+        b.Kb.render(&b.Target);
+    }
 }
 BENCHMARK(BM_PointerMoveComposeAndPaint);
 
-void BM_PaintCachedImage(benchmark::State &State) {
-  Bench b;
-  for (auto _ : State) b.Kb.render(&b.Target);
+void BM_PaintCachedImage(benchmark::State &State)
+{
+    Bench b;
+    for (auto _ : State)
+        b.Kb.render(&b.Target);
 }
 BENCHMARK(BM_PaintCachedImage);
 
-void BM_ShiftPressRebuildsCaptions(benchmark::State &State) {
-  Bench b;
-  const QPoint shift = Centre(b.Kb.ButtonRect(vkbShift));
-  for (auto _ : State) {
-    Send(b.Kb, QEvent::MouseButtonPress, shift, Qt::LeftButton);
-    Send(b.Kb, QEvent::MouseButtonRelease, shift, Qt::LeftButton);
-  }
+void BM_ShiftPressRebuildsCaptions(benchmark::State &State)
+{
+    Bench b;
+    const QPoint shift = Centre(b.Kb.ButtonRect(vkbShift));
+    for (auto _ : State) {
+        Send(b.Kb, QEvent::MouseButtonPress, shift, Qt::LeftButton);
+        Send(b.Kb, QEvent::MouseButtonRelease, shift, Qt::LeftButton);
+    }
 }
 BENCHMARK(BM_ShiftPressRebuildsCaptions);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

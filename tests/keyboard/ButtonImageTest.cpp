@@ -10,102 +10,120 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont CaptionFont() { return QFont(u"Arial"_s, 10, QFont::Bold); }
+QFont CaptionFont()
+{
+    return QFont(u"Arial"_s, 10, QFont::Bold);
+}
 
-int TextWidth(const QFont &Font, const QString &Text) {
-  QImage device(1, 1, QImage::Format_RGB32);
-  return QFontMetrics(Font, &device).horizontalAdvance(Text);
+int TextWidth(const QFont &Font, const QString &Text)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    return QFontMetrics(Font, &device).horizontalAdvance(Text);
 }
 
 // Every column its own colour, so each image column tells which face column
 // it came from. Column 0 holds the bottom-left colour and turns transparent.
-QImage ColumnFace() {
-  QImage face(kFaceWidth, kFaceHeight, QImage::Format_RGB32);
-  for (int x = 0; x < kFaceWidth; ++x)
-    for (int y = 0; y < kFaceHeight; ++y) face.setPixel(x, y, qRgb(5 * x, 100, 200));
-  return face;
+QImage ColumnFace()
+{
+    QImage face(kFaceWidth, kFaceHeight, QImage::Format_RGB32);
+    for (int x = 0; x < kFaceWidth; ++x)
+        for (int y = 0; y < kFaceHeight; ++y)
+            face.setPixel(x, y, qRgb(5 * x, 100, 200));
+    return face;
 }
 
-int FaceColumnOf(QRgb Pixel) { return qRed(Pixel) / 5; }
+int FaceColumnOf(QRgb Pixel)
+{
+    return qRed(Pixel) / 5;
+}
 
 class ButtonImageSlices : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override { EnsureApp(); }
+protected:
+    void SetUp() override { EnsureApp(); }
 };
 
 // Captions of blanks only leave the face columns visible.
-TEST_P(ButtonImageSlices, StretchRepeatsTheMiddleThirdBetweenTheCaps) {
-  const QString caption(GetParam(), u' ');
-  const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
-  const int width = TextWidth(CaptionFont(), caption) + 20;
-  ASSERT_EQ(image.size(), QSize(width, kFaceHeight));
-  for (int x = 0; x < width; ++x) {
-    int expected = 15 + (x - 15) % 15;        // middle slice: face columns 15-29
-    if (x < 15) expected = x;                 // left cap: 0-14
-    if (x >= width - 15) expected = 31 + x - (width - 15);  // right cap: 31-45
-    const QRgb pixel = image.pixel(x, 20);
-    if (expected == 0) {
-      EXPECT_EQ(qAlpha(pixel), 0) << "x " << x;
-    } else {
-      EXPECT_EQ(qAlpha(pixel), 255) << "x " << x;
-      EXPECT_EQ(FaceColumnOf(pixel), expected) << "x " << x;
+TEST_P(ButtonImageSlices, StretchRepeatsTheMiddleThirdBetweenTheCaps)
+{
+    const QString caption(GetParam(), u' ');
+    const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
+    const int width = TextWidth(CaptionFont(), caption) + 20;
+    ASSERT_EQ(image.size(), QSize(width, kFaceHeight));
+    for (int x = 0; x < width; ++x) {
+        int expected = 15 + (x - 15) % 15; // middle slice: face columns 15-29
+        if (x < 15)
+            expected = x; // left cap: 0-14
+        if (x >= width - 15)
+            expected = 31 + x - (width - 15); // right cap: 31-45
+        const QRgb pixel = image.pixel(x, 20);
+        if (expected == 0) {
+            EXPECT_EQ(qAlpha(pixel), 0) << "x " << x;
+        } else {
+            EXPECT_EQ(qAlpha(pixel), 255) << "x " << x;
+            EXPECT_EQ(FaceColumnOf(pixel), expected) << "x " << x;
+        }
     }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BlankCaptions, ButtonImageSlices, ::testing::Values(2, 5, 9, 13, 18));
 
-TEST(ButtonImage, OneCharacterShowsTheFaceUnscaledWithoutItsLastColumn) {
-  EnsureApp();
-  for (const QString &caption : {u" "_s, u"W"_s, QString()}) {
-    const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
-    ASSERT_EQ(image.size(), QSize(45, 45));
-    EXPECT_EQ(FaceColumnOf(image.pixel(44, 0)), 44);
-    EXPECT_EQ(FaceColumnOf(image.pixel(1, 0)), 1);
-  }
+TEST(ButtonImage, OneCharacterShowsTheFaceUnscaledWithoutItsLastColumn)
+{
+    EnsureApp();
+    for (const QString &caption : {u" "_s, u"W"_s, QString()}) {
+        const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
+        ASSERT_EQ(image.size(), QSize(45, 45));
+        EXPECT_EQ(FaceColumnOf(image.pixel(44, 0)), 44);
+        EXPECT_EQ(FaceColumnOf(image.pixel(1, 0)), 1);
+    }
 }
 
-TEST(ButtonImage, CaptionsOverEighteenCharactersUseFivePoints) {
-  EnsureApp();
-  const QFont small(u"Arial"_s, 5, QFont::Bold);
-  const QString eighteen = u"ABCDEFGHIJKLMNOPQR"_s;
-  const QString nineteen = eighteen + u'S';
-  const QImage face = MakeFace(qRgb(0, 85, 135));
-  EXPECT_EQ(BuildButtonImage(face, eighteen, CaptionFont()).width(),
-            TextWidth(CaptionFont(), eighteen) + 20);
-  EXPECT_EQ(BuildButtonImage(face, nineteen, CaptionFont()).width(), TextWidth(small, nineteen) + 20);
-  EXPECT_LT(TextWidth(small, nineteen), TextWidth(CaptionFont(), eighteen));
+TEST(ButtonImage, CaptionsOverEighteenCharactersUseFivePoints)
+{
+    EnsureApp();
+    const QFont small(u"Arial"_s, 5, QFont::Bold);
+    const QString eighteen = u"ABCDEFGHIJKLMNOPQR"_s;
+    const QString nineteen = eighteen + u'S';
+    const QImage face = MakeFace(qRgb(0, 85, 135));
+    EXPECT_EQ(BuildButtonImage(face, eighteen, CaptionFont()).width(),
+        TextWidth(CaptionFont(), eighteen) + 20);
+    EXPECT_EQ(
+        BuildButtonImage(face, nineteen, CaptionFont()).width(), TextWidth(small, nineteen) + 20);
+    EXPECT_LT(TextWidth(small, nineteen), TextWidth(CaptionFont(), eighteen));
 }
 
-TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent) {
-  EnsureApp();
-  QImage face = MakeFace(qRgb(0, 85, 135), qRgb(255, 0, 255));
-  face.setPixel(2, 2, qRgb(254, 0, 255));
-  const QImage image = BuildButtonImage(face, u" "_s, CaptionFont());
-  EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
-  EXPECT_EQ(image.pixel(2, 2), qRgb(254, 0, 255));
-  EXPECT_EQ(image.pixel(kBodyProbe), qRgb(0, 85, 135));
+TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent)
+{
+    EnsureApp();
+    QImage face = MakeFace(qRgb(0, 85, 135), qRgb(255, 0, 255));
+    face.setPixel(2, 2, qRgb(254, 0, 255));
+    const QImage image = BuildButtonImage(face, u" "_s, CaptionFont());
+    EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
+    EXPECT_EQ(image.pixel(2, 2), qRgb(254, 0, 255));
+    EXPECT_EQ(image.pixel(kBodyProbe), qRgb(0, 85, 135));
 }
 
 // The caption is white and centred; its fully covered pixels are exactly the
 // transparent colour (white) and drop out with the background.
-TEST(ButtonImage, CaptionIsWhiteAndCentred) {
-  EnsureApp();
-  const QRgb body = qRgb(0, 85, 135);
-  const QImage image = BuildButtonImage(MakeFace(body), u"    Shift    "_s, CaptionFont());
-  int left = image.width(), right = -1, holes = 0;
-  for (int y = 11; y <= 34; ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (x < 6 || x >= image.width() - 6 || pixel == body) continue;  // caps' white rim
-      left = std::min(left, x);
-      right = std::max(right, x);
-      holes += qAlpha(pixel) == 0;
-    }
-  ASSERT_LE(left, right) << "no caption drawn";
-  EXPECT_GT(holes, 0);
-  // The text box is centred, its blanks included, so the ink is too.
-  EXPECT_NEAR(left, image.width() - 1 - right, 2);
+TEST(ButtonImage, CaptionIsWhiteAndCentred)
+{
+    EnsureApp();
+    const QRgb body = qRgb(0, 85, 135);
+    const QImage image = BuildButtonImage(MakeFace(body), u"    Shift    "_s, CaptionFont());
+    int left = image.width(), right = -1, holes = 0;
+    for (int y = 11; y <= 34; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (x < 6 || x >= image.width() - 6 || pixel == body)
+                continue; // caps' white rim
+            left = std::min(left, x);
+            right = std::max(right, x);
+            holes += qAlpha(pixel) == 0;
+        }
+    ASSERT_LE(left, right) << "no caption drawn";
+    EXPECT_GT(holes, 0);
+    // The text box is centred, its blanks included, so the ink is too.
+    EXPECT_NEAR(left, image.width() - 1 - right, 2);
 }
 
-}  // namespace
+} // namespace

@@ -10,66 +10,73 @@
 
 namespace {
 
-std::uint32_t LE32(const QByteArray &Bytes, qsizetype Offset) {
-  return qFromLittleEndian<std::uint32_t>(Bytes.constData() + Offset);
+std::uint32_t LE32(const QByteArray &Bytes, qsizetype Offset)
+{
+    return qFromLittleEndian<std::uint32_t>(Bytes.constData() + Offset);
 }
 
 // A face whose top and bottom rows differ, so a flipped decode shows.
-QImage MarkedFace() {
-  QImage face = MakeFace(qRgb(0, 85, 135));
-  face.setPixel(1, 0, qRgb(200, 10, 20));
-  face.setPixel(44, 44, qRgb(10, 200, 30));
-  return face;
+QImage MarkedFace()
+{
+    QImage face = MakeFace(qRgb(0, 85, 135));
+    face.setPixel(1, 0, qRgb(200, 10, 20));
+    face.setPixel(44, 44, qRgb(10, 200, 30));
+    return face;
 }
 
-TEST(DibFace, FileHeaderPointsPastTheInfoHeader) {
-  const QByteArray dib = ToDib(MarkedFace());
-  ASSERT_EQ(dib.size(), 6340);
-  const QByteArray file = DibToBmpFile(dib);
-  ASSERT_EQ(file.size(), 14 + 6340);
-  EXPECT_EQ(file.left(2), QByteArray("BM"));   // bfType
-  EXPECT_EQ(LE32(file, 2), 6354U);              // bfSize: whole file
-  EXPECT_EQ(LE32(file, 6), 0U);                 // bfReserved1, bfReserved2
-  EXPECT_EQ(LE32(file, 10), 54U);               // bfOffBits: 14 + 40, no colour table
-  EXPECT_EQ(file.mid(14), dib);
+TEST(DibFace, FileHeaderPointsPastTheInfoHeader)
+{
+    const QByteArray dib = ToDib(MarkedFace());
+    ASSERT_EQ(dib.size(), 6340);
+    const QByteArray file = DibToBmpFile(dib);
+    ASSERT_EQ(file.size(), 14 + 6340);
+    EXPECT_EQ(file.left(2), QByteArray("BM")); // bfType
+    EXPECT_EQ(LE32(file, 2), 6354U); // bfSize: whole file
+    EXPECT_EQ(LE32(file, 6), 0U); // bfReserved1, bfReserved2
+    EXPECT_EQ(LE32(file, 10), 54U); // bfOffBits: 14 + 40, no colour table
+    EXPECT_EQ(file.mid(14), dib);
 }
 
-TEST(DibFace, ColourTableMovesThePixelOffset) {
-  QByteArray dib = ToDib(MarkedFace());
-  qToLittleEndian<std::uint32_t>(16, dib.data() + 32);  // biClrUsed
-  EXPECT_EQ(LE32(DibToBmpFile(dib), 10), 54U + 16 * 4);
+TEST(DibFace, ColourTableMovesThePixelOffset)
+{
+    QByteArray dib = ToDib(MarkedFace());
+    qToLittleEndian<std::uint32_t>(16, dib.data() + 32); // biClrUsed
+    EXPECT_EQ(LE32(DibToBmpFile(dib), 10), 54U + 16 * 4);
 }
 
-TEST(DibFace, DecodesBottomUpRowsPixelForPixel) {
-  EnsureApp();
-  const QImage face = MarkedFace();
-  const QImage decoded = LoadDib(ToDib(face));
-  ASSERT_EQ(decoded.size(), QSize(46, 45));
-  for (int y = 0; y < face.height(); ++y)
-    for (int x = 0; x < face.width(); ++x)
-      ASSERT_EQ(decoded.pixel(x, y), face.pixel(x, y)) << x << "," << y;
+TEST(DibFace, DecodesBottomUpRowsPixelForPixel)
+{
+    EnsureApp();
+    const QImage face = MarkedFace();
+    const QImage decoded = LoadDib(ToDib(face));
+    ASSERT_EQ(decoded.size(), QSize(46, 45));
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            ASSERT_EQ(decoded.pixel(x, y), face.pixel(x, y)) << x << "," << y;
 }
 
-TEST(DibFace, RejectsWhatIsNoBitmap) {
-  EnsureApp();
-  EXPECT_TRUE(DibToBmpFile(QByteArray(39, '\0')).isEmpty());
-  EXPECT_TRUE(LoadDib(QByteArray(39, '\x28')).isNull());
-  EXPECT_TRUE(LoadDib(QByteArray(40, '\0')).isNull());
-  EXPECT_TRUE(LoadDibResource(QStringLiteral(":/faces/NOSUCHFACE")).isNull());
+TEST(DibFace, RejectsWhatIsNoBitmap)
+{
+    EnsureApp();
+    EXPECT_TRUE(DibToBmpFile(QByteArray(39, '\0')).isEmpty());
+    EXPECT_TRUE(LoadDib(QByteArray(39, '\x28')).isNull());
+    EXPECT_TRUE(LoadDib(QByteArray(40, '\0')).isNull());
+    EXPECT_TRUE(LoadDibResource(QStringLiteral(":/faces/NOSUCHFACE")).isNull());
 }
 
-TEST(DibFace, DefaultFacesLoadFromTheResources) {
-  EnsureApp();
-  using namespace telequill::resources;
-  for (const QString &path : {kKeyNormal, kKeyHover, kKeyDown}) {
-    QFile raw(path);
-    ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(raw.size(), 6340);
-    const QImage face = LoadDibResource(path);
-    ASSERT_EQ(face.size(), QSize(46, 45)) << path.toStdString();
-    EXPECT_EQ(face.pixel(0, 44), qRgb(255, 255, 255));  // bottom-left: white
-  }
-  EXPECT_EQ(LoadDibResource(kKeyDown), LoadDibResource(kKeyNormal));
+TEST(DibFace, DefaultFacesLoadFromTheResources)
+{
+    EnsureApp();
+    using namespace telequill::resources;
+    for (const QString &path : {kKeyNormal, kKeyHover, kKeyDown}) {
+        QFile raw(path);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(raw.size(), 6340);
+        const QImage face = LoadDibResource(path);
+        ASSERT_EQ(face.size(), QSize(46, 45)) << path.toStdString();
+        EXPECT_EQ(face.pixel(0, 44), qRgb(255, 255, 255)); // bottom-left: white
+    }
+    EXPECT_EQ(LoadDibResource(kKeyDown), LoadDibResource(kKeyNormal));
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@
 // colour (its bottom-left pixel), a rectangular key body x 6-39, y 11-34.
 inline constexpr int kFaceWidth = 46;
 inline constexpr int kFaceHeight = 45;
-inline constexpr QPoint kBodyProbe(8, 13);  // inside the body, clear of any caption
+inline constexpr QPoint kBodyProbe(8, 13); // inside the body, clear of any caption
 
 QImage MakeFace(QRgb Body, QRgb Background = qRgb(255, 255, 255));
 
