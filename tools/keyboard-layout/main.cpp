@@ -1,0 +1,30 @@
+// Prints where each on-screen key lies, as the keyboard lays itself out with
+// the fonts of this machine: one line per placed key,
+//   <ordinal> <left> <top> <right> <bottom> <caption>
+// (right and bottom exclusive, keyboard coordinates, caption as drawn with
+// shift off). The end-to-end tests click keys by these rectangles.
+#include "VirtualKeyboard.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TSVirtualKeyboard keyboard;
+    keyboard.resize(845, 305);
+    keyboard.grab(); // composes the keyboard, which places the keys
+    for (std::size_t i = 1; i < kVKButtonCount; ++i) {
+        const auto button = static_cast<TVKButton>(i);
+        const TVKRect r = keyboard.ButtonRect(button);
+        if (r == TVKRect{})
+            continue;
+        const std::string_view caption = keyboard.Model().GetCaption(button);
+        std::printf("%zu %d %d %d %d %.*s\n", i, r.Left, r.Top, r.Right, r.Bottom,
+                    static_cast<int>(caption.size()), caption.data());
+    }
+    return 0;
+}
