@@ -191,20 +191,21 @@ void TfrmMain::SpeedButton8Click()
 
 void TfrmMain::SendKey(const QByteArray &keyCode)
 {
-    if (const auto packet = BuildKeyPacket(Identity, keyCode))
-        SendPacket(*packet);
-    else
-        SetOutcomeText(IdentFrame(Identity) ? u"Key code too long to send"_s
-                                            : u"PC identity too long to send"_s);
+    sendOrExplain(BuildKeyPacket(Identity, keyCode), u"Key code too long to send"_s);
 }
 
 void TfrmMain::SendText(const QByteArray &text)
 {
-    if (const auto packet = BuildTextPacket(Identity, text))
+    sendOrExplain(BuildTextPacket(Identity, text), u"Text too long to send"_s);
+}
+
+// A packet whose lengths do not fit is never sent; the status bar says why.
+void TfrmMain::sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong)
+{
+    if (packet)
         SendPacket(*packet);
     else
-        SetOutcomeText(IdentFrame(Identity) ? u"Text too long to send"_s
-                                            : u"PC identity too long to send"_s);
+        SetOutcomeText(IdentFrame(Identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
 void TfrmMain::SendPacket(const QByteArray &packet)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PacketSender;
 class PictureButton;
@@ -69,6 +70,7 @@ private:
     void SpeedButton8Click();
     void SVirtualKeyboard1ButtonDown(TVKButton button);
 
+    void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 
