@@ -1,0 +1,326 @@
+"""Building blocks of the end-to-end tests.
+
+The real program runs on a private X server inside network namespaces that
+the test makes itself, against the fake TV. Everything is named after this
+process's PID, so parallel runs never share a namespace, display or
+directory, and every piece is a context manager that cleans up on any path.
+"""
+
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+import x11
+from desktop import Desktop, XServer
+from waits import COMMAND_SECONDS, WAIT_SECONDS, run, stop_process
+
+SKIP_EXIT_CODE = 77
+
+_names = iter(range(1, 1_000_000))
+
+
+def unique_name(tag):
+    """A name no other test run uses at the same time."""
+    return f"tq{os.getpid()}-{tag}{next(_names)}"
+
+
+# --- prerequisites -----------------------------------------------------------
+
+def missing_prerequisite():
+    """Why these tests cannot run here, or None."""
+    if os.geteuid() != 0:
+        return "not root (network namespaces need it)"
+    for tool in ("ip", "unshare", "mount", "hostname", "Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed"
+    if not x11.available():
+        return "libX11 is missing"
+    try:
+        with NetNamespace("probe"):
+            pass
+    except (RuntimeError, OSError, subprocess.TimeoutExpired) as error:
+        return f"cannot make a network namespace: {error}"
+    return None
+
+
+def main():
+    """Entry of a test file: test.py TELEQUILL FAKE_TV [unittest options]."""
+    if len(sys.argv) < 3:
+        sys.exit(f"usage: {sys.argv[0]} TELEQUILL FAKE_TV [unittest options]")
+    Binaries.telequill, Binaries.fake_tv = sys.argv[1], sys.argv[2]
+    reason = missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(SKIP_EXIT_CODE)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
+
+
+class Binaries:
+    telequill = None
+    fake_tv = None
+
+
+# --- network namespaces ------------------------------------------------------
+
+class NetNamespace:
+    """A network namespace with only its loopback up: no route leads out."""
+
+    def __init__(self, tag):
+        self.name = unique_name(tag)
+
+    def __enter__(self):
+        run(["ip", "netns", "add", self.name])
+        try:
+            run(["ip", "-n", self.name, "link", "set", "lo", "up"])
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        # Deleting the namespace also deletes the veth ends inside it.
+        subprocess.run(["ip", "netns", "delete", self.name], capture_output=True,
+                       timeout=COMMAND_SECONDS, check=False)
+
+    def exec_argv(self, argv):
+        return ["ip", "netns", "exec", self.name, *argv]
+
+
+def link_namespaces(first, first_cidr, first_mac, second, second_cidr):
+    """Joins two namespaces with a veth pair named eth0 on both sides.
+
+    Both ends are made inside the namespaces, never in this machine's own
+    network, and get no route beyond their subnet."""
+    run(["ip", "-n", first.name, "link", "add", "eth0", "address", first_mac, "type", "veth",
+         "peer", "name", "eth0", "netns", second.name])
+    for space, cidr in ((first, first_cidr), (second, second_cidr)):
+        run(["ip", "-n", space.name, "addr", "add", cidr, "dev", "eth0"])
+        run(["ip", "-n", space.name, "link", "set", "eth0", "up"])
+
+
+# --- fake TV -----------------------------------------------------------------
+
+class FakeTv:
+    """The fake TV inside a namespace; its report lines arrive in a queue."""
+
+    def __init__(self, namespace, host, port=0):
+        self.namespace = namespace
+        self.host = host
+        self.port = port
+        self.process = None
+        self.reader = None
+        self.lines = queue.Queue()
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            self.namespace.exec_argv([Binaries.fake_tv, "--host", self.host,
+                                      "--port", str(self.port)]),
+            env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        try:
+            first = self.next_line("the fake TV to listen")
+            prefix = f"listening {self.host}:"
+            if not first.startswith(prefix):
+                raise AssertionError(f"fake TV did not start: {first!r}")
+            self.port = int(first[len(prefix):])
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _read(self):
+        for raw in self.process.stdout:
+            self.lines.put(raw.decode("ascii", "backslashreplace").rstrip("\n"))
+        self.lines.put(None)  # end of output
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+            self.reader.join(timeout=COMMAND_SECONDS)
+            self.process.stdout.close()
+            self.process.stderr.close()
+
+    def next_line(self, what="a packet", timeout=WAIT_SECONDS):
+        try:
+            line = self.lines.get(timeout=timeout)
+        except queue.Empty:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}") from None
+        if line is None:
+            raise AssertionError(f"fake TV ended while waiting for {what}: "
+                                 + self.process.stderr.read().decode(errors="replace"))
+        return line
+
+    def lines_before_probe(self):
+        """Everything reported before an empty connection made now.
+
+        The fake TV takes connections in order, so the probe's report marks
+        the end of whatever arrived before it."""
+        probe = ("import socket, sys\n"
+                 "socket.create_connection((sys.argv[1], int(sys.argv[2])), 10).close()\n")
+        run(self.namespace.exec_argv([sys.executable, "-c", probe, self.host, str(self.port)]))
+        earlier = []
+        while (line := self.next_line("the probe's report")) != PROBE_REPORT:
+            earlier.append(line)
+        return earlier
+
+
+PROBE_REPORT = "error: empty connection: no bytes received"
+
+
+def escaped(text):
+    """A value as the fake TV prints it: its UTF-8 bytes, escaped."""
+    out = []
+    for byte in text.encode("utf-8"):
+        char = chr(byte)
+        if char in '\\"':
+            out.append("\\" + char)
+        elif 0x20 <= byte <= 0x7E:
+            out.append(char)
+        else:
+            out.append(f"\\x{byte:02X}")
+    return "".join(out)
+
+
+def packet_line(kind, value, pc, mac):
+    """The fake TV's report of a well-formed packet."""
+    values = (escaped(v) for v in (value, pc, mac))
+    return '{} "{}" pc="{}" mac="{}" name="Vornek Telequill"'.format(kind, *values)
+
+
+# --- the program -------------------------------------------------------------
+
+# Runs inside a private mount and UTS namespace, so the host name, the hosts
+# file and the read-only directory stay private to the program.
+_PRIVATE_SETUP = """set -e
+if [ -n "$TQ_HOSTNAME" ]; then hostname "$TQ_HOSTNAME"; fi
+if [ -n "$TQ_HOSTS_FILE" ]; then mount --bind "$TQ_HOSTS_FILE" /etc/hosts; fi
+if [ -n "$TQ_READ_ONLY_DIR" ]; then
+  mount --bind "$TQ_READ_ONLY_DIR" "$TQ_READ_ONLY_DIR"
+  mount -o remount,bind,ro "$TQ_READ_ONLY_DIR"
+fi
+exec "$@"
+"""
+
+
+class Program:
+    """A private copy of telequill in its own directory, where its INI lives."""
+
+    TITLE = "Telequill  V0.1"
+    OPTIONS_TITLE = "Samsung Tv Options"
+    ERROR_TITLE = "Telequill"
+
+    def __init__(self, workdir):
+        # Real path: the program names its file by the resolved directory.
+        self.dir = os.path.realpath(os.path.join(workdir, "app"))
+        os.mkdir(self.dir)
+        self.binary = shutil.copy2(Binaries.telequill, os.path.join(self.dir, "telequill"))
+        self.ini_path = os.path.join(self.dir, "Telequill.ini")
+        self.log_path = os.path.join(workdir, "telequill.log")
+        self.runtime_dir = os.path.join(workdir, "runtime")
+        os.mkdir(self.runtime_dir, 0o700)
+        self.process = None
+
+    def write_ini(self, text):
+        with open(self.ini_path, "w", encoding="utf-8") as ini:
+            ini.write(text)
+
+    def ini_text(self):
+        with open(self.ini_path, encoding="utf-8") as ini:
+            return ini.read()
+
+    def start(self, namespace, display, hostname="", hosts_file="", read_only=False):
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
+                   ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
+                   TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "")
+        env.pop("QT_QPA_PLATFORM", None)
+        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary]
+        with open(self.log_path, "wb") as log:
+            # ip, unshare and sh all exec: the PID is the program's own.
+            self.process = subprocess.Popen(namespace.exec_argv(argv), env=env,
+                                            stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT)
+        return self
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout=WAIT_SECONDS):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"telequill still running after {timeout:.0f} s") from None
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+
+
+def read_ini(text):
+    """The file's entries as (section, key, value), in file order, exactly."""
+    entries = []
+    section = None
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            section = line[1:-1]
+        else:
+            key, _, value = line.partition("=")
+            entries.append((section, key, value))
+    return entries
+
+
+def ini_text(entries):
+    """An INI file holding (section, key, value) entries in that order."""
+    lines = []
+    section = None
+    for entry_section, key, value in entries:
+        if entry_section != section:
+            section = entry_section
+            lines.append(f"[{section}]")
+        lines.append(f"{key}={value}")
+    return "\n".join(lines) + "\n"
+
+
+class E2eTestCase(unittest.TestCase):
+    """Gives each test a temp dir, a private X server and its desktop."""
+
+    def setUp(self):
+        self.workdir = self.enterContext(
+            tempfile.TemporaryDirectory(prefix=f"tq-e2e-{os.getpid()}-"))
+        self.xserver = self.enterContext(XServer(self.workdir))
+        self.desktop = Desktop(self.xserver.display)
+
+    def namespace(self, tag):
+        return self.enterContext(NetNamespace(tag))
+
+    def fake_tv(self, namespace, host, port=0):
+        return self.enterContext(FakeTv(namespace, host, port))
+
+    def program(self):
+        return self.enterContext(Program(self.workdir))
+
+    def hosts_file(self, entries):
+        """A hosts file for the program's private mount namespace."""
+        path = os.path.join(self.workdir, "hosts")
+        with open(path, "w", encoding="ascii") as hosts:
+            hosts.writelines(f"{address}\t{name}\n" for address, name in entries)
+        return path
+
+    def assert_exit_code(self, program, expected):
+        code = program.wait_exit()
+        self.assertEqual(code, expected, "telequill output:\n" + program.log())
+

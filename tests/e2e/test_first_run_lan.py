@@ -1,0 +1,73 @@
+"""First run on an emulated LAN: the PC and the TV each live in a network
+namespace of their own, joined by a veth pair and nothing else, so the
+default TV address is reached only inside these namespaces."""
+
+import os
+
+import harness
+from harness import Program, packet_line
+
+# Private addresses inside the test's own namespaces; neither namespace has
+# a default route, so no packet can leave them.
+PC_CIDR = "192.168.1.34/24"  # PC namespace
+TV_CIDR = "192.168.1.33/24"  # TV namespace
+TV_ADDRESS = "192.168.1.33"  # the program's default TV, inside the TV namespace
+PC_ADDRESS = "192.168.1.34"  # what the PC namespace's host name resolves to
+PC_MAC = "02:00:5e:10:00:34"
+PC_MAC_TEXT = "02-00-5E-10-00-34"
+HOST_NAME = "tq-desk"
+
+RED = (0, 8, 60, 35)  # picture button A, in the main window
+
+
+class FirstRunOnLan(harness.E2eTestCase):
+    def setUp(self):
+        super().setUp()
+        pc = self.namespace("pc")
+        tv = self.namespace("tv")
+        harness.link_namespaces(pc, PC_CIDR, PC_MAC, tv, TV_CIDR)
+        self.tv = self.fake_tv(tv, TV_ADDRESS, 55000)
+        hosts = self.hosts_file([("127.0.0.1", "localhost"), (PC_ADDRESS, HOST_NAME)])
+        self.app = self.program()
+        self.app.start(pc, self.desktop.display, hostname=HOST_NAME, hosts_file=hosts)
+        self.window = self.desktop.wait_window(Program.TITLE)
+        self.dialog = self.desktop.wait_window(Program.OPTIONS_TITLE)
+
+    def test_confirming_unchanged_stores_the_detected_identity_and_sends_volup(self):
+        # The main window takes no input while the dialog is open.
+        self.desktop.click(self.window, RED)
+        self.desktop.focus(self.dialog)
+        # Escape does not cancel; focus starts on "TV RemoteHost :" and Ok
+        # comes eighth in the tab order.
+        self.desktop.keys("Escape", *["Tab"] * 7, "space")
+        self.assertEqual(self.tv.next_line("the first-run key"),
+                         packet_line("key", "KEY_VOLUP", PC_ADDRESS, PC_MAC_TEXT))
+        self.assertEqual(harness.read_ini(self.app.ini_text()), [
+            ("Samsung_TV", "RemoteHost", TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ])
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.desktop.click(self.window, RED)
+        self.assertEqual(self.tv.next_line("KEY_RED"),
+                         packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT))
+
+    def test_cancelling_stores_nothing_and_packets_carry_an_empty_identity(self):
+        self.desktop.focus(self.dialog)
+        # Enter does not confirm; Cancel comes seventh in the tab order.
+        self.desktop.keys("Return", *["Tab"] * 6, "space")
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.desktop.click(self.window, RED)
+        # The first packet at the default address is the click's, not a
+        # first-run key.
+        self.assertEqual(self.tv.next_line("KEY_RED"), packet_line("key", "KEY_RED", "", ""))
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+        self.assertFalse(os.path.exists(self.app.ini_path))
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,125 @@
+"""First runs inside a network namespace that holds only its loopback: the
+user points the program at the fake TV there, or start-up fails.
+
+The PC's host name resolves to 127.0.0.1 and the only interface is the
+loopback, whose MAC is all zeros: the detected identity is known exactly."""
+
+import os
+
+import harness
+from harness import Program, packet_line
+
+HOST_NAME = "tq-loop"
+# Only a text the packets carry to the fake TV inside the test's namespace;
+# nothing connects to it.
+EDITED_PC_ADDRESS = "10.9.8.7"
+DETECTED_MAC = "00-00-00-00-00-00"
+
+OK_BUTTON = (144, 272, 89, 25)  # in the options dialog
+SOURCE = (704, 8, 73, 40)  # in the main window
+RED = (0, 8, 60, 35)
+
+MESSAGE_LINE_Y = 20  # in an error box
+PORT_ERROR = "'notaport' is not a valid port number or service name"
+
+
+class FirstRunOnLoopback(harness.E2eTestCase):
+    def setUp(self):
+        super().setUp()
+        self.space = self.namespace("loop")
+        self.tv = self.fake_tv(self.space, "127.0.0.1")
+        self.hosts = self.hosts_file([("127.0.0.1", "localhost"), ("127.0.0.1", HOST_NAME)])
+        self.app = self.program()
+
+    def start(self, read_only=False):
+        self.app.start(self.space, self.desktop.display, hostname=HOST_NAME,
+                       hosts_file=self.hosts, read_only=read_only)
+        self.window = self.desktop.wait_window(Program.TITLE)
+
+    def enter_tv(self, port_text):
+        """Types the fake TV's address and a port into the dialog."""
+        dialog = self.desktop.wait_window(Program.OPTIONS_TITLE)
+        self.desktop.focus(dialog)
+        self.desktop.replace_text("127.0.0.1")
+        self.desktop.keys("Tab")
+        self.desktop.replace_text(port_text)
+        return dialog
+
+    def dismiss_error_box(self, message):
+        """Checks the error box's message, then presses its button."""
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        width, _ = self.desktop.size(box)
+        # The message is the box's one selectable text, along its top.
+        self.assertEqual(self.desktop.select_line(box, width // 2, MESSAGE_LINE_Y), message)
+        # Selecting moved the focus to the text; Return still presses the
+        # box's default button.
+        self.desktop.focus(box)
+        self.desktop.keys("Return")
+
+    def stored(self):
+        return harness.read_ini(self.app.ini_text())
+
+    def test_typed_tv_address_and_edited_pc_address_are_stored_and_used(self):
+        self.start()
+        self.enter_tv(str(self.tv.port))
+        # From "TV RemotePort :" on: Model, then "PC RemoteHost :".
+        self.desktop.keys("Tab", "Tab")
+        self.desktop.replace_text(EDITED_PC_ADDRESS)
+        self.desktop.keys("Tab", "Tab", "Tab", "Tab", "space")  # Mac, Name, Cancel, Ok
+        self.assertEqual(self.tv.next_line("the first-run key"),
+                         packet_line("key", "KEY_VOLUP", EDITED_PC_ADDRESS, DETECTED_MAC))
+        self.assertEqual(self.stored(), [
+            ("Samsung_TV", "RemoteHost", "127.0.0.1"),
+            ("Samsung_TV", "RemotePort", str(self.tv.port)),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", EDITED_PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", DETECTED_MAC),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ])
+        # Later packets carry the edited address too.
+        self.desktop.click(self.window, SOURCE)
+        self.assertEqual(self.tv.next_line("KEY_SOURCE"),
+                         packet_line("key", "KEY_SOURCE", EDITED_PC_ADDRESS, DETECTED_MAC))
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+
+    def test_read_only_directory_ends_start_up_with_code_1_and_sends_nothing(self):
+        self.start(read_only=True)
+        dialog = self.enter_tv(str(self.tv.port))
+        self.desktop.click(dialog, OK_BUTTON)
+        self.dismiss_error_box(f"Unable to write to {self.app.ini_path}")
+        self.assert_exit_code(self.app, 1)
+        self.assertFalse(os.path.exists(self.app.ini_path))
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_bad_port_ends_start_up_with_code_1_after_storing_the_settings(self):
+        self.start()
+        dialog = self.enter_tv("notaport")
+        self.desktop.click(dialog, OK_BUTTON)
+        self.dismiss_error_box(PORT_ERROR)
+        self.assert_exit_code(self.app, 1)
+        self.assertEqual(self.stored(), [
+            ("Samsung_TV", "RemoteHost", "127.0.0.1"),
+            ("Samsung_TV", "RemotePort", "notaport"),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", "127.0.0.1"),
+            ("Remote_PC", "RemoteMac", DETECTED_MAC),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ])
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+        # The next start is a normal one: every press reports the same error
+        # in a box, and the window goes on.
+        self.start()
+        self.desktop.click(self.window, RED)
+        self.dismiss_error_box(PORT_ERROR)
+        self.desktop.wait_window_gone(Program.ERROR_TITLE)
+        self.assertTrue(self.app.running())
+        self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,91 @@
+"""A configured start: every button of the main window puts its packet on
+the wire, with the identity from the settings file.
+
+Runs inside a network namespace of its own; the fake TV listens on that
+namespace's loopback."""
+
+import harness
+from harness import Program, packet_line
+
+PC_ADDRESS = "127.0.0.1"
+PC_MAC = "02-00-00-00-00-01"
+
+# (button, rectangle in the window's client area, what the fake TV reports)
+PICTURE_BUTTONS = [
+    ("red A", (0, 8, 60, 35), ("key", "KEY_RED")),
+    ("green B", (64, 8, 60, 35), ("key", "KEY_GREEN")),
+    ("yellow C", (128, 8, 60, 35), ("key", "KEY_YELLOW")),
+    ("blue D", (192, 8, 60, 35), ("key", "KEY_CYAN")),
+    ("Sender", (520, 4, 73, 43), ("text", "develop")),
+    ("HDMI", (632, 8, 73, 40), ("key", "KEY_HDMI")),
+    ("Source", (704, 8, 73, 40), ("key", "KEY_SOURCE")),
+    ("power", (776, 8, 73, 40), ("key", "KEY_POWEROFF")),
+]
+SENDER = PICTURE_BUTTONS[4][1]
+TEXT_FIELD = (288, 8, 233, 34)
+
+
+class ConfiguredStart(harness.E2eTestCase):
+    def setUp(self):
+        super().setUp()
+        namespace = self.namespace("loop")
+        self.tv = self.fake_tv(namespace, "127.0.0.1")
+        self.app = self.program()
+        self.app.write_ini(harness.ini_text([
+            ("Samsung_TV", "RemoteHost", "127.0.0.1"),
+            ("Samsung_TV", "RemotePort", str(self.tv.port)),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC),
+            ("Remote_PC", "RemoteName", "tq-e2e"),
+        ]))
+        self.ini_before = self.app.ini_text()
+        self.app.start(namespace, self.desktop.display)
+        self.window = self.desktop.wait_window(Program.TITLE)
+
+    def expect_packet(self, kind, value):
+        self.assertEqual(self.tv.next_line(f"{kind} {value!r}"),
+                         packet_line(kind, value, PC_ADDRESS, PC_MAC))
+
+    def test_every_button_sends_its_packet_with_the_stored_identity(self):
+        self.assertEqual(self.desktop.size(self.window), (860, 283))
+        # A packet per click, in click order: a stray packet (the first-run
+        # key, a double send) would stand in place of an expected one.
+        for name, rect, (kind, value) in PICTURE_BUTTONS:
+            with self.subTest(button=name):
+                self.desktop.click(self.window, rect)
+                self.expect_packet(kind, value)
+        # A configured start neither asks for options nor writes the file.
+        self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
+        self.assertEqual(self.app.ini_text(), self.ini_before)
+
+    def test_sender_sends_the_typed_text_and_keeps_it(self):
+        # ASCII only: xdotool types other letters by remapping a key for a
+        # moment, and under load the program sees the key after the remap.
+        typed = 'Hello, "TV" 42!'
+        self.desktop.focus(self.window)
+        self.desktop.click(self.window, TEXT_FIELD)
+        self.desktop.replace_text(typed)
+        self.desktop.click(self.window, SENDER)
+        self.expect_packet("text", typed)
+        # The field is not cleared: a second press sends the same text.
+        self.desktop.click(self.window, SENDER)
+        self.expect_packet("text", typed)
+
+    def test_sender_with_an_empty_field_sends_an_empty_text(self):
+        self.desktop.focus(self.window)
+        self.desktop.click(self.window, TEXT_FIELD)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.desktop.click(self.window, SENDER)
+        self.expect_packet("text", "")
+
+    def test_closing_the_window_ends_the_program_with_code_0(self):
+        self.desktop.click(self.window, PICTURE_BUTTONS[0][1])
+        self.expect_packet("key", "KEY_RED")
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+
+if __name__ == "__main__":
+    harness.main()
