@@ -25,7 +25,7 @@ constexpr QRect StatusBarRect(0, 260, 860, 23);
 constexpr QRect Edit1Rect(288, 8, 233, 34);
 constexpr QRect Panel2Rect(8, 48, 913, 209);
 
-struct PictureButtonSpec {
+struct PictureButtonPlace {
     QString name;
     QString image;
     QRect place;
@@ -78,7 +78,7 @@ void TfrmMain::createPanel()
 void TfrmMain::createPictureButtons()
 {
     namespace res = telequill::resources;
-    const PictureButtonSpec buttons[] = {
+    const PictureButtonPlace buttons[] = {
         {u"SpeedButton1"_s, res::kRedA, {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
         {u"SpeedButton2"_s, res::kGreenB, {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
         {u"SpeedButton4"_s, res::kYellowC, {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
@@ -89,11 +89,11 @@ void TfrmMain::createPictureButtons()
         {u"SpeedButton5"_s, res::kPower, {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
     };
 
-    for (const auto &spec : buttons) {
-        auto *button = new PictureButton(spec.image, Panel1);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.place);
-        const auto click = spec.click;
+    for (const auto &place : buttons) {
+        auto *button = new PictureButton(place.image, Panel1);
+        button->setObjectName(place.name);
+        button->setGeometry(place.place);
+        const auto click = place.click;
         connect(button, &QAbstractButton::clicked, this,
                 [this, click] { reportErrors([this, click] { (this->*click)(); }); });
     }

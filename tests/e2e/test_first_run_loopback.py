@@ -12,7 +12,7 @@ from harness import Program, packet_line
 HOST_NAME = "tq-loop"
 # Only a text the packets carry to the fake TV inside the test's namespace;
 # nothing connects to it.
-EDITED_PC_ADDRESS = "10.9.8.7"
+EDITED_PC_ADDRESS = "10.9.8.7"  # typed into the dialog, sent only inside the test namespace
 DETECTED_MAC = "00-00-00-00-00-00"
 
 OK_BUTTON = (144, 272, 89, 25)  # in the options dialog

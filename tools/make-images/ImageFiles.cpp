@@ -39,8 +39,8 @@ void addFaces(QList<ImageFile> &files)
 
 void addPictures(QList<ImageFile> &files)
 {
-    for (const KeyCapSpec &spec : keyCapSpecs())
-        files.append({u"pictures/"_s + spec.fileName, encodeBmpFile24(drawKeyCap(spec))});
+    for (const KeyCapStyle &style : keyCapStyles())
+        files.append({u"pictures/"_s + style.fileName, encodeBmpFile24(drawKeyCap(style))});
 }
 
 void addIcons(QList<ImageFile> &files)

@@ -27,12 +27,12 @@ const QColor kOrangeTop(255, 168, 60), kOrangeBottom(222, 98, 0);
 // Room between the cap and the visible edge, for the button's hover frame.
 constexpr qreal kMargin = 2;
 
-QRectF capRect(const KeyCapSpec &spec)
+QRectF capRect(const KeyCapStyle &style)
 {
-    const QSize visible = spec.pictureSize.boundedTo(spec.buttonSize);
+    const QSize visible = style.pictureSize.boundedTo(style.buttonSize);
     // Integer halves, as the button centres its picture.
-    const QPointF origin((spec.pictureSize.width() - visible.width()) / 2,
-                         (spec.pictureSize.height() - visible.height()) / 2);
+    const QPointF origin((style.pictureSize.width() - visible.width()) / 2,
+                         (style.pictureSize.height() - visible.height()) / 2);
     return QRectF(origin, QSizeF(visible)).adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
@@ -43,15 +43,15 @@ QPainterPath roundedPath(const QRectF &rect, qreal radius)
     return path;
 }
 
-void drawBody(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+void drawBody(QPainter &p, const QRectF &cap, const KeyCapStyle &style)
 {
     const qreal radius = std::min(cap.width(), cap.height()) * 0.24;
     QLinearGradient fill(0, cap.top(), 0, cap.bottom());
-    fill.setColorAt(0, spec.top);
-    fill.setColorAt(1, spec.bottom);
+    fill.setColorAt(0, style.top);
+    fill.setColorAt(1, style.bottom);
     // Half-pixel inset puts the 1 px rim on whole pixels.
     const QRectF rimRect = cap.adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(spec.bottom.darker(135), 1));
+    p.setPen(QPen(style.bottom.darker(135), 1));
     p.setBrush(fill);
     p.drawPath(roundedPath(rimRect, radius));
 
@@ -67,9 +67,9 @@ void drawBody(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
 
 // Label with a soft dark shadow one pixel down, which keeps it readable on
 // the light caps (yellow, orange).
-void drawLabelPath(QPainter &p, const QPainterPath &label, const KeyCapSpec &spec)
+void drawLabelPath(QPainter &p, const QPainterPath &label, const KeyCapStyle &style)
 {
-    QColor shadow = spec.bottom.darker(180);
+    QColor shadow = style.bottom.darker(180);
     shadow.setAlpha(150);
     p.setPen(Qt::NoPen);
     p.setBrush(shadow);
@@ -78,13 +78,13 @@ void drawLabelPath(QPainter &p, const QPainterPath &label, const KeyCapSpec &spe
     p.drawPath(label);
 }
 
-void drawLabelStroke(QPainter &p, const QPainterPath &shape, qreal width, const KeyCapSpec &spec)
+void drawLabelStroke(QPainter &p, const QPainterPath &shape, qreal width, const KeyCapStyle &style)
 {
     QPainterPathStroker stroker(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    drawLabelPath(p, stroker.createStroke(shape), spec);
+    drawLabelPath(p, stroker.createStroke(shape), style);
 }
 
-void drawPower(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+void drawPower(QPainter &p, const QRectF &cap, const KeyCapStyle &style)
 {
     const QPointF c = cap.center() + QPointF(0, 1);
     const qreal r = cap.height() * 0.27;
@@ -94,10 +94,10 @@ void drawPower(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
     shape.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 125, 290);
     shape.moveTo(c.x(), c.y() - r * 1.28);
     shape.lineTo(c.x(), c.y() - r * 0.15);
-    drawLabelStroke(p, shape, 2.6, spec);
+    drawLabelStroke(p, shape, 2.6, style);
 }
 
-void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
+void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapStyle &style)
 {
     // Connector outline: a wide top edge, the lower corners cut off.
     const QRectF plug = QRectF(0, 0, cap.width() * 0.74, cap.height() * 0.58);
@@ -111,16 +111,16 @@ void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapSpec &spec)
     outline.lineTo(r.left() + cut, r.bottom());
     outline.lineTo(r.left(), r.bottom() - cut);
     outline.closeSubpath();
-    drawLabelStroke(p, outline, 1.6, spec);
+    drawLabelStroke(p, outline, 1.6, style);
     const QRectF inner = r.adjusted(0, 0, 0, -r.height() * 0.08);
-    drawLabelPath(p, centredText(u"HDMI"_s, captionFont(spec.textPixels), inner), spec);
+    drawLabelPath(p, centredText(u"HDMI"_s, captionFont(style.textPixels), inner), style);
 }
 
 } // namespace
 
-const QList<KeyCapSpec> &keyCapSpecs()
+const QList<KeyCapStyle> &keyCapStyles()
 {
-    static const QList<KeyCapSpec> specs = {
+    static const QList<KeyCapStyle> styles = {
         {u"red_a.bmp"_s, {70, 53}, {60, 35}, kRedTop, kRedBottom, CapLabel::Text, u"A"_s, 20},
         {u"green_b.bmp"_s, {78, 53}, {60, 35}, kGreenTop, kGreenBottom, CapLabel::Text, u"B"_s, 20},
         {u"yellow_c.bmp"_s, {79, 53}, {60, 35}, kYellowTop, kYellowBottom, CapLabel::Text, u"C"_s, 20},
@@ -130,26 +130,26 @@ const QList<KeyCapSpec> &keyCapSpecs()
         {u"source.bmp"_s, {70, 40}, {73, 40}, kBlueTop, kBlueBottom, CapLabel::Text, u"Source"_s, 15},
         {u"power.bmp"_s, {66, 36}, {73, 40}, kRedTop, kRedBottom, CapLabel::PowerSymbol, {}, 0},
     };
-    return specs;
+    return styles;
 }
 
-QImage drawKeyCap(const KeyCapSpec &spec)
+QImage drawKeyCap(const KeyCapStyle &style)
 {
-    QImage image(spec.pictureSize, QImage::Format_RGB32);
+    QImage image(style.pictureSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF cap = capRect(spec);
-    drawBody(p, cap, spec);
-    switch (spec.label) {
+    const QRectF cap = capRect(style);
+    drawBody(p, cap, style);
+    switch (style.label) {
     case CapLabel::Text:
-        drawLabelPath(p, centredText(spec.text, captionFont(spec.textPixels), cap), spec);
+        drawLabelPath(p, centredText(style.text, captionFont(style.textPixels), cap), style);
         break;
     case CapLabel::HdmiLogo:
-        drawHdmi(p, cap, spec);
+        drawHdmi(p, cap, style);
         break;
     case CapLabel::PowerSymbol:
-        drawPower(p, cap, spec);
+        drawPower(p, cap, style);
         break;
     }
     return image;

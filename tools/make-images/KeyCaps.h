@@ -11,7 +11,7 @@ namespace telequill::images {
 enum class CapLabel { Text, HdmiLogo, PowerSymbol };
 
 // One picture of the main window's picture buttons.
-struct KeyCapSpec {
+struct KeyCapStyle {
     QString fileName;   // e.g. "red_a.bmp"
     QSize pictureSize;  // size of the picture file
     QSize buttonSize;   // the button shows the picture centred and cut to this
@@ -22,10 +22,10 @@ struct KeyCapSpec {
     qreal textPixels;   // caption size
 };
 
-const QList<KeyCapSpec> &keyCapSpecs();
+const QList<KeyCapStyle> &keyCapStyles();
 
 // The cap is drawn inside the part of the picture that its button shows,
 // on white; white is the transparent colour of these pictures.
-QImage drawKeyCap(const KeyCapSpec &spec);
+QImage drawKeyCap(const KeyCapStyle &style);
 
 } // namespace telequill::images
