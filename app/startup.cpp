@@ -3,7 +3,7 @@
 #include "frm_main.h"
 #include "frm_options.h"
 #include "local_identity.h"
-#include "ResourcePaths.h"
+#include "resource_paths.h"
 #include "settings_file.h"
 
 #include <QApplication>

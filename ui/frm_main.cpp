@@ -3,11 +3,11 @@
 #include "packet_sender.h"
 #include "picture_button.h"
 #include "posix_tcp_client.h"
-#include "ResourcePaths.h"
+#include "resource_paths.h"
 #include "settings_file.h"
 #include "status_panels.h"
 #include "tv_key_codes.h"
-#include "VirtualKeyboard.h"
+#include "virtual_keyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "frames.h"
 #include "send_status.h"
-#include "VKTypes.h"
+#include "vk_types.h"
 
 #include <QWidget>
 

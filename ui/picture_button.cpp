@@ -1,6 +1,6 @@
 #include "picture_button.h"
 
-#include "ButtonImage.h"
+#include "button_image.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VKTypes.h"
+#include "vk_types.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 #include "settings_file.h"
 #include "status_panels.h"
 #include "tv_key_codes.h"
-#include "VirtualKeyboard.h"
+#include "virtual_keyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>

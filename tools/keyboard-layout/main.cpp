@@ -3,7 +3,7 @@
 //   <ordinal> <left> <top> <right> <bottom> <caption>
 // (right and bottom exclusive, keyboard coordinates, caption as drawn with
 // shift off). The end-to-end tests click keys by these rectangles.
-#include "VirtualKeyboard.h"
+#include "virtual_keyboard.h"
 
 #include <QApplication>
 

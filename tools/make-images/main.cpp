@@ -2,8 +2,8 @@
 // window icon and writes them below the folder named on the command line.
 // Output is the same, byte for byte, on every run.
 
-#include "CaptionFont.h"
-#include "ImageFiles.h"
+#include "caption_font.h"
+#include "image_files.h"
 
 #include <QGuiApplication>
 #include <QStringList>

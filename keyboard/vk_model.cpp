@@ -1,4 +1,4 @@
-#include "VKModel.h"
+#include "vk_model.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "DibFace.h"
-#include "ResourcePaths.h"
-#include "TestApp.h"
-#include "TestFaces.h"
+#include "dib_face.h"
+#include "resource_paths.h"
+#include "test_app.h"
+#include "test_faces.h"
 
 #include <QFile>
 #include <QtEndian>

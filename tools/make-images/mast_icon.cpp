@@ -1,4 +1,4 @@
-#include "MastIcon.h"
+#include "mast_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ResourcePaths.h"
+#include "resource_paths.h"
 
 using namespace Qt::StringLiterals;
 

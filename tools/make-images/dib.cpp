@@ -1,4 +1,4 @@
-#include "Dib.h"
+#include "dib.h"
 
 namespace telequill::images {
 namespace {

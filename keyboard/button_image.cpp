@@ -1,4 +1,4 @@
-#include "ButtonImage.h"
+#include "button_image.h"
 
 #include <QColor>
 #include <QFontMetrics>

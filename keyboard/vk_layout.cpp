@@ -1,4 +1,4 @@
-#include "VKLayout.h"
+#include "vk_layout.h"
 
 #include <initializer_list>
 

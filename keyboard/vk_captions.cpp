@@ -1,4 +1,4 @@
-#include "VKCaptions.h"
+#include "vk_captions.h"
 
 using namespace std::string_view_literals;
 

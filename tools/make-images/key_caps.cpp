@@ -1,6 +1,6 @@
-#include "KeyCaps.h"
+#include "key_caps.h"
 
-#include "CaptionFont.h"
+#include "caption_font.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // composition of the whole image, paint) next to a paint that only copies the
 // cached image, and of a Shift press, which also redraws all 177 button images.
 
-#include "VirtualKeyboard.h"
+#include "virtual_keyboard.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "VirtualKeyboard.h"
+#include "virtual_keyboard.h"
 
-#include "ButtonImage.h"
-#include "DibFace.h"
-#include "ResourcePaths.h"
+#include "button_image.h"
+#include "dib_face.h"
+#include "resource_paths.h"
 
 #include <QMouseEvent>
 #include <QPainter>

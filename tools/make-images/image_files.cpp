@@ -1,9 +1,9 @@
-#include "ImageFiles.h"
+#include "image_files.h"
 
-#include "Dib.h"
-#include "Faces.h"
-#include "KeyCaps.h"
-#include "MastIcon.h"
+#include "dib.h"
+#include "faces.h"
+#include "key_caps.h"
+#include "mast_icon.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DibFace.h"
+#include "dib_face.h"
 
 #include <QFile>
 #include <QtEndian>

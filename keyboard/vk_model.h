@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VKCaptions.h"
-#include "VKLayout.h"
-#include "VKTypes.h"
+#include "vk_captions.h"
+#include "vk_layout.h"
+#include "vk_types.h"
 
 #include <functional>
 #include <string>

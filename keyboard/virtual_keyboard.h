@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VKModel.h"
-#include "VKTypes.h"
+#include "vk_model.h"
+#include "vk_types.h"
 
 #include <QImage>
 #include <QWidget>

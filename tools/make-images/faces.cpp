@@ -1,4 +1,4 @@
-#include "Faces.h"
+#include "faces.h"
 
 #include <QLinearGradient>
 #include <QPainter>

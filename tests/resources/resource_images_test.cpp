@@ -1,7 +1,7 @@
 // The images built into telequill_resources: byte layout of the keyboard
 // faces, and the size and transparency rules the windows rely on.
 
-#include "ResourcePaths.h"
+#include "resource_paths.h"
 
 #include <QByteArray>
 #include <QColor>

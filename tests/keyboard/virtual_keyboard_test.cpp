@@ -1,6 +1,6 @@
-#include "VirtualKeyboard.h"
-#include "TestApp.h"
-#include "TestFaces.h"
+#include "test_app.h"
+#include "test_faces.h"
+#include "virtual_keyboard.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "TestFaces.h"
+#include "test_faces.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "ButtonImage.h"
-#include "TestApp.h"
-#include "TestFaces.h"
+#include "button_image.h"
+#include "test_app.h"
+#include "test_faces.h"
 
 #include <QFontMetrics>
 

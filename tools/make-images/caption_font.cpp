@@ -1,4 +1,4 @@
-#include "CaptionFont.h"
+#include "caption_font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
