@@ -25,7 +25,6 @@ public:
     void Connect() override;
     qint64 SendLine(const QByteArray &data, QByteArrayView lineEnd) override;
     void Disconnect() override;
-    bool Connected() const override { return m_connected; }
 
     // Reported when a host text gives no usable address.
     static constexpr int NoAddressError = 99; // EADDRNOTAVAIL

@@ -42,5 +42,4 @@ public:
     virtual qint64 SendLine(const QByteArray &data, QByteArrayView lineEnd) = 0;
     // Shuts down and closes whatever socket is held; safe at any time.
     virtual void Disconnect() = 0;
-    virtual bool Connected() const = 0;
 };

@@ -234,7 +234,6 @@ public:
     void Connect() override { calls << u"connect"_s; }
     qint64 SendLine(const QByteArray &, QByteArrayView) override { return -1; }
     void Disconnect() override {}
-    bool Connected() const override { return false; }
 };
 
 TEST(SenderDefaults, MissingKeysGiveTheDefaultTvAddress)
