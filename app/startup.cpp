@@ -1,8 +1,8 @@
 #include "startup.h"
 
-#include "frm_main.h"
-#include "frm_options.h"
 #include "local_identity.h"
+#include "main_window.h"
+#include "options_dialog.h"
 #include "resource_paths.h"
 #include "settings_file.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vk_model.h"
-#include "vk_types.h"
+#include "keyboard_model.h"
+#include "keyboard_types.h"
 
 #include <QImage>
 #include <QWidget>

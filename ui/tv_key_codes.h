@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vk_types.h"
+#include "keyboard_types.h"
 
 #include <QByteArray>
 

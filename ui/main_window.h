@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frames.h"
+#include "keyboard_types.h"
 #include "send_status.h"
-#include "vk_types.h"
 
 #include <QWidget>
 

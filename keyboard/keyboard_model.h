@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vk_captions.h"
-#include "vk_layout.h"
-#include "vk_types.h"
+#include "keyboard_captions.h"
+#include "keyboard_layout.h"
+#include "keyboard_types.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 #include "event_loop.h"
-#include "frm_options.h"
+#include "options_dialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

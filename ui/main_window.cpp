@@ -1,4 +1,4 @@
-#include "frm_main.h"
+#include "main_window.h"
 
 #include "packet_sender.h"
 #include "picture_button.h"

@@ -1,4 +1,4 @@
-#include "vk_model.h"
+#include "keyboard_model.h"
 
 #include <gtest/gtest.h>
 

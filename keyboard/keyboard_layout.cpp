@@ -1,4 +1,4 @@
-#include "vk_layout.h"
+#include "keyboard_layout.h"
 
 #include <initializer_list>
 

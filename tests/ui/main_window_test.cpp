@@ -1,6 +1,6 @@
 #include "event_loop.h"
-#include "frm_main.h"
 #include "frames.h"
+#include "main_window.h"
 #include "packet_sender.h"
 #include "settings_file.h"
 #include "status_panels.h"

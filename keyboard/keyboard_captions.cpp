@@ -1,4 +1,4 @@
-#include "vk_captions.h"
+#include "keyboard_captions.h"
 
 using namespace std::string_view_literals;
 
