@@ -7,32 +7,32 @@
 
 namespace {
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr qsizetype kInfoHeaderMinSize = 40;
+constexpr qsizetype FileHeaderSize = 14;
+constexpr qsizetype InfoHeaderMinSize = 40;
 
-std::uint32_t ReadLE32(const QByteArray &Bytes, qsizetype Offset)
+std::uint32_t readLe32(const QByteArray &bytes, qsizetype offset)
 {
-    return qFromLittleEndian<std::uint32_t>(Bytes.constData() + Offset);
+    return qFromLittleEndian<std::uint32_t>(bytes.constData() + offset);
 }
 
-std::uint16_t ReadLE16(const QByteArray &Bytes, qsizetype Offset)
+std::uint16_t readLe16(const QByteArray &bytes, qsizetype offset)
 {
-    return qFromLittleEndian<std::uint16_t>(Bytes.constData() + Offset);
+    return qFromLittleEndian<std::uint16_t>(bytes.constData() + offset);
 }
 
-void AppendLE32(QByteArray &Bytes, std::uint32_t Value)
+void appendLe32(QByteArray &bytes, std::uint32_t value)
 {
     char raw[4];
-    qToLittleEndian(Value, raw);
-    Bytes.append(raw, 4);
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
 }
 
 // Colour-table bytes after the info header: biClrUsed entries, or the full
 // table that 1-, 4- and 8-bit bitmaps imply when biClrUsed is 0.
-std::uint32_t PaletteBytes(const QByteArray &Dib)
+std::uint32_t paletteBytes(const QByteArray &dib)
 {
-    const std::uint16_t bitCount = ReadLE16(Dib, 14);
-    const std::uint32_t clrUsed = ReadLE32(Dib, 32);
+    const std::uint16_t bitCount = readLe16(dib, 14);
+    const std::uint32_t clrUsed = readLe32(dib, 32);
     if (clrUsed != 0)
         return clrUsed * 4;
     return bitCount <= 8 ? (1U << bitCount) * 4 : 0;
@@ -40,36 +40,36 @@ std::uint32_t PaletteBytes(const QByteArray &Dib)
 
 } // namespace
 
-QByteArray DibToBmpFile(const QByteArray &Dib)
+QByteArray dibToBmpFile(const QByteArray &dib)
 {
-    if (Dib.size() < kInfoHeaderMinSize)
+    if (dib.size() < InfoHeaderMinSize)
         return {};
     const std::uint32_t pixelOffset
-        = std::uint32_t {kFileHeaderSize} + ReadLE32(Dib, 0) + PaletteBytes(Dib);
+        = std::uint32_t {FileHeaderSize} + readLe32(dib, 0) + paletteBytes(dib);
     QByteArray file;
-    file.reserve(kFileHeaderSize + Dib.size());
+    file.reserve(FileHeaderSize + dib.size());
     file.append("BM", 2);
-    AppendLE32(file, static_cast<std::uint32_t>(kFileHeaderSize + Dib.size()));
-    AppendLE32(file, 0); // two reserved 16-bit words
-    AppendLE32(file, pixelOffset);
-    file.append(Dib);
+    appendLe32(file, static_cast<std::uint32_t>(FileHeaderSize + dib.size()));
+    appendLe32(file, 0); // two reserved 16-bit words
+    appendLe32(file, pixelOffset);
+    file.append(dib);
     return file;
 }
 
 // Qt's BMP reader only accepts whole .bmp files, so a bare bitmap gets the file
 // header it lacks instead of a decoder of our own.
-QImage LoadDib(const QByteArray &Dib)
+QImage loadDib(const QByteArray &dib)
 {
-    const QByteArray file = DibToBmpFile(Dib);
+    const QByteArray file = dibToBmpFile(dib);
     if (file.isEmpty())
         return {};
     return QImage::fromData(file, "BMP");
 }
 
-QImage LoadDibResource(const QString &Path)
+QImage loadDibResource(const QString &path)
 {
-    QFile resource(Path);
+    QFile resource(path);
     if (!resource.open(QIODevice::ReadOnly))
         return {};
-    return LoadDib(resource.readAll());
+    return loadDib(resource.readAll());
 }

@@ -8,11 +8,11 @@
 // BITMAPINFOHEADER, any colour table, then the pixel rows, with no file header.
 
 // The same bitmap as a .bmp file: a 14-byte BITMAPFILEHEADER put in front.
-// Returns an empty array when Dib is too short to hold an info header.
-QByteArray DibToBmpFile(const QByteArray &Dib);
+// Returns an empty array when dib is too short to hold an info header.
+QByteArray dibToBmpFile(const QByteArray &dib);
 
 // Decodes a bare bitmap; a null image when the bytes are no valid bitmap.
-QImage LoadDib(const QByteArray &Dib);
+QImage loadDib(const QByteArray &dib);
 
 // Reads and decodes a bare bitmap from a Qt resource path, e.g. ":/faces/KEYNORMAL".
-QImage LoadDibResource(const QString &Path);
+QImage loadDibResource(const QString &path);

@@ -4,8 +4,9 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// From vkbClear on, both modes share the same captions.
-constexpr std::array<std::string_view, kVKButtonCount - vkbClear> kCommonTail = {
+// From Clear on, both modes share the same captions.
+constexpr std::size_t ClearIndex = indexOf(KeyboardButton::Clear);
+constexpr std::array<std::string_view, ButtonCount - ClearIndex> CommonTail = {
     "Clear "sv,
     "   Space   "sv,
     "Backspace"sv,
@@ -35,21 +36,21 @@ constexpr std::array<std::string_view, kVKButtonCount - vkbClear> kCommonTail = 
 };
 
 // Reserved, 0..9, a..z, then the ten punctuation members (never placed).
-constexpr std::string_view kNormalHead = " 0123456789abcdefghijklmnopqrstuvwxyz-=/;'[],.\\"sv;
-constexpr std::string_view kShiftedHead = " )!@#$%^&*(ABCDEFGHIJKLMNOPQRSTUVWXYZ_+?:\"{}<>|"sv;
-static_assert(kNormalHead.size() == vkbClear && kShiftedHead.size() == vkbClear);
+constexpr std::string_view NormalHead = " 0123456789abcdefghijklmnopqrstuvwxyz-=/;'[],.\\"sv;
+constexpr std::string_view ShiftedHead = " )!@#$%^&*(ABCDEFGHIJKLMNOPQRSTUVWXYZ_+?:\"{}<>|"sv;
+static_assert(NormalHead.size() == ClearIndex && ShiftedHead.size() == ClearIndex);
 
-constexpr TVKCaptions MakeCaptions(std::string_view head)
+constexpr CaptionTable makeCaptions(std::string_view head)
 {
-    TVKCaptions captions {};
+    CaptionTable captions {};
     for (std::size_t i = 0; i < head.size(); ++i)
         captions[i] = head.substr(i, 1);
-    for (std::size_t i = 0; i < kCommonTail.size(); ++i)
-        captions[vkbClear + i] = kCommonTail[i];
+    for (std::size_t i = 0; i < CommonTail.size(); ++i)
+        captions[ClearIndex + i] = CommonTail[i];
     return captions;
 }
 
 } // namespace
 
-const TVKCaptions NormalCaptions = MakeCaptions(kNormalHead);
-const TVKCaptions ShiftedCaptions = MakeCaptions(kShiftedHead);
+const CaptionTable NormalCaptions = makeCaptions(NormalHead);
+const CaptionTable ShiftedCaptions = makeCaptions(ShiftedHead);

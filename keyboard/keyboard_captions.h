@@ -7,7 +7,8 @@
 
 // Captions are 8-bit text; the blanks inside some of them widen their buttons
 // and are appended to the buffer on a press, so they are part of the caption.
-using TVKCaptions = std::array<std::string_view, kVKButtonCount>;
+// Indexed by indexOf(button).
+using CaptionTable = std::array<std::string_view, ButtonCount>;
 
-extern const TVKCaptions NormalCaptions; // shift off
-extern const TVKCaptions ShiftedCaptions; // shift on
+extern const CaptionTable NormalCaptions; // shift off
+extern const CaptionTable ShiftedCaptions; // shift on

@@ -4,29 +4,27 @@
 
 namespace {
 
-void FillRow(std::array<TVKButton, kVKColumns> &row, std::initializer_list<TVKButton> buttons)
+void fillRow(
+    std::array<KeyboardButton, ColumnCount> &row, std::initializer_list<KeyboardButton> buttons)
 {
-    std::size_t col = 0;
-    for (TVKButton b : buttons)
-        row[col++] = b;
+    std::size_t column = 0;
+    for (KeyboardButton button : buttons)
+        row[column++] = button;
 }
 
 } // namespace
 
-TVKLayout InitLayout()
+KeyboardLayout defaultLayout()
 {
-    TVKLayout layout {}; // all vkbReserved
-    FillRow(layout[0],
-        {vkb1, vkb2, vkb3, vkbQ, vkbW, vkbE, vkbR, vkbT, vkbY, vkbU, vkbI, vkbO, vkbP, vkbSmartHub,
-            vkbMenu, vkbprech});
-    FillRow(layout[1],
-        {vkb4, vkb5, vkb6, vkbA, vkbS, vkbD, vkbF, vkbG, vkbH, vkbJ, vkbK, vkbL, vkbClear, vkbTools,
-            vkbup, vkbInfo});
-    FillRow(layout[2],
-        {vkb7, vkb8, vkb9, vkbZ, vkbX, vkbC, vkbV, vkbB, vkbN, vkbM, vkbMute, vkbchlist, vkbleft,
-            vkbEnter, vkbright});
-    FillRow(layout[3],
-        {vkbwww, vkb0, vkbCom, vkbVOLDOWN, vkbVOLUP, vkbSpace, vkbCHUP, vkbCHDOWN, vkbShift,
-            vkbreturn, vkbdown, vkbexit});
+    using enum KeyboardButton;
+    KeyboardLayout layout {}; // all Reserved
+    fillRow(
+        layout[0], {Digit1, Digit2, Digit3, Q, W, E, R, T, Y, U, I, O, P, SmartHub, Menu, PreCh});
+    fillRow(layout[1], {Digit4, Digit5, Digit6, A, S, D, F, G, H, J, K, L, Clear, Tools, Up, Info});
+    fillRow(layout[2],
+        {Digit7, Digit8, Digit9, Z, X, C, V, B, N, M, Mute, ChannelList, Left, Enter, Right});
+    fillRow(layout[3],
+        {Www, Digit0, DotCom, VolumeDown, VolumeUp, Space, ChannelUp, ChannelDown, Shift, Return,
+            Down, Exit});
     return layout;
 }

@@ -4,11 +4,11 @@
 
 #include <array>
 
-inline constexpr std::size_t kVKRows = 6;
-inline constexpr std::size_t kVKColumns = 23;
+inline constexpr std::size_t RowCount = 6;
+inline constexpr std::size_t ColumnCount = 23;
 
-// Rows of buttons from the left; the first vkbReserved ends a row.
-using TVKLayout = std::array<std::array<TVKButton, kVKColumns>, kVKRows>;
+// Rows of buttons from the left; the first Reserved ends a row.
+using KeyboardLayout = std::array<std::array<KeyboardButton, ColumnCount>, RowCount>;
 
 // The keyboard's fixed layout: four filled rows, rows 5 and 6 empty.
-TVKLayout InitLayout();
+KeyboardLayout defaultLayout();

@@ -5,146 +5,148 @@
 namespace {
 
 // Blank between neighbouring buttons and around the keyboard, in pixels.
-constexpr std::int32_t kGap = 2;
-constexpr std::int32_t kMargin = 5;
+constexpr std::int32_t Gap = 2;
+constexpr std::int32_t Margin = 5;
 
 } // namespace
 
-TVKModel::TVKModel()
-    : FLayout(InitLayout())
+KeyboardModel::KeyboardModel()
+    : m_layout(defaultLayout())
 {
 }
 
 // Every pass visits all cells, placed or not: unplaced cells have an empty
 // rectangle, so no point lies on them.
-template <typename Fn> void TVKModel::ForEachCell(Fn &&Visit)
+template <typename Fn> void KeyboardModel::forEachCell(Fn &&visit)
 {
-    for (std::size_t row = 0; row < kVKRows; ++row)
-        for (std::size_t col = 0; col < kVKColumns; ++col)
-            Visit(FLayout[row][col], FKeys[row][col]);
+    for (std::size_t row = 0; row < RowCount; ++row)
+        for (std::size_t column = 0; column < ColumnCount; ++column)
+            visit(m_layout[row][column], m_cells[row][column]);
 }
 
-void TVKModel::PointerDown(TVKPoint P)
+void KeyboardModel::pointerDown(KeyPoint point)
 {
-    PressAt(P);
-    FLastClickPos = P;
-    FLastMovePos = P;
+    pressAt(point);
+    m_lastClickPos = point;
+    m_lastMovePos = point;
 }
 
-void TVKModel::PointerUp(TVKPoint P)
+void KeyboardModel::pointerUp(KeyPoint point)
 {
-    ReleaseAt(P);
-    FLastClickPos = P;
+    releaseAt(point);
+    m_lastClickPos = point;
 }
 
-void TVKModel::PointerMove(TVKPoint P)
+void KeyboardModel::pointerMove(KeyPoint point)
 {
-    HoverAt(P);
-    FLastMovePos = P;
+    hoverAt(point);
+    m_lastMovePos = point;
 }
 
-// The handler runs inside the walk: cells after the hit one are set to rest
+// The callback runs inside the walk: cells after the hit one are set to rest
 // only once it returns.
-void TVKModel::PressAt(TVKPoint P)
+void KeyboardModel::pressAt(KeyPoint point)
 {
-    ForEachCell([&](TVKButton button, TVKKey &key) {
-        if (!PtInRect(key.Rect, P)) {
-            key.State = ksNormal;
+    forEachCell([&](KeyboardButton button, KeyCell &cell) {
+        if (!cell.rect.contains(point)) {
+            cell.state = KeyState::Normal;
             return;
         }
-        ApplyButton(button);
-        key.State = key.State == ksDown ? ksHover : ksDown;
-        if (FOnButtonDown)
-            FOnButtonDown(button);
+        applyButton(button);
+        cell.state = cell.state == KeyState::Down ? KeyState::Hover : KeyState::Down;
+        if (m_onButtonPressed)
+            m_onButtonPressed(button);
     });
 }
 
-void TVKModel::ReleaseAt(TVKPoint P)
+void KeyboardModel::releaseAt(KeyPoint point)
 {
-    ForEachCell([&](TVKButton, TVKKey &key) {
-        if (!PtInRect(key.Rect, P))
-            key.State = ksNormal;
-        else if (key.State == ksDown)
-            key.State = ksHover;
+    forEachCell([&](KeyboardButton, KeyCell &cell) {
+        if (!cell.rect.contains(point))
+            cell.state = KeyState::Normal;
+        else if (cell.state == KeyState::Down)
+            cell.state = KeyState::Hover;
     });
 }
 
 // Clears the hover left by the last move or click before marking the button
-// under P, so a button under both old and new position stays hovered.
-void TVKModel::HoverAt(TVKPoint P)
+// under point, so a button under both old and new position stays hovered.
+void KeyboardModel::hoverAt(KeyPoint point)
 {
-    ForEachCell([&](TVKButton, TVKKey &key) {
-        if (PtInRect(key.Rect, FLastMovePos) && key.State == ksHover)
-            key.State = ksNormal;
-        if (PtInRect(key.Rect, FLastClickPos) && key.State == ksHover)
-            key.State = ksNormal;
-        if (PtInRect(key.Rect, P) && key.State == ksNormal)
-            key.State = ksHover;
+    forEachCell([&](KeyboardButton, KeyCell &cell) {
+        if (cell.rect.contains(m_lastMovePos) && cell.state == KeyState::Hover)
+            cell.state = KeyState::Normal;
+        if (cell.rect.contains(m_lastClickPos) && cell.state == KeyState::Hover)
+            cell.state = KeyState::Normal;
+        if (cell.rect.contains(point) && cell.state == KeyState::Normal)
+            cell.state = KeyState::Hover;
     });
 }
 
-void TVKModel::ApplyButton(TVKButton Button)
+void KeyboardModel::applyButton(KeyboardButton button)
 {
-    switch (Button) {
-    case vkbBackSpace:
-        if (!FBuffer.empty())
-            FBuffer.pop_back();
+    switch (button) {
+    case KeyboardButton::Backspace:
+        if (!m_buffer.empty())
+            m_buffer.pop_back();
         break;
-    case vkbSpace:
-        FBuffer += ' ';
+    case KeyboardButton::Space:
+        m_buffer += ' ';
         break;
-    case vkbClear:
-        FBuffer.clear();
+    case KeyboardButton::Clear:
+        m_buffer.clear();
         break;
-    case vkbShift:
-        FShifted = !FShifted;
-        if (FOnShiftChanged)
-            FOnShiftChanged();
+    case KeyboardButton::Shift:
+        m_shifted = !m_shifted;
+        if (m_onShiftChanged)
+            m_onShiftChanged();
         break;
-    case vkbClose:
-        if (FOnUserDone)
-            FOnUserDone();
+    case KeyboardButton::Close:
+        if (m_onCloseRequested)
+            m_onCloseRequested();
         break;
     default:
-        FBuffer += GetCaption(Button);
+        m_buffer += caption(button);
         break;
     }
 }
 
-// Each row advances Y by the height of the last image placed so far, so the
+// Each row advances y by the height of the last image placed so far, so the
 // empty rows 5 and 6 still add to the keyboard's height.
-void TVKModel::Place(const TVKImageSize &ImageSize)
+void KeyboardModel::place(const ImageSizeFunction &imageSize)
 {
-    FKeyboardWidth = 0;
-    FKeyboardHeight = 0;
-    std::int32_t y = kMargin;
+    m_keyboardWidth = 0;
+    m_keyboardHeight = 0;
+    std::int32_t y = Margin;
     std::int32_t lastHeight = 0;
-    for (std::size_t row = 0; row < kVKRows; ++row) {
-        std::int32_t x = kMargin;
-        for (std::size_t col = 0; col < kVKColumns && FLayout[row][col] != vkbReserved; ++col) {
-            TVKKey &key = FKeys[row][col];
-            const TVKSize size = ImageSize(FLayout[row][col], key.State);
-            key.Rect = {x, y, x + size.Width, y + size.Height};
-            x += size.Width + kGap;
-            lastHeight = size.Height;
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        std::int32_t x = Margin;
+        for (std::size_t column = 0;
+             column < ColumnCount && m_layout[row][column] != KeyboardButton::Reserved; ++column) {
+            KeyCell &cell = m_cells[row][column];
+            const KeySize size = imageSize(m_layout[row][column], cell.state);
+            cell.rect = {x, y, x + size.width, y + size.height};
+            x += size.width + Gap;
+            lastHeight = size.height;
         }
-        y += lastHeight + kMargin;
-        FKeyboardWidth = std::max(FKeyboardWidth, x);
-        FKeyboardHeight = std::max(FKeyboardHeight, y);
+        y += lastHeight + Margin;
+        m_keyboardWidth = std::max(m_keyboardWidth, x);
+        m_keyboardHeight = std::max(m_keyboardHeight, y);
     }
 }
 
-std::string_view TVKModel::GetCaption(TVKButton Button) const
+std::string_view KeyboardModel::caption(KeyboardButton button) const
 {
-    return FShifted ? ShiftedCaptions[Button] : NormalCaptions[Button];
+    const CaptionTable &captions = m_shifted ? ShiftedCaptions : NormalCaptions;
+    return captions[indexOf(button)];
 }
 
-const TVKKey *TVKModel::KeyOf(TVKButton Button) const
+const KeyCell *KeyboardModel::cellOf(KeyboardButton button) const
 {
-    const TVKKey *found = nullptr;
-    ForEachPlaced([&](TVKButton b, const TVKKey &key) {
-        if (b == Button)
-            found = &key;
+    const KeyCell *found = nullptr;
+    forEachPlaced([&](KeyboardButton placed, const KeyCell &cell) {
+        if (placed == button)
+            found = &cell;
     });
     return found;
 }

@@ -10,86 +10,87 @@
 #include <utility>
 
 // One cell of the key table. Cells never placed keep an empty rectangle.
-struct TVKKey {
-    TVKRect Rect;
-    TVKKeyState State = ksNormal;
+struct KeyCell {
+    KeyRect rect;
+    KeyState state = KeyState::Normal;
 };
 
-using TVKKeyTable = std::array<std::array<TVKKey, kVKColumns>, kVKRows>;
+using KeyTable = std::array<std::array<KeyCell, ColumnCount>, RowCount>;
 
 // Raised synchronously on every press of a placed button, with the buffer
 // already holding the effect of the press.
-using TOnButtonDown = std::function<void(TVKButton Button)>;
-using TNotifyEvent = std::function<void()>;
+using ButtonCallback = std::function<void(KeyboardButton button)>;
+using Callback = std::function<void()>;
 // Size of a button's image in the given state; supplied by the renderer so
 // that placement follows the images actually drawn.
-using TVKImageSize = std::function<TVKSize(TVKButton Button, TVKKeyState State)>;
+using ImageSizeFunction = std::function<KeySize(KeyboardButton button, KeyState state)>;
 
 // The on-screen keyboard without any drawing: layout, placement, hit testing,
 // button states, shift latch and the typed-text buffer.
-class TVKModel {
+class KeyboardModel {
 public:
-    TVKModel();
+    KeyboardModel();
 
     // Pointer messages in control coordinates, as the control forwards them.
-    void PointerDown(TVKPoint P);
-    void PointerUp(TVKPoint P);
-    void PointerMove(TVKPoint P); // only while the pointer is not captured
+    void pointerDown(KeyPoint point);
+    void pointerUp(KeyPoint point);
+    void pointerMove(KeyPoint point); // only while the pointer is not captured
 
-    void PressAt(TVKPoint P);
-    void ReleaseAt(TVKPoint P);
-    void HoverAt(TVKPoint P);
-    void ApplyButton(TVKButton Button);
+    void pressAt(KeyPoint point);
+    void releaseAt(KeyPoint point);
+    void hoverAt(KeyPoint point);
+    void applyButton(KeyboardButton button);
 
     // Walks the layout and gives each placed button its rectangle; also finds
     // the keyboard's width and height. Called by each composition.
-    void Place(const TVKImageSize &ImageSize);
+    void place(const ImageSizeFunction &imageSize);
 
-    std::string_view GetCaption(TVKButton Button) const;
-    bool Shifted() const { return FShifted; }
+    std::string_view caption(KeyboardButton button) const;
+    bool isShifted() const { return m_shifted; }
 
-    const std::string &Buffer() const { return FBuffer; }
-    void SetBuffer(std::string Value) { FBuffer = std::move(Value); }
+    const std::string &buffer() const { return m_buffer; }
+    void setBuffer(std::string text) { m_buffer = std::move(text); }
 
-    void SetOnButtonDown(TOnButtonDown Handler) { FOnButtonDown = std::move(Handler); }
-    void SetOnUserDone(TNotifyEvent Handler) { FOnUserDone = std::move(Handler); }
+    void setOnButtonPressed(ButtonCallback callback) { m_onButtonPressed = std::move(callback); }
+    void setOnCloseRequested(Callback callback) { m_onCloseRequested = std::move(callback); }
     // Called right after the shift mode flips, so the captions can be redrawn
     // before the press goes on.
-    void SetOnShiftChanged(TNotifyEvent Handler) { FOnShiftChanged = std::move(Handler); }
+    void setOnShiftChanged(Callback callback) { m_onShiftChanged = std::move(callback); }
 
-    const TVKLayout &Layout() const { return FLayout; }
-    const TVKKeyTable &Keys() const { return FKeys; }
-    // The cell holding Button, or nullptr when Button is not placed.
-    const TVKKey *KeyOf(TVKButton Button) const;
-    bool IsPlaced(TVKButton Button) const { return KeyOf(Button) != nullptr; }
+    const KeyboardLayout &layout() const { return m_layout; }
+    const KeyTable &cells() const { return m_cells; }
+    // The cell holding button, or nullptr when button is not placed.
+    const KeyCell *cellOf(KeyboardButton button) const;
+    bool isPlaced(KeyboardButton button) const { return cellOf(button) != nullptr; }
 
-    std::int32_t KeyboardWidth() const { return FKeyboardWidth; }
-    std::int32_t KeyboardHeight() const { return FKeyboardHeight; }
-    TVKPoint LastMovePos() const { return FLastMovePos; }
-    TVKPoint LastClickPos() const { return FLastClickPos; }
+    std::int32_t keyboardWidth() const { return m_keyboardWidth; }
+    std::int32_t keyboardHeight() const { return m_keyboardHeight; }
+    KeyPoint lastMovePos() const { return m_lastMovePos; }
+    KeyPoint lastClickPos() const { return m_lastClickPos; }
 
-    // Calls Visit(button, key) for each placed cell, row by row.
-    template <typename Fn> void ForEachPlaced(Fn &&Visit) const;
+    // Calls visit(button, cell) for each placed cell, row by row.
+    template <typename Fn> void forEachPlaced(Fn &&visit) const;
 
 private:
-    template <typename Fn> void ForEachCell(Fn &&Visit);
+    template <typename Fn> void forEachCell(Fn &&visit);
 
-    std::string FBuffer;
-    TVKPoint FLastMovePos;
-    TVKPoint FLastClickPos;
-    TOnButtonDown FOnButtonDown;
-    TNotifyEvent FOnUserDone;
-    TNotifyEvent FOnShiftChanged;
-    bool FShifted = false;
-    std::int32_t FKeyboardWidth = 0;
-    std::int32_t FKeyboardHeight = 0;
-    TVKLayout FLayout;
-    TVKKeyTable FKeys {};
+    std::string m_buffer;
+    KeyPoint m_lastMovePos;
+    KeyPoint m_lastClickPos;
+    ButtonCallback m_onButtonPressed;
+    Callback m_onCloseRequested;
+    Callback m_onShiftChanged;
+    bool m_shifted = false;
+    std::int32_t m_keyboardWidth = 0;
+    std::int32_t m_keyboardHeight = 0;
+    KeyboardLayout m_layout;
+    KeyTable m_cells {};
 };
 
-template <typename Fn> void TVKModel::ForEachPlaced(Fn &&Visit) const
+template <typename Fn> void KeyboardModel::forEachPlaced(Fn &&visit) const
 {
-    for (std::size_t row = 0; row < kVKRows; ++row)
-        for (std::size_t col = 0; col < kVKColumns && FLayout[row][col] != vkbReserved; ++col)
-            Visit(FLayout[row][col], FKeys[row][col]);
+    for (std::size_t row = 0; row < RowCount; ++row)
+        for (std::size_t column = 0;
+             column < ColumnCount && m_layout[row][column] != KeyboardButton::Reserved; ++column)
+            visit(m_layout[row][column], m_cells[row][column]);
 }

@@ -4,116 +4,128 @@
 #include <cstdint>
 
 // Every button the keyboard knows, in its fixed order; the value is one byte.
-// vkbReserved is no button: in the layout it ends a row. The last eighteen
-// members (vkbSmartHub .. vkbchlist) are the TV keys the host maps to key codes.
-enum TVKButton : std::uint8_t {
-    vkbReserved,
-    vkb0,
-    vkb1,
-    vkb2,
-    vkb3,
-    vkb4,
-    vkb5,
-    vkb6,
-    vkb7,
-    vkb8,
-    vkb9,
-    vkbA,
-    vkbB,
-    vkbC,
-    vkbD,
-    vkbE,
-    vkbF,
-    vkbG,
-    vkbH,
-    vkbI,
-    vkbJ,
-    vkbK,
-    vkbL,
-    vkbM,
-    vkbN,
-    vkbO,
-    vkbP,
-    vkbQ,
-    vkbR,
-    vkbS,
-    vkbT,
-    vkbU,
-    vkbV,
-    vkbW,
-    vkbX,
-    vkbY,
-    vkbZ,
-    vkbDash,
-    vkbEqual,
-    vkbSlash,
-    vkbSemicolon,
-    vkbQuoteMark,
-    vkbBracket1,
-    vkbBracket2,
-    vkbComma,
-    vkbDot,
-    vkbBackSlash,
-    vkbClear,
-    vkbSpace,
-    vkbBackSpace,
-    vkbAbout,
-    vkbShift,
-    vkbClose,
-    vkbwww,
-    vkbCom,
-    vkbSmartHub,
-    vkbMenu,
-    vkbprech,
-    vkbEnter,
-    vkbVOLDOWN,
-    vkbVOLUP,
-    vkbCHUP,
-    vkbCHDOWN,
-    vkbTools,
-    vkbup,
-    vkbInfo,
-    vkbleft,
-    vkbright,
-    vkbreturn,
-    vkbdown,
-    vkbexit,
-    vkbMute,
-    vkbchlist,
+// Reserved is no button: in the layout it ends a row. The last eighteen
+// members (SmartHub .. ChannelList) are the TV keys the host maps to key codes.
+enum class KeyboardButton : std::uint8_t {
+    Reserved,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Dash,
+    Equal,
+    Slash,
+    Semicolon,
+    Quote,
+    LeftBracket,
+    RightBracket,
+    Comma,
+    Dot,
+    Backslash,
+    Clear,
+    Space,
+    Backspace,
+    About,
+    Shift,
+    Close,
+    Www,
+    DotCom,
+    SmartHub,
+    Menu,
+    PreCh,
+    Enter,
+    VolumeDown,
+    VolumeUp,
+    ChannelUp,
+    ChannelDown,
+    Tools,
+    Up,
+    Info,
+    Left,
+    Right,
+    Return,
+    Down,
+    Exit,
+    Mute,
+    ChannelList,
 };
-
-inline constexpr std::size_t kVKButtonCount = std::size_t {vkbchlist} + 1;
-static_assert(kVKButtonCount == 73);
 
 // Visual state of one placed button.
-enum TVKKeyState : std::uint8_t { ksNormal, ksHover, ksDown };
+enum class KeyState : std::uint8_t { Normal, Hover, Down };
 
-inline constexpr std::size_t kVKStateCount = 3;
-
-struct TVKPoint {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const TVKPoint &, const TVKPoint &) = default;
-};
-
-struct TVKSize {
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    friend bool operator==(const TVKSize &, const TVKSize &) = default;
-};
-
-// Right and Bottom are exclusive; an all-zero rectangle is empty.
-struct TVKRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-    friend bool operator==(const TVKRect &, const TVKRect &) = default;
-};
-
-// Left <= x < Right and Top <= y < Bottom, so an empty rectangle holds no point
-// and neighbouring rectangles never share one.
-constexpr bool PtInRect(const TVKRect &R, TVKPoint P)
+// Ordinals index the per-button and per-state tables.
+constexpr std::size_t indexOf(KeyboardButton button)
 {
-    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+    return static_cast<std::size_t>(button);
 }
+
+constexpr std::size_t indexOf(KeyState state)
+{
+    return static_cast<std::size_t>(state);
+}
+
+inline constexpr std::size_t ButtonCount = indexOf(KeyboardButton::ChannelList) + 1;
+static_assert(ButtonCount == 73);
+
+inline constexpr std::size_t KeyStateCount = indexOf(KeyState::Down) + 1;
+
+struct KeyPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const KeyPoint &, const KeyPoint &) = default;
+};
+
+struct KeySize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const KeySize &, const KeySize &) = default;
+};
+
+// right and bottom are exclusive; an all-zero rectangle is empty.
+struct KeyRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    // left <= x < right and top <= y < bottom, so an empty rectangle holds no
+    // point and neighbouring rectangles never share one.
+    constexpr bool contains(KeyPoint point) const
+    {
+        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
+    }
+
+    friend bool operator==(const KeyRect &, const KeyRect &) = default;
+};

@@ -13,164 +13,164 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize kDefaultSize(845, 305);
+constexpr QSize DefaultSize(845, 305);
 
-QString CaptionText(std::string_view Caption)
+QString captionText(std::string_view caption)
 {
-    return QString::fromLatin1(Caption.data(), static_cast<qsizetype>(Caption.size()));
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 // The pixel under the pointer; positions can be fractional on scaled screens.
-TVKPoint PixelAt(const QMouseEvent *Event)
+KeyPoint pixelAt(const QMouseEvent *event)
 {
-    const QPointF p = Event->position();
+    const QPointF p = event->position();
     return {
         static_cast<std::int32_t>(std::floor(p.x())), static_cast<std::int32_t>(std::floor(p.y()))};
 }
 
 } // namespace
 
-TSVirtualKeyboard::TSVirtualKeyboard(QWidget *Parent)
-    : QWidget(Parent)
-    , FButtonNormal(LoadDibResource(telequill::resources::kKeyNormal))
-    , FButtonHover(LoadDibResource(telequill::resources::kKeyHover))
-    , FButtonDown(LoadDibResource(telequill::resources::kKeyDown))
+VirtualKeyboard::VirtualKeyboard(QWidget *parent)
+    : QWidget(parent)
+    , m_normalFace(loadDibResource(telequill::resources::NormalFace))
+    , m_hoverFace(loadDibResource(telequill::resources::HoverFace))
+    , m_downFace(loadDibResource(telequill::resources::DownFace))
 {
     setFont(QFont(u"Arial"_s, 10, QFont::Bold));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     // Every paint covers the control with the whole keyboard image.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(kDefaultSize);
+    resize(DefaultSize);
 
-    FModel.SetOnButtonDown([this](TVKButton Button) { Q_EMIT OnButtonDown(Button); });
-    FModel.SetOnUserDone([this] { Q_EMIT OnUserDone(); });
-    FModel.SetOnShiftChanged([this] { BuildButtonImages(); });
+    m_model.setOnButtonPressed([this](KeyboardButton button) { Q_EMIT buttonPressed(button); });
+    m_model.setOnCloseRequested([this] { Q_EMIT closeRequested(); });
+    m_model.setOnShiftChanged([this] { buildButtonImages(); });
 
-    BuildButtonImages();
-    FDirty = true;
+    buildButtonImages();
+    m_dirty = true;
 }
 
-void TSVirtualKeyboard::SetButtonNormal(const QImage &Value)
+void VirtualKeyboard::setNormalFace(const QImage &face)
 {
-    SetFace(FButtonNormal, Value);
+    setFace(m_normalFace, face);
 }
-void TSVirtualKeyboard::SetButtonHover(const QImage &Value)
+void VirtualKeyboard::setHoverFace(const QImage &face)
 {
-    SetFace(FButtonHover, Value);
+    setFace(m_hoverFace, face);
 }
-void TSVirtualKeyboard::SetButtonDown(const QImage &Value)
+void VirtualKeyboard::setDownFace(const QImage &face)
 {
-    SetFace(FButtonDown, Value);
+    setFace(m_downFace, face);
 }
 
-void TSVirtualKeyboard::SetFace(QImage &Face, const QImage &Value)
+void VirtualKeyboard::setFace(QImage &held, const QImage &face)
 {
-    if (Value.cacheKey() == Face.cacheKey())
+    if (face.cacheKey() == held.cacheKey())
         return;
-    Face = Value; // implicitly shared: later changes to Value detach from it
-    BuildButtonImages();
-    FDirty = true;
+    held = face; // implicitly shared: later changes to face detach from it
+    buildButtonImages();
+    m_dirty = true;
 }
 
-QSize TSVirtualKeyboard::sizeHint() const
+QSize VirtualKeyboard::sizeHint() const
 {
-    if (FModel.KeyboardWidth() == 0)
-        return kDefaultSize;
-    return {FModel.KeyboardWidth(), FModel.KeyboardHeight()};
+    if (m_model.keyboardWidth() == 0)
+        return DefaultSize;
+    return {m_model.keyboardWidth(), m_model.keyboardHeight()};
 }
 
-TVKRect TSVirtualKeyboard::ButtonRect(TVKButton Button) const
+KeyRect VirtualKeyboard::buttonRect(KeyboardButton button) const
 {
-    const TVKKey *key = FModel.KeyOf(Button);
-    return key ? key->Rect : TVKRect {};
+    const KeyCell *cell = m_model.cellOf(button);
+    return cell ? cell->rect : KeyRect {};
 }
 
-const QImage &TSVirtualKeyboard::ButtonImage(TVKButton Button, TVKKeyState State) const
+const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state) const
 {
-    return FButtonImages[Button][State];
+    return m_buttonImages[indexOf(button)][indexOf(state)];
 }
 
 // Caption rendering happens only here: at start, on shift and on face writes.
-void TSVirtualKeyboard::BuildButtonImages()
+void VirtualKeyboard::buildButtonImages()
 {
-    FModel.ForEachPlaced([this](TVKButton Button, const TVKKey &) {
-        const QString caption = CaptionText(FModel.GetCaption(Button));
-        TButtonImages &images = FButtonImages[Button];
-        images[ksNormal] = BuildButtonImage(FButtonNormal, caption, font());
-        images[ksHover] = BuildButtonImage(FButtonHover, caption, font());
-        images[ksDown] = BuildButtonImage(FButtonDown, caption, font());
+    m_model.forEachPlaced([this](KeyboardButton button, const KeyCell &) {
+        const QString caption = captionText(m_model.caption(button));
+        ButtonImages &images = m_buttonImages[indexOf(button)];
+        images[indexOf(KeyState::Normal)] = buildButtonImage(m_normalFace, caption, font());
+        images[indexOf(KeyState::Hover)] = buildButtonImage(m_hoverFace, caption, font());
+        images[indexOf(KeyState::Down)] = buildButtonImage(m_downFace, caption, font());
     });
 }
 
 // Places the buttons and draws each in its state over the button colour; the
 // images' transparent pixels let that colour show through.
-void TSVirtualKeyboard::Compose()
+void VirtualKeyboard::compose()
 {
-    FModel.Place([this](TVKButton Button, TVKKeyState State) {
-        const QImage &image = FButtonImages[Button][State];
-        return TVKSize {image.width(), image.height()};
+    m_model.place([this](KeyboardButton button, KeyState state) {
+        const QImage &image = buttonImage(button, state);
+        return KeySize {image.width(), image.height()};
     });
     QImage composed(size(), QImage::Format_RGB32);
     if (!composed.isNull()) {
         composed.fill(palette().color(QPalette::Button));
         QPainter painter(&composed);
-        FModel.ForEachPlaced([&](TVKButton Button, const TVKKey &Key) {
-            painter.drawImage(Key.Rect.Left, Key.Rect.Top, FButtonImages[Button][Key.State]);
+        m_model.forEachPlaced([&](KeyboardButton button, const KeyCell &cell) {
+            painter.drawImage(cell.rect.left, cell.rect.top, buttonImage(button, cell.state));
         });
     }
-    FImage = composed;
-    resize(FModel.KeyboardWidth(), FModel.KeyboardHeight());
-    FDirty = false;
+    m_image = composed;
+    resize(m_model.keyboardWidth(), m_model.keyboardHeight());
+    m_dirty = false;
 }
 
 // After each handled pointer message: compose now and show it at once, so a
-// press is drawn as soon as the OnButtonDown receivers return.
-void TSVirtualKeyboard::Refresh()
+// press is drawn as soon as the buttonPressed receivers return.
+void VirtualKeyboard::refresh()
 {
-    FDirty = true;
-    Compose();
+    m_dirty = true;
+    compose();
     repaint();
 }
 
-void TSVirtualKeyboard::paintEvent(QPaintEvent *)
+void VirtualKeyboard::paintEvent(QPaintEvent *)
 {
-    if (FDirty)
-        Compose();
+    if (m_dirty)
+        compose();
     QPainter painter(this);
-    painter.drawImage(0, 0, FImage);
+    painter.drawImage(0, 0, m_image);
 }
 
-void TSVirtualKeyboard::mousePressEvent(QMouseEvent *Event)
+void VirtualKeyboard::mousePressEvent(QMouseEvent *event)
 {
-    if (Event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(Event);
-    FModel.PointerDown(PixelAt(Event));
-    Refresh();
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_model.pointerDown(pixelAt(event));
+    refresh();
 }
 
-void TSVirtualKeyboard::mouseReleaseEvent(QMouseEvent *Event)
+void VirtualKeyboard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (Event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(Event);
-    FModel.PointerUp(PixelAt(Event));
-    Refresh();
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    m_model.pointerUp(pixelAt(event));
+    refresh();
 }
 
 // Qt grabs the mouse for the widget while a button is held; with the left
 // button down a move changes nothing, so dragging over other keys does nothing.
-void TSVirtualKeyboard::mouseMoveEvent(QMouseEvent *Event)
+void VirtualKeyboard::mouseMoveEvent(QMouseEvent *event)
 {
-    if (Event->buttons().testFlag(Qt::LeftButton))
+    if (event->buttons().testFlag(Qt::LeftButton))
         return;
-    FModel.PointerMove(PixelAt(Event));
-    Refresh();
+    m_model.pointerMove(pixelAt(event));
+    refresh();
 }
 
 // QWidget's default turns the second press of a double click into another
 // press, which would type the key twice; here it is no press at all.
-void TSVirtualKeyboard::mouseDoubleClickEvent(QMouseEvent *Event)
+void VirtualKeyboard::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (Event->button() != Qt::LeftButton)
-        return QWidget::mouseDoubleClickEvent(Event);
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
 }

@@ -16,61 +16,61 @@ class QPaintEvent;
 // The on-screen keyboard control. It owns the model and paints a cached image
 // of the whole keyboard, recomposed after every handled pointer message; the
 // control sizes itself to its buttons on each composition.
-class TSVirtualKeyboard : public QWidget {
+class VirtualKeyboard : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSVirtualKeyboard(QWidget *Parent = nullptr);
+    explicit VirtualKeyboard(QWidget *parent = nullptr);
 
     // The typed text (8-bit). Writing it has no other effect: no repaint, no signal.
-    const std::string &Buffer() const { return FModel.Buffer(); }
-    void SetBuffer(std::string Value) { FModel.SetBuffer(std::move(Value)); }
+    const std::string &buffer() const { return m_model.buffer(); }
+    void setBuffer(std::string text) { m_model.setBuffer(std::move(text)); }
 
     // Button faces. A writer takes a copy and rebuilds the button images; the
     // new look shows at the next paint. Writing the face already held does nothing.
-    const QImage &ButtonNormal() const { return FButtonNormal; }
-    const QImage &ButtonHover() const { return FButtonHover; }
-    const QImage &ButtonDown() const { return FButtonDown; }
-    void SetButtonNormal(const QImage &Value);
-    void SetButtonHover(const QImage &Value);
-    void SetButtonDown(const QImage &Value);
+    const QImage &normalFace() const { return m_normalFace; }
+    const QImage &hoverFace() const { return m_hoverFace; }
+    const QImage &downFace() const { return m_downFace; }
+    void setNormalFace(const QImage &face);
+    void setHoverFace(const QImage &face);
+    void setDownFace(const QImage &face);
 
     QSize sizeHint() const override;
 
     // Read-only views for tests and benchmarks.
-    const TVKModel &Model() const { return FModel; }
-    TVKRect ButtonRect(TVKButton Button) const;
-    const QImage &ButtonImage(TVKButton Button, TVKKeyState State) const;
-    const QImage &KeyboardImage() const { return FImage; }
-    bool IsDirty() const { return FDirty; }
+    const KeyboardModel &model() const { return m_model; }
+    KeyRect buttonRect(KeyboardButton button) const;
+    const QImage &buttonImage(KeyboardButton button, KeyState state) const;
+    const QImage &keyboardImage() const { return m_image; }
+    bool isDirty() const { return m_dirty; }
 
 Q_SIGNALS:
     // Emitted synchronously on every press of a button, after the press has
-    // changed Buffer; the pressed face is drawn once the receivers return.
-    void OnButtonDown(TVKButton Button);
+    // changed the buffer; the pressed face is drawn once the receivers return.
+    void buttonPressed(KeyboardButton button);
     // Raised by the close key, which this layout does not place.
-    void OnUserDone();
+    void closeRequested();
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
-    void mousePressEvent(QMouseEvent *Event) override;
-    void mouseReleaseEvent(QMouseEvent *Event) override;
-    void mouseMoveEvent(QMouseEvent *Event) override;
-    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    using TButtonImages = std::array<QImage, kVKStateCount>;
+    using ButtonImages = std::array<QImage, KeyStateCount>;
 
-    void SetFace(QImage &Face, const QImage &Value);
-    void BuildButtonImages();
-    void Compose();
-    void Refresh();
+    void setFace(QImage &held, const QImage &face);
+    void buildButtonImages();
+    void compose();
+    void refresh();
 
-    TVKModel FModel;
-    QImage FButtonNormal;
-    QImage FButtonHover;
-    QImage FButtonDown;
-    std::array<TButtonImages, kVKButtonCount> FButtonImages;
-    QImage FImage;
-    bool FDirty = false;
+    KeyboardModel m_model;
+    QImage m_normalFace;
+    QImage m_hoverFace;
+    QImage m_downFace;
+    std::array<ButtonImages, ButtonCount> m_buttonImages;
+    QImage m_image;
+    bool m_dirty = false;
 };

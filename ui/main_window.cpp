@@ -79,14 +79,14 @@ void TfrmMain::createPictureButtons()
 {
     namespace res = telequill::resources;
     const PictureButtonPlace buttons[] = {
-        {u"SpeedButton1"_s, res::kRedA, {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
-        {u"SpeedButton2"_s, res::kGreenB, {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
-        {u"SpeedButton4"_s, res::kYellowC, {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
-        {u"SpeedButton3"_s, res::kBlueD, {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
-        {u"SpeedButton8"_s, res::kSender, {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
-        {u"SpeedButton7"_s, res::kHdmi, {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
-        {u"SpeedButton6"_s, res::kSource, {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
-        {u"SpeedButton5"_s, res::kPower, {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
+        {u"SpeedButton1"_s, res::RedAPicture, {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
+        {u"SpeedButton2"_s, res::GreenBPicture, {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
+        {u"SpeedButton4"_s, res::YellowCPicture, {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
+        {u"SpeedButton3"_s, res::BlueDPicture, {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
+        {u"SpeedButton8"_s, res::SenderPicture, {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
+        {u"SpeedButton7"_s, res::HdmiPicture, {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
+        {u"SpeedButton6"_s, res::SourcePicture, {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
+        {u"SpeedButton5"_s, res::PowerPicture, {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
     };
 
     for (const auto &place : buttons) {
@@ -122,21 +122,22 @@ void TfrmMain::createKeyboardPanel()
 
 void TfrmMain::createKeyboard()
 {
-    SVirtualKeyboard1 = new TSVirtualKeyboard(Panel2);
+    SVirtualKeyboard1 = new VirtualKeyboard(Panel2);
     SVirtualKeyboard1->setObjectName(u"SVirtualKeyboard1"_s);
     SVirtualKeyboard1->setGeometry(QRect(0, 0, 845, 305));
     SVirtualKeyboard1->setFocusPolicy(Qt::TabFocus);
-    connect(SVirtualKeyboard1, &TSVirtualKeyboard::OnButtonDown, this, [this](TVKButton button) {
-        reportErrors([this, button] { SVirtualKeyboard1ButtonDown(button); });
-    });
+    connect(
+        SVirtualKeyboard1, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
+            reportErrors([this, button] { SVirtualKeyboard1ButtonDown(button); });
+        });
 }
 
-void TfrmMain::SVirtualKeyboard1ButtonDown(TVKButton button)
+void TfrmMain::SVirtualKeyboard1ButtonDown(KeyboardButton button)
 {
-    if (const auto keyCode = TvKeyCode(button))
+    if (const auto keyCode = tvKeyCode(button))
         SendKey(*keyCode);
     else
-        Edit1->setText(QString::fromLocal8Bit(SVirtualKeyboard1->Buffer()));
+        Edit1->setText(QString::fromLocal8Bit(SVirtualKeyboard1->buffer()));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

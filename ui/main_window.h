@@ -16,7 +16,7 @@ class PosixTcpClient;
 class QLineEdit;
 class SettingsFile;
 class StatusPanels;
-class TSVirtualKeyboard;
+class VirtualKeyboard;
 
 // The program's only working window: picture buttons for TV keys, a text
 // field with its Sender button, the keyboard panel and the status bar.
@@ -41,7 +41,7 @@ public:
     QLineEdit *Edit1 = nullptr;
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
-    TSVirtualKeyboard *SVirtualKeyboard1 = nullptr;
+    VirtualKeyboard *SVirtualKeyboard1 = nullptr;
     StatusPanels *StatusBar1 = nullptr;
 
 protected:
@@ -68,7 +68,7 @@ private:
     void SpeedButton6Click() { SendKey("KEY_SOURCE"); }
     void SpeedButton7Click() { SendKey("KEY_HDMI"); }
     void SpeedButton8Click();
-    void SVirtualKeyboard1ButtonDown(TVKButton button);
+    void SVirtualKeyboard1ButtonDown(KeyboardButton button);
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.

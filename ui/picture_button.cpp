@@ -7,7 +7,7 @@
 
 PictureButton::PictureButton(const QString &imagePath, QWidget *parent)
     : QAbstractButton(parent)
-    , m_picture(QPixmap::fromImage(WithTransparentColour(QImage(imagePath))))
+    , m_picture(QPixmap::fromImage(withTransparentColour(QImage(imagePath))))
 {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);

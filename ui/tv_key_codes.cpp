@@ -3,27 +3,28 @@
 #include <array>
 #include <utility>
 
-std::optional<QByteArray> TvKeyCode(TVKButton button)
+std::optional<QByteArray> tvKeyCode(KeyboardButton button)
 {
-    static constexpr std::array<std::pair<TVKButton, const char *>, 18> codes{{
-        {vkbSmartHub, "KEY_RSS"},
-        {vkbMenu, "KEY_MENU"},
-        {vkbprech, "KEY_PRECH"},
-        {vkbEnter, "KEY_ENTER"},
-        {vkbVOLDOWN, "KEY_VOLDOWN"},
-        {vkbVOLUP, "KEY_VOLUP"},
-        {vkbCHUP, "KEY_CHUP"},
-        {vkbCHDOWN, "KEY_CHDOWN"},
-        {vkbTools, "KEY_TOOLS"},
-        {vkbup, "KEY_UP"},
-        {vkbInfo, "KEY_INFO"},
-        {vkbleft, "KEY_LEFT"},
-        {vkbright, "KEY_RIGHT"},
-        {vkbreturn, "KEY_RETURN"},
-        {vkbdown, "KEY_DOWN"},
-        {vkbexit, "KEY_EXIT"},
-        {vkbMute, "KEY_MUTE"},
-        {vkbchlist, "KEY_CH_LIST"},
+    using enum KeyboardButton;
+    static constexpr std::array<std::pair<KeyboardButton, const char *>, 18> codes {{
+        {SmartHub, "KEY_RSS"},
+        {Menu, "KEY_MENU"},
+        {PreCh, "KEY_PRECH"},
+        {Enter, "KEY_ENTER"},
+        {VolumeDown, "KEY_VOLDOWN"},
+        {VolumeUp, "KEY_VOLUP"},
+        {ChannelUp, "KEY_CHUP"},
+        {ChannelDown, "KEY_CHDOWN"},
+        {Tools, "KEY_TOOLS"},
+        {Up, "KEY_UP"},
+        {Info, "KEY_INFO"},
+        {Left, "KEY_LEFT"},
+        {Right, "KEY_RIGHT"},
+        {Return, "KEY_RETURN"},
+        {Down, "KEY_DOWN"},
+        {Exit, "KEY_EXIT"},
+        {Mute, "KEY_MUTE"},
+        {ChannelList, "KEY_CH_LIST"},
     }};
     for (const auto &[key, code] : codes) {
         if (key == button)

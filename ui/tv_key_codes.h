@@ -8,4 +8,4 @@
 
 // The key code that the TV expects for one of the on-screen keyboard's
 // eighteen TV keys; nothing for the typing keys.
-std::optional<QByteArray> TvKeyCode(TVKButton button);
+std::optional<QByteArray> tvKeyCode(KeyboardButton button);

@@ -12,57 +12,59 @@
 
 namespace {
 
-QPoint Centre(const TVKRect &R)
+QPoint centre(const KeyRect &rect)
 {
-    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-void Send(TSVirtualKeyboard &Kb, QEvent::Type Type, QPoint At, Qt::MouseButton Button)
+void sendMouseEvent(VirtualKeyboard &keyboard, QEvent::Type type, QPoint at, Qt::MouseButton button)
 {
-    const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Button : Qt::NoButton;
-    QMouseEvent event(Type, QPointF(At), Kb.mapToGlobal(QPointF(At)), Button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&Kb, &event);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+    QMouseEvent event(
+        type, QPointF(at), keyboard.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&keyboard, &event);
 }
 
-// A keyboard with its default faces, composed once; Target receives paints.
+// A keyboard with its default faces, composed once; target receives paints.
 struct Bench {
     Bench()
-        : Target(845, 305, QImage::Format_RGB32)
+        : target(845, 305, QImage::Format_RGB32)
     {
-        Send(Kb, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
+        sendMouseEvent(keyboard, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton);
     }
-    TSVirtualKeyboard Kb;
-    QImage Target;
+    VirtualKeyboard keyboard;
+    QImage target;
 };
 
 // Alternates between two keys so every move changes two button states.
-void BM_PointerMoveComposeAndPaint(benchmark::State &State)
+void BM_PointerMoveComposeAndPaint(benchmark::State &state)
 {
     Bench b;
-    const QPoint points[2] = {Centre(b.Kb.ButtonRect(vkbA)), Centre(b.Kb.ButtonRect(vkbTools))};
+    const QPoint points[2] = {centre(b.keyboard.buttonRect(KeyboardButton::A)),
+        centre(b.keyboard.buttonRect(KeyboardButton::Tools))};
     std::size_t i = 0;
-    for (auto _ : State) {
-        Send(b.Kb, QEvent::MouseMove, points[i++ % 2], Qt::NoButton);
-        b.Kb.render(&b.Target);
+    for (auto _ : state) {
+        sendMouseEvent(b.keyboard, QEvent::MouseMove, points[i++ % 2], Qt::NoButton);
+        b.keyboard.render(&b.target);
     }
 }
 BENCHMARK(BM_PointerMoveComposeAndPaint);
 
-void BM_PaintCachedImage(benchmark::State &State)
+void BM_PaintCachedImage(benchmark::State &state)
 {
     Bench b;
-    for (auto _ : State)
-        b.Kb.render(&b.Target);
+    for (auto _ : state)
+        b.keyboard.render(&b.target);
 }
 BENCHMARK(BM_PaintCachedImage);
 
-void BM_ShiftPressRebuildsCaptions(benchmark::State &State)
+void BM_ShiftPressRebuildsCaptions(benchmark::State &state)
 {
     Bench b;
-    const QPoint shift = Centre(b.Kb.ButtonRect(vkbShift));
-    for (auto _ : State) {
-        Send(b.Kb, QEvent::MouseButtonPress, shift, Qt::LeftButton);
-        Send(b.Kb, QEvent::MouseButtonRelease, shift, Qt::LeftButton);
+    const QPoint shift = centre(b.keyboard.buttonRect(KeyboardButton::Shift));
+    for (auto _ : state) {
+        sendMouseEvent(b.keyboard, QEvent::MouseButtonPress, shift, Qt::LeftButton);
+        sendMouseEvent(b.keyboard, QEvent::MouseButtonRelease, shift, Qt::LeftButton);
     }
 }
 BENCHMARK(BM_ShiftPressRebuildsCaptions);

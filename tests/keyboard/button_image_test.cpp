@@ -10,45 +10,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont CaptionFont()
+QFont captionFont()
 {
     return QFont(u"Arial"_s, 10, QFont::Bold);
 }
 
-int TextWidth(const QFont &Font, const QString &Text)
+int textWidth(const QFont &font, const QString &text)
 {
     QImage device(1, 1, QImage::Format_RGB32);
-    return QFontMetrics(Font, &device).horizontalAdvance(Text);
+    return QFontMetrics(font, &device).horizontalAdvance(text);
 }
 
 // Every column its own colour, so each image column tells which face column
 // it came from. Column 0 holds the bottom-left colour and turns transparent.
-QImage ColumnFace()
+QImage columnFace()
 {
-    QImage face(kFaceWidth, kFaceHeight, QImage::Format_RGB32);
-    for (int x = 0; x < kFaceWidth; ++x)
-        for (int y = 0; y < kFaceHeight; ++y)
+    QImage face(FaceWidth, FaceHeight, QImage::Format_RGB32);
+    for (int x = 0; x < FaceWidth; ++x)
+        for (int y = 0; y < FaceHeight; ++y)
             face.setPixel(x, y, qRgb(5 * x, 100, 200));
     return face;
 }
 
-int FaceColumnOf(QRgb Pixel)
+int faceColumnOf(QRgb pixel)
 {
-    return qRed(Pixel) / 5;
+    return qRed(pixel) / 5;
 }
 
 class ButtonImageSlices : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { EnsureApp(); }
+    void SetUp() override { ensureApp(); }
 };
 
 // Captions of blanks only leave the face columns visible.
 TEST_P(ButtonImageSlices, StretchRepeatsTheMiddleThirdBetweenTheCaps)
 {
     const QString caption(GetParam(), u' ');
-    const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
-    const int width = TextWidth(CaptionFont(), caption) + 20;
-    ASSERT_EQ(image.size(), QSize(width, kFaceHeight));
+    const QImage image = buildButtonImage(columnFace(), caption, captionFont());
+    const int width = textWidth(captionFont(), caption) + 20;
+    ASSERT_EQ(image.size(), QSize(width, FaceHeight));
     for (int x = 0; x < width; ++x) {
         int expected = 15 + (x - 15) % 15; // middle slice: face columns 15-29
         if (x < 15)
@@ -60,7 +60,7 @@ TEST_P(ButtonImageSlices, StretchRepeatsTheMiddleThirdBetweenTheCaps)
             EXPECT_EQ(qAlpha(pixel), 0) << "x " << x;
         } else {
             EXPECT_EQ(qAlpha(pixel), 255) << "x " << x;
-            EXPECT_EQ(FaceColumnOf(pixel), expected) << "x " << x;
+            EXPECT_EQ(faceColumnOf(pixel), expected) << "x " << x;
         }
     }
 }
@@ -69,47 +69,47 @@ INSTANTIATE_TEST_SUITE_P(BlankCaptions, ButtonImageSlices, ::testing::Values(2, 
 
 TEST(ButtonImage, OneCharacterShowsTheFaceUnscaledWithoutItsLastColumn)
 {
-    EnsureApp();
+    ensureApp();
     for (const QString &caption : {u" "_s, u"W"_s, QString()}) {
-        const QImage image = BuildButtonImage(ColumnFace(), caption, CaptionFont());
+        const QImage image = buildButtonImage(columnFace(), caption, captionFont());
         ASSERT_EQ(image.size(), QSize(45, 45));
-        EXPECT_EQ(FaceColumnOf(image.pixel(44, 0)), 44);
-        EXPECT_EQ(FaceColumnOf(image.pixel(1, 0)), 1);
+        EXPECT_EQ(faceColumnOf(image.pixel(44, 0)), 44);
+        EXPECT_EQ(faceColumnOf(image.pixel(1, 0)), 1);
     }
 }
 
 TEST(ButtonImage, CaptionsOverEighteenCharactersUseFivePoints)
 {
-    EnsureApp();
+    ensureApp();
     const QFont small(u"Arial"_s, 5, QFont::Bold);
     const QString eighteen = u"ABCDEFGHIJKLMNOPQR"_s;
     const QString nineteen = eighteen + u'S';
-    const QImage face = MakeFace(qRgb(0, 85, 135));
-    EXPECT_EQ(BuildButtonImage(face, eighteen, CaptionFont()).width(),
-        TextWidth(CaptionFont(), eighteen) + 20);
+    const QImage face = makeFace(qRgb(0, 85, 135));
+    EXPECT_EQ(buildButtonImage(face, eighteen, captionFont()).width(),
+        textWidth(captionFont(), eighteen) + 20);
     EXPECT_EQ(
-        BuildButtonImage(face, nineteen, CaptionFont()).width(), TextWidth(small, nineteen) + 20);
-    EXPECT_LT(TextWidth(small, nineteen), TextWidth(CaptionFont(), eighteen));
+        buildButtonImage(face, nineteen, captionFont()).width(), textWidth(small, nineteen) + 20);
+    EXPECT_LT(textWidth(small, nineteen), textWidth(captionFont(), eighteen));
 }
 
 TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent)
 {
-    EnsureApp();
-    QImage face = MakeFace(qRgb(0, 85, 135), qRgb(255, 0, 255));
+    ensureApp();
+    QImage face = makeFace(qRgb(0, 85, 135), qRgb(255, 0, 255));
     face.setPixel(2, 2, qRgb(254, 0, 255));
-    const QImage image = BuildButtonImage(face, u" "_s, CaptionFont());
+    const QImage image = buildButtonImage(face, u" "_s, captionFont());
     EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
     EXPECT_EQ(image.pixel(2, 2), qRgb(254, 0, 255));
-    EXPECT_EQ(image.pixel(kBodyProbe), qRgb(0, 85, 135));
+    EXPECT_EQ(image.pixel(BodyProbe), qRgb(0, 85, 135));
 }
 
 // The caption is white and centred; its fully covered pixels are exactly the
 // transparent colour (white) and drop out with the background.
 TEST(ButtonImage, CaptionIsWhiteAndCentred)
 {
-    EnsureApp();
+    ensureApp();
     const QRgb body = qRgb(0, 85, 135);
-    const QImage image = BuildButtonImage(MakeFace(body), u"    Shift    "_s, CaptionFont());
+    const QImage image = buildButtonImage(makeFace(body), u"    Shift    "_s, captionFont());
     int left = image.width(), right = -1, holes = 0;
     for (int y = 11; y <= 34; ++y)
         for (int x = 0; x < image.width(); ++x) {

@@ -10,15 +10,15 @@
 
 namespace {
 
-std::uint32_t LE32(const QByteArray &Bytes, qsizetype Offset)
+std::uint32_t le32(const QByteArray &bytes, qsizetype offset)
 {
-    return qFromLittleEndian<std::uint32_t>(Bytes.constData() + Offset);
+    return qFromLittleEndian<std::uint32_t>(bytes.constData() + offset);
 }
 
 // A face whose top and bottom rows differ, so a flipped decode shows.
-QImage MarkedFace()
+QImage markedFace()
 {
-    QImage face = MakeFace(qRgb(0, 85, 135));
+    QImage face = makeFace(qRgb(0, 85, 135));
     face.setPixel(1, 0, qRgb(200, 10, 20));
     face.setPixel(44, 44, qRgb(10, 200, 30));
     return face;
@@ -26,29 +26,29 @@ QImage MarkedFace()
 
 TEST(DibFace, FileHeaderPointsPastTheInfoHeader)
 {
-    const QByteArray dib = ToDib(MarkedFace());
+    const QByteArray dib = toDib(markedFace());
     ASSERT_EQ(dib.size(), 6340);
-    const QByteArray file = DibToBmpFile(dib);
+    const QByteArray file = dibToBmpFile(dib);
     ASSERT_EQ(file.size(), 14 + 6340);
     EXPECT_EQ(file.left(2), QByteArray("BM")); // bfType
-    EXPECT_EQ(LE32(file, 2), 6354U); // bfSize: whole file
-    EXPECT_EQ(LE32(file, 6), 0U); // bfReserved1, bfReserved2
-    EXPECT_EQ(LE32(file, 10), 54U); // bfOffBits: 14 + 40, no colour table
+    EXPECT_EQ(le32(file, 2), 6354U); // bfSize: whole file
+    EXPECT_EQ(le32(file, 6), 0U); // bfReserved1, bfReserved2
+    EXPECT_EQ(le32(file, 10), 54U); // bfOffBits: 14 + 40, no colour table
     EXPECT_EQ(file.mid(14), dib);
 }
 
 TEST(DibFace, ColourTableMovesThePixelOffset)
 {
-    QByteArray dib = ToDib(MarkedFace());
+    QByteArray dib = toDib(markedFace());
     qToLittleEndian<std::uint32_t>(16, dib.data() + 32); // biClrUsed
-    EXPECT_EQ(LE32(DibToBmpFile(dib), 10), 54U + 16 * 4);
+    EXPECT_EQ(le32(dibToBmpFile(dib), 10), 54U + 16 * 4);
 }
 
 TEST(DibFace, DecodesBottomUpRowsPixelForPixel)
 {
-    EnsureApp();
-    const QImage face = MarkedFace();
-    const QImage decoded = LoadDib(ToDib(face));
+    ensureApp();
+    const QImage face = markedFace();
+    const QImage decoded = loadDib(toDib(face));
     ASSERT_EQ(decoded.size(), QSize(46, 45));
     for (int y = 0; y < face.height(); ++y)
         for (int x = 0; x < face.width(); ++x)
@@ -57,26 +57,26 @@ TEST(DibFace, DecodesBottomUpRowsPixelForPixel)
 
 TEST(DibFace, RejectsWhatIsNoBitmap)
 {
-    EnsureApp();
-    EXPECT_TRUE(DibToBmpFile(QByteArray(39, '\0')).isEmpty());
-    EXPECT_TRUE(LoadDib(QByteArray(39, '\x28')).isNull());
-    EXPECT_TRUE(LoadDib(QByteArray(40, '\0')).isNull());
-    EXPECT_TRUE(LoadDibResource(QStringLiteral(":/faces/NOSUCHFACE")).isNull());
+    ensureApp();
+    EXPECT_TRUE(dibToBmpFile(QByteArray(39, '\0')).isEmpty());
+    EXPECT_TRUE(loadDib(QByteArray(39, '\x28')).isNull());
+    EXPECT_TRUE(loadDib(QByteArray(40, '\0')).isNull());
+    EXPECT_TRUE(loadDibResource(QStringLiteral(":/faces/NOSUCHFACE")).isNull());
 }
 
 TEST(DibFace, DefaultFacesLoadFromTheResources)
 {
-    EnsureApp();
+    ensureApp();
     using namespace telequill::resources;
-    for (const QString &path : {kKeyNormal, kKeyHover, kKeyDown}) {
+    for (const QString &path : {NormalFace, HoverFace, DownFace}) {
         QFile raw(path);
         ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << path.toStdString();
         EXPECT_EQ(raw.size(), 6340);
-        const QImage face = LoadDibResource(path);
+        const QImage face = loadDibResource(path);
         ASSERT_EQ(face.size(), QSize(46, 45)) << path.toStdString();
         EXPECT_EQ(face.pixel(0, 44), qRgb(255, 255, 255)); // bottom-left: white
     }
-    EXPECT_EQ(LoadDibResource(kKeyDown), LoadDibResource(kKeyNormal));
+    EXPECT_EQ(loadDibResource(DownFace), loadDibResource(NormalFace));
 }
 
 } // namespace

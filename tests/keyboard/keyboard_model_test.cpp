@@ -2,81 +2,91 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+// Failures name buttons by their ordinal.
+void PrintTo(KeyboardButton button, std::ostream *out)
+{
+    *out << indexOf(button);
+}
+
 namespace {
 
-static_assert(sizeof(TVKButton) == 1 && sizeof(TVKKeyState) == 1);
-static_assert(vkb0 == 1 && vkbA == 11 && vkbDash == 37 && vkbClear == 47);
-static_assert(vkbSmartHub == 55 && vkbchlist == 72);
+static_assert(sizeof(KeyboardButton) == 1 && sizeof(KeyState) == 1);
+static_assert(indexOf(KeyboardButton::Digit0) == 1 && indexOf(KeyboardButton::A) == 11
+    && indexOf(KeyboardButton::Dash) == 37 && indexOf(KeyboardButton::Clear) == 47);
+static_assert(
+    indexOf(KeyboardButton::SmartHub) == 55 && indexOf(KeyboardButton::ChannelList) == 72);
 
 // Image sizes as a renderer would give them: one-character captions 45 x 45,
 // longer ones 10 px per character + 20, all 45 high.
-TVKSize FixedSize(const TVKModel &Model, TVKButton Button)
+KeySize fixedSize(const KeyboardModel &model, KeyboardButton button)
 {
-    const auto length = static_cast<std::int32_t>(Model.GetCaption(Button).size());
+    const auto length = static_cast<std::int32_t>(model.caption(button).size());
     return {length < 2 ? 45 : 10 * length + 20, 45};
 }
 
-class KeyboardModel : public ::testing::Test {
+class KeyboardModelTest : public ::testing::Test {
 protected:
-    KeyboardModel()
+    KeyboardModelTest()
     {
-        Model.SetOnButtonDown([this](TVKButton Button) {
-            Events.push_back(Button);
-            BufferAtEvent = Model.Buffer();
-            StateAtEvent = StateOf(Button);
+        m_model.setOnButtonPressed([this](KeyboardButton button) {
+            m_events.push_back(button);
+            m_bufferAtEvent = m_model.buffer();
+            m_stateAtEvent = stateOf(button);
         });
-        Place();
+        place();
     }
 
-    void Place()
+    void place()
     {
-        Model.Place([this](TVKButton Button, TVKKeyState) { return FixedSize(Model, Button); });
+        m_model.place(
+            [this](KeyboardButton button, KeyState) { return fixedSize(m_model, button); });
     }
-    TVKRect RectOf(TVKButton Button) const { return Model.KeyOf(Button)->Rect; }
-    TVKPoint Centre(TVKButton Button) const
+    KeyRect rectOf(KeyboardButton button) const { return m_model.cellOf(button)->rect; }
+    KeyPoint centre(KeyboardButton button) const
     {
-        const TVKRect r = RectOf(Button);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        const KeyRect r = rectOf(button);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    TVKKeyState StateOf(TVKButton Button) const { return Model.KeyOf(Button)->State; }
-    void Click(TVKButton Button)
+    KeyState stateOf(KeyboardButton button) const { return m_model.cellOf(button)->state; }
+    void click(KeyboardButton button)
     {
-        Model.PointerDown(Centre(Button));
-        Model.PointerUp(Centre(Button));
+        m_model.pointerDown(centre(button));
+        m_model.pointerUp(centre(button));
     }
     // Buttons not at rest, in layout order.
-    std::vector<TVKButton> Active() const
+    std::vector<KeyboardButton> active() const
     {
-        std::vector<TVKButton> active;
-        Model.ForEachPlaced([&](TVKButton Button, const TVKKey &Key) {
-            if (Key.State != ksNormal)
-                active.push_back(Button);
+        std::vector<KeyboardButton> buttons;
+        m_model.forEachPlaced([&](KeyboardButton button, const KeyCell &cell) {
+            if (cell.state != KeyState::Normal)
+                buttons.push_back(button);
         });
-        return active;
+        return buttons;
     }
 
-    TVKModel Model;
-    std::vector<TVKButton> Events;
-    std::string BufferAtEvent;
-    TVKKeyState StateAtEvent = ksNormal;
+    KeyboardModel m_model;
+    std::vector<KeyboardButton> m_events;
+    std::string m_bufferAtEvent;
+    KeyState m_stateAtEvent = KeyState::Normal;
 };
 
 // --- captions and layout ---------------------------------------------------
 
 TEST(KeyboardCaptions, LettersAndDigitsFollowTheShiftMode)
 {
-    for (int i = 0; i < 26; ++i) {
-        const auto button = static_cast<TVKButton>(vkbA + i);
+    for (std::size_t i = 0; i < 26; ++i) {
+        const std::size_t button = indexOf(KeyboardButton::A) + i;
         EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('a' + i)));
         EXPECT_EQ(ShiftedCaptions[button], std::string(1, static_cast<char>('A' + i)));
     }
     const std::string shiftedDigits = ")!@#$%^&*(";
     for (std::size_t d = 0; d < 10; ++d) {
-        const auto button = static_cast<TVKButton>(vkb0 + d);
+        const std::size_t button = indexOf(KeyboardButton::Digit0) + d;
         EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('0' + d)));
         EXPECT_EQ(ShiftedCaptions[button], shiftedDigits.substr(d, 1));
     }
@@ -84,30 +94,31 @@ TEST(KeyboardCaptions, LettersAndDigitsFollowTheShiftMode)
 
 TEST(KeyboardCaptions, NamedKeysKeepTheirBlanksInBothModes)
 {
-    const std::vector<std::pair<TVKButton, std::string>> named = {
-        {vkbReserved, " "},
-        {vkbClear, "Clear "},
-        {vkbSpace, "   Space   "},
-        {vkbShift, "    Shift    "},
-        {vkbwww, "www."},
-        {vkbCom, ".com"},
-        {vkbSmartHub, "SMARTHUP"},
-        {vkbprech, "PRE-CH"},
-        {vkbEnter, "    ENTER    "},
-        {vkbTools, "  TOOLS  "},
-        {vkbup, " UP "},
-        {vkbInfo, "    INFO    "},
-        {vkbreturn, " RETURN "},
-        {vkbexit, "  EXIT  "},
-        {vkbMute, "  Mute  "},
-        {vkbchlist, "  Ch List   "},
-        {vkbClose, "Close "},
+    const std::vector<std::pair<KeyboardButton, std::string>> named = {
+        {KeyboardButton::Reserved, " "},
+        {KeyboardButton::Clear, "Clear "},
+        {KeyboardButton::Space, "   Space   "},
+        {KeyboardButton::Shift, "    Shift    "},
+        {KeyboardButton::Www, "www."},
+        {KeyboardButton::DotCom, ".com"},
+        {KeyboardButton::SmartHub, "SMARTHUP"},
+        {KeyboardButton::PreCh, "PRE-CH"},
+        {KeyboardButton::Enter, "    ENTER    "},
+        {KeyboardButton::Tools, "  TOOLS  "},
+        {KeyboardButton::Up, " UP "},
+        {KeyboardButton::Info, "    INFO    "},
+        {KeyboardButton::Return, " RETURN "},
+        {KeyboardButton::Exit, "  EXIT  "},
+        {KeyboardButton::Mute, "  Mute  "},
+        {KeyboardButton::ChannelList, "  Ch List   "},
+        {KeyboardButton::Close, "Close "},
     };
     for (const auto &[button, caption] : named) {
-        EXPECT_EQ(NormalCaptions[button], caption) << int {button};
-        EXPECT_EQ(ShiftedCaptions[button], caption) << int {button};
+        EXPECT_EQ(NormalCaptions[indexOf(button)], caption) << indexOf(button);
+        EXPECT_EQ(ShiftedCaptions[indexOf(button)], caption) << indexOf(button);
     }
-    for (std::size_t b = vkbDash; b <= vkbBackSlash; ++b) {
+    for (std::size_t b = indexOf(KeyboardButton::Dash); b <= indexOf(KeyboardButton::Backslash);
+         ++b) {
         EXPECT_EQ(NormalCaptions[b].size(), 1U);
         EXPECT_EQ(ShiftedCaptions[b].size(), 1U);
     }
@@ -115,284 +126,309 @@ TEST(KeyboardCaptions, NamedKeysKeepTheirBlanksInBothModes)
 
 TEST(KeyboardLayout, FourRowsOfFiftyNineDistinctButtons)
 {
-    const TVKLayout layout = InitLayout();
-    const std::size_t expectedCounts[kVKRows] = {16, 16, 15, 12, 0, 0};
-    std::set<TVKButton> placed;
-    for (std::size_t row = 0; row < kVKRows; ++row) {
+    const KeyboardLayout layout = defaultLayout();
+    const std::size_t expectedCounts[RowCount] = {16, 16, 15, 12, 0, 0};
+    std::set<KeyboardButton> placed;
+    for (std::size_t row = 0; row < RowCount; ++row) {
         std::size_t count = 0;
-        while (count < kVKColumns && layout[row][count] != vkbReserved)
+        while (count < ColumnCount && layout[row][count] != KeyboardButton::Reserved)
             placed.insert(layout[row][count++]);
         EXPECT_EQ(count, expectedCounts[row]) << "row " << row + 1;
     }
     EXPECT_EQ(placed.size(), 59U);
-    EXPECT_EQ(layout[0][0], vkb1);
-    EXPECT_EQ(layout[0][15], vkbprech);
-    EXPECT_EQ(layout[2][14], vkbright);
-    EXPECT_EQ(layout[3][0], vkbwww);
-    EXPECT_EQ(layout[3][1], vkb0);
-    EXPECT_EQ(layout[3][11], vkbexit);
-    for (TVKButton unplaced : {vkbBackSpace, vkbAbout, vkbClose, vkbDash, vkbBackSlash})
-        EXPECT_EQ(placed.count(unplaced), 0U) << int {unplaced};
+    EXPECT_EQ(layout[0][0], KeyboardButton::Digit1);
+    EXPECT_EQ(layout[0][15], KeyboardButton::PreCh);
+    EXPECT_EQ(layout[2][14], KeyboardButton::Right);
+    EXPECT_EQ(layout[3][0], KeyboardButton::Www);
+    EXPECT_EQ(layout[3][1], KeyboardButton::Digit0);
+    EXPECT_EQ(layout[3][11], KeyboardButton::Exit);
+    for (KeyboardButton unplaced : {KeyboardButton::Backspace, KeyboardButton::About,
+             KeyboardButton::Close, KeyboardButton::Dash, KeyboardButton::Backslash})
+        EXPECT_EQ(placed.count(unplaced), 0U) << indexOf(unplaced);
 }
 
 // --- placement -------------------------------------------------------------
 
-TEST_F(KeyboardModel, PlacesRowsWithGapsAndCountsTheEmptyRows)
+TEST_F(KeyboardModelTest, PlacesRowsWithGapsAndCountsTheEmptyRows)
 {
-    EXPECT_EQ(RectOf(vkb1), (TVKRect {5, 5, 50, 50}));
-    EXPECT_EQ(RectOf(vkb2), (TVKRect {52, 5, 97, 50}));
-    EXPECT_EQ(RectOf(vkb4).Top, 55);
-    EXPECT_EQ(RectOf(vkb7).Top, 105);
-    EXPECT_EQ(RectOf(vkbwww), (TVKRect {5, 155, 65, 200})); // "www." 4 chars -> 60 wide
+    EXPECT_EQ(rectOf(KeyboardButton::Digit1), (KeyRect {5, 5, 50, 50}));
+    EXPECT_EQ(rectOf(KeyboardButton::Digit2), (KeyRect {52, 5, 97, 50}));
+    EXPECT_EQ(rectOf(KeyboardButton::Digit4).top, 55);
+    EXPECT_EQ(rectOf(KeyboardButton::Digit7).top, 105);
+    EXPECT_EQ(
+        rectOf(KeyboardButton::Www), (KeyRect {5, 155, 65, 200})); // "www." 4 chars -> 60 wide
     // Each button starts 2 px after its left neighbour.
     for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t col = 1; col < kVKColumns && Model.Layout()[row][col] != vkbReserved;
-             ++col)
-            EXPECT_EQ(Model.Keys()[row][col].Rect.Left, Model.Keys()[row][col - 1].Rect.Right + 2);
+        for (std::size_t col = 1;
+             col < ColumnCount && m_model.layout()[row][col] != KeyboardButton::Reserved; ++col)
+            EXPECT_EQ(
+                m_model.cells()[row][col].rect.left, m_model.cells()[row][col - 1].rect.right + 2);
     // Widest row is row 4: 5 + sum of (width + 2) over its twelve buttons.
-    EXPECT_EQ(Model.KeyboardWidth(), 1034);
+    EXPECT_EQ(m_model.keyboardWidth(), 1034);
     // 5 + 6 x (45 + 5): rows 5 and 6 are empty but still advance.
-    EXPECT_EQ(Model.KeyboardHeight(), 305);
+    EXPECT_EQ(m_model.keyboardHeight(), 305);
 }
 
-TEST_F(KeyboardModel, PlacementSizesEachButtonByTheImageOfItsState)
+TEST_F(KeyboardModelTest, PlacementSizesEachButtonByTheImageOfItsState)
 {
-    Model.PointerDown(Centre(vkb1));
-    Model.Place([this](TVKButton Button, TVKKeyState State) {
-        TVKSize size = FixedSize(Model, Button);
-        if (State == ksDown)
-            size.Width += 7;
+    m_model.pointerDown(centre(KeyboardButton::Digit1));
+    m_model.place([this](KeyboardButton button, KeyState state) {
+        KeySize size = fixedSize(m_model, button);
+        if (state == KeyState::Down)
+            size.width += 7;
         return size;
     });
-    EXPECT_EQ(RectOf(vkb1), (TVKRect {5, 5, 57, 50}));
-    EXPECT_EQ(RectOf(vkb2).Left, 59);
+    EXPECT_EQ(rectOf(KeyboardButton::Digit1), (KeyRect {5, 5, 57, 50}));
+    EXPECT_EQ(rectOf(KeyboardButton::Digit2).left, 59);
 }
 
-TEST_F(KeyboardModel, PlacementRestartsTheSizeEachTime)
+TEST_F(KeyboardModelTest, PlacementRestartsTheSizeEachTime)
 {
-    Model.Place([](TVKButton, TVKKeyState) { return TVKSize {10, 20}; });
-    EXPECT_EQ(Model.KeyboardWidth(), 5 + 16 * 12);
-    EXPECT_EQ(Model.KeyboardHeight(), 5 + 6 * 25);
+    m_model.place([](KeyboardButton, KeyState) { return KeySize {10, 20}; });
+    EXPECT_EQ(m_model.keyboardWidth(), 5 + 16 * 12);
+    EXPECT_EQ(m_model.keyboardHeight(), 5 + 6 * 25);
 }
 
 TEST(KeyboardModelUnplaced, NothingIsHitBeforeThePlacement)
 {
-    TVKModel model;
+    KeyboardModel model;
     int events = 0;
-    model.SetOnButtonDown([&](TVKButton) { ++events; });
-    model.ForEachPlaced([](TVKButton, const TVKKey &Key) { EXPECT_EQ(Key.Rect, TVKRect {}); });
-    for (TVKPoint p : {TVKPoint {0, 0}, TVKPoint {27, 27}, TVKPoint {300, 100}})
-        model.PointerDown(p);
+    model.setOnButtonPressed([&](KeyboardButton) { ++events; });
+    model.forEachPlaced(
+        [](KeyboardButton, const KeyCell &cell) { EXPECT_EQ(cell.rect, KeyRect {}); });
+    for (KeyPoint p : {KeyPoint {0, 0}, KeyPoint {27, 27}, KeyPoint {300, 100}})
+        model.pointerDown(p);
     EXPECT_EQ(events, 0);
-    EXPECT_TRUE(model.Buffer().empty());
-    EXPECT_EQ(model.KeyboardWidth(), 0);
+    EXPECT_TRUE(model.buffer().empty());
+    EXPECT_EQ(model.keyboardWidth(), 0);
 }
 
 // --- presses and the buffer ------------------------------------------------
 
 struct PressCase {
-    const char *Name;
-    std::vector<TVKButton> Presses;
-    std::string Buffer;
-    bool Shifted;
+    const char *name;
+    std::vector<KeyboardButton> presses;
+    std::string buffer;
+    bool shifted;
 };
 
-class KeyboardPresses : public KeyboardModel, public ::testing::WithParamInterface<PressCase> { };
+class KeyboardPresses : public KeyboardModelTest,
+                        public ::testing::WithParamInterface<PressCase> { };
 
 TEST_P(KeyboardPresses, TypeIntoTheBufferAndRaiseOneEventEach)
 {
     const PressCase &c = GetParam();
-    for (TVKButton button : c.Presses)
-        Click(button);
-    EXPECT_EQ(Model.Buffer(), c.Buffer);
-    EXPECT_EQ(Model.Shifted(), c.Shifted);
-    EXPECT_EQ(Events, c.Presses);
-    EXPECT_EQ(BufferAtEvent, c.Buffer); // the last event already saw its own effect
+    for (KeyboardButton button : c.presses)
+        click(button);
+    EXPECT_EQ(m_model.buffer(), c.buffer);
+    EXPECT_EQ(m_model.isShifted(), c.shifted);
+    EXPECT_EQ(m_events, c.presses);
+    EXPECT_EQ(m_bufferAtEvent, c.buffer); // the last event already saw its own effect
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardPresses,
-    ::testing::Values(PressCase {"ShiftLatch", {vkbQ, vkbShift, vkbQ, vkb1}, "qQ!", true},
-        PressCase {
-            "ShiftAgainReturnsToNormal", {vkbShift, vkbQ, vkbShift, vkbQ, vkb1}, "Qq1", false},
+    ::testing::Values(
+        PressCase {"ShiftLatch",
+            {KeyboardButton::Q, KeyboardButton::Shift, KeyboardButton::Q, KeyboardButton::Digit1},
+            "qQ!", true},
+        PressCase {"ShiftAgainReturnsToNormal",
+            {KeyboardButton::Shift, KeyboardButton::Q, KeyboardButton::Shift, KeyboardButton::Q,
+                KeyboardButton::Digit1},
+            "Qq1", false},
         PressCase {"ShiftedDigits",
-            {vkbShift, vkb0, vkb1, vkb2, vkb3, vkb4, vkb5, vkb6, vkb7, vkb8, vkb9}, ")!@#$%^&*(",
-            true},
-        PressCase {"ShiftedLetter", {vkbShift, vkbE}, "E", true},
-        PressCase {"ShiftLeavesBuffer", {vkbA, vkbShift}, "a", true},
-        PressCase {"SpaceAppendsOneBlank", {vkbA, vkbSpace, vkbB}, "a b", false},
-        PressCase {"ClearEmpties", {vkbA, vkbB, vkbClear}, "", false},
-        PressCase {"TypingAfterClear", {vkbA, vkbClear, vkbC}, "c", false},
-        PressCase {"WwwAndCom", {vkbwww, vkbCom}, "www..com", false},
-        PressCase {"WwwAndComShifted", {vkbShift, vkbwww, vkbCom}, "www..com", true},
-        PressCase {"ToolsCaptionWithBlanks", {vkbTools}, "  TOOLS  ", false},
-        PressCase {"EnterCaptionWithBlanks", {vkbEnter}, "    ENTER    ", false},
-        PressCase {"TvKeyThenLetter", {vkbVOLUP, vkbA}, "VOLUPa", false},
-        PressCase {"ChannelListAndMute", {vkbchlist, vkbMute}, "  Ch List     Mute  ", false}),
-    [](const ::testing::TestParamInfo<PressCase> &Info) { return std::string(Info.param.Name); });
+            {KeyboardButton::Shift, KeyboardButton::Digit0, KeyboardButton::Digit1,
+                KeyboardButton::Digit2, KeyboardButton::Digit3, KeyboardButton::Digit4,
+                KeyboardButton::Digit5, KeyboardButton::Digit6, KeyboardButton::Digit7,
+                KeyboardButton::Digit8, KeyboardButton::Digit9},
+            ")!@#$%^&*(", true},
+        PressCase {"ShiftedLetter", {KeyboardButton::Shift, KeyboardButton::E}, "E", true},
+        PressCase {"ShiftLeavesBuffer", {KeyboardButton::A, KeyboardButton::Shift}, "a", true},
+        PressCase {"SpaceAppendsOneBlank",
+            {KeyboardButton::A, KeyboardButton::Space, KeyboardButton::B}, "a b", false},
+        PressCase {"ClearEmpties", {KeyboardButton::A, KeyboardButton::B, KeyboardButton::Clear},
+            "", false},
+        PressCase {"TypingAfterClear",
+            {KeyboardButton::A, KeyboardButton::Clear, KeyboardButton::C}, "c", false},
+        PressCase {"WwwAndCom", {KeyboardButton::Www, KeyboardButton::DotCom}, "www..com", false},
+        PressCase {"WwwAndComShifted",
+            {KeyboardButton::Shift, KeyboardButton::Www, KeyboardButton::DotCom}, "www..com", true},
+        PressCase {"ToolsCaptionWithBlanks", {KeyboardButton::Tools}, "  TOOLS  ", false},
+        PressCase {"EnterCaptionWithBlanks", {KeyboardButton::Enter}, "    ENTER    ", false},
+        PressCase {
+            "TvKeyThenLetter", {KeyboardButton::VolumeUp, KeyboardButton::A}, "VOLUPa", false},
+        PressCase {"ChannelListAndMute", {KeyboardButton::ChannelList, KeyboardButton::Mute},
+            "  Ch List     Mute  ", false}),
+    [](const ::testing::TestParamInfo<PressCase> &tested) {
+        return std::string(tested.param.name);
+    });
 
-TEST_F(KeyboardModel, ShiftShowsTheOtherCaptionsUntilPressedAgain)
+TEST_F(KeyboardModelTest, ShiftShowsTheOtherCaptionsUntilPressedAgain)
 {
     int shiftChanges = 0;
     bool shiftedSeenByEvent = false;
-    Model.SetOnShiftChanged([&] { ++shiftChanges; });
-    Model.SetOnButtonDown([&](TVKButton) { shiftedSeenByEvent = Model.Shifted(); });
-    Click(vkbShift);
+    m_model.setOnShiftChanged([&] { ++shiftChanges; });
+    m_model.setOnButtonPressed([&](KeyboardButton) { shiftedSeenByEvent = m_model.isShifted(); });
+    click(KeyboardButton::Shift);
     EXPECT_EQ(shiftChanges, 1);
     EXPECT_TRUE(shiftedSeenByEvent);
-    EXPECT_EQ(Model.GetCaption(vkbQ), "Q");
-    EXPECT_EQ(Model.GetCaption(vkb1), "!");
-    Click(vkbShift);
+    EXPECT_EQ(m_model.caption(KeyboardButton::Q), "Q");
+    EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "!");
+    click(KeyboardButton::Shift);
     EXPECT_EQ(shiftChanges, 2);
-    EXPECT_EQ(Model.GetCaption(vkbQ), "q");
-    EXPECT_EQ(Model.GetCaption(vkb1), "1");
+    EXPECT_EQ(m_model.caption(KeyboardButton::Q), "q");
+    EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "1");
 }
 
-TEST_F(KeyboardModel, EventSeesTheButtonPressed)
+TEST_F(KeyboardModelTest, EventSeesTheButtonPressed)
 {
-    Click(vkbTools);
-    EXPECT_EQ(StateAtEvent, ksDown);
-    EXPECT_EQ(BufferAtEvent, "  TOOLS  ");
+    click(KeyboardButton::Tools);
+    EXPECT_EQ(m_stateAtEvent, KeyState::Down);
+    EXPECT_EQ(m_bufferAtEvent, "  TOOLS  ");
 }
 
-TEST_F(KeyboardModel, WrittenBufferIsAppendedTo)
+TEST_F(KeyboardModelTest, WrittenBufferIsAppendedTo)
 {
-    Model.SetBuffer("abc");
-    EXPECT_EQ(Model.Buffer(), "abc");
-    EXPECT_TRUE(Events.empty());
-    Click(vkbX);
-    EXPECT_EQ(Model.Buffer(), "abcx");
+    m_model.setBuffer("abc");
+    EXPECT_EQ(m_model.buffer(), "abc");
+    EXPECT_TRUE(m_events.empty());
+    click(KeyboardButton::X);
+    EXPECT_EQ(m_model.buffer(), "abcx");
 }
 
-TEST_F(KeyboardModel, UnplacedButtonsAct)
+TEST_F(KeyboardModelTest, UnplacedButtonsAct)
 {
-    int userDone = 0;
-    Model.SetOnUserDone([&] { ++userDone; });
-    Model.SetBuffer("ab");
-    Model.ApplyButton(vkbBackSpace);
-    EXPECT_EQ(Model.Buffer(), "a");
-    Model.ApplyButton(vkbBackSpace);
-    Model.ApplyButton(vkbBackSpace); // on an empty buffer: nothing
-    EXPECT_EQ(Model.Buffer(), "");
-    Model.ApplyButton(vkbClose);
-    EXPECT_EQ(userDone, 1);
-    EXPECT_EQ(Model.Buffer(), "");
-    Model.ApplyButton(vkbAbout); // no action of its own: appends its caption
-    EXPECT_EQ(Model.Buffer(), "About");
+    int closeRequests = 0;
+    m_model.setOnCloseRequested([&] { ++closeRequests; });
+    m_model.setBuffer("ab");
+    m_model.applyButton(KeyboardButton::Backspace);
+    EXPECT_EQ(m_model.buffer(), "a");
+    m_model.applyButton(KeyboardButton::Backspace);
+    m_model.applyButton(KeyboardButton::Backspace); // on an empty buffer: nothing
+    EXPECT_EQ(m_model.buffer(), "");
+    m_model.applyButton(KeyboardButton::Close);
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(m_model.buffer(), "");
+    m_model.applyButton(KeyboardButton::About); // no action of its own: appends its caption
+    EXPECT_EQ(m_model.buffer(), "About");
 }
 
 // --- hit testing -----------------------------------------------------------
 
 struct HitCase {
-    const char *Name;
-    TVKPoint Point;
-    TVKButton Hit; // vkbReserved: no button
+    const char *name;
+    KeyPoint point;
+    KeyboardButton hit; // Reserved: no button
 };
 
-class KeyboardHits : public KeyboardModel, public ::testing::WithParamInterface<HitCase> { };
+class KeyboardHits : public KeyboardModelTest, public ::testing::WithParamInterface<HitCase> { };
 
 // Beforehand "w" is pressed and "e" hovered, so a miss must set both to rest.
 TEST_P(KeyboardHits, PressHitsAtMostOneButton)
 {
     const HitCase &c = GetParam();
-    Model.PointerDown(Centre(vkbW));
-    Model.PointerUp(Centre(vkbW));
-    Model.PointerMove(Centre(vkbE));
-    Events.clear();
-    Model.PointerDown(c.Point);
-    if (c.Hit == vkbReserved) {
-        EXPECT_TRUE(Events.empty());
-        EXPECT_TRUE(Active().empty());
-        EXPECT_EQ(Model.Buffer(), "w");
+    m_model.pointerDown(centre(KeyboardButton::W));
+    m_model.pointerUp(centre(KeyboardButton::W));
+    m_model.pointerMove(centre(KeyboardButton::E));
+    m_events.clear();
+    m_model.pointerDown(c.point);
+    if (c.hit == KeyboardButton::Reserved) {
+        EXPECT_TRUE(m_events.empty());
+        EXPECT_TRUE(active().empty());
+        EXPECT_EQ(m_model.buffer(), "w");
     } else {
-        EXPECT_EQ(Events, std::vector<TVKButton> {c.Hit});
-        EXPECT_EQ(Active(), std::vector<TVKButton> {c.Hit});
-        EXPECT_EQ(StateOf(c.Hit), ksDown);
+        EXPECT_EQ(m_events, std::vector<KeyboardButton> {c.hit});
+        EXPECT_EQ(active(), std::vector<KeyboardButton> {c.hit});
+        EXPECT_EQ(stateOf(c.hit), KeyState::Down);
     }
 }
 
 // "1" is (5,5)-(50,50), "2" starts at x 52, "4" at y 55; row 4 ends at x 1032.
 INSTANTIATE_TEST_SUITE_P(Points, KeyboardHits,
-    ::testing::Values(HitCase {"TopLeftCorner", {5, 5}, vkb1},
-        HitCase {"LastPixelInside", {49, 49}, vkb1}, HitCase {"RightEdge", {50, 20}, vkbReserved},
-        HitCase {"GapBetweenButtons", {51, 20}, vkbReserved},
-        HitCase {"NeighbourLeftEdge", {52, 20}, vkb2},
-        HitCase {"BottomEdge", {20, 50}, vkbReserved},
-        HitCase {"GapBetweenRows", {20, 54}, vkbReserved},
-        HitCase {"NextRowTopEdge", {20, 55}, vkb4}, HitCase {"LeftMargin", {4, 20}, vkbReserved},
-        HitCase {"TopMargin", {20, 4}, vkbReserved}, HitCase {"Origin", {0, 0}, vkbReserved},
-        HitCase {"Negative", {-1, -1}, vkbReserved},
-        HitCase {"LastButtonOfRowFour", {1031, 160}, vkbexit},
-        HitCase {"PastRowFour", {1032, 160}, vkbReserved},
-        HitCase {"EmptyRowFive", {20, 210}, vkbReserved}),
-    [](const ::testing::TestParamInfo<HitCase> &Info) { return std::string(Info.param.Name); });
+    ::testing::Values(HitCase {"TopLeftCorner", {5, 5}, KeyboardButton::Digit1},
+        HitCase {"LastPixelInside", {49, 49}, KeyboardButton::Digit1},
+        HitCase {"RightEdge", {50, 20}, KeyboardButton::Reserved},
+        HitCase {"GapBetweenButtons", {51, 20}, KeyboardButton::Reserved},
+        HitCase {"NeighbourLeftEdge", {52, 20}, KeyboardButton::Digit2},
+        HitCase {"BottomEdge", {20, 50}, KeyboardButton::Reserved},
+        HitCase {"GapBetweenRows", {20, 54}, KeyboardButton::Reserved},
+        HitCase {"NextRowTopEdge", {20, 55}, KeyboardButton::Digit4},
+        HitCase {"LeftMargin", {4, 20}, KeyboardButton::Reserved},
+        HitCase {"TopMargin", {20, 4}, KeyboardButton::Reserved},
+        HitCase {"Origin", {0, 0}, KeyboardButton::Reserved},
+        HitCase {"Negative", {-1, -1}, KeyboardButton::Reserved},
+        HitCase {"LastButtonOfRowFour", {1031, 160}, KeyboardButton::Exit},
+        HitCase {"PastRowFour", {1032, 160}, KeyboardButton::Reserved},
+        HitCase {"EmptyRowFive", {20, 210}, KeyboardButton::Reserved}),
+    [](const ::testing::TestParamInfo<HitCase> &tested) { return std::string(tested.param.name); });
 
 // --- pointer state machine -------------------------------------------------
 
-TEST_F(KeyboardModel, ReleaseOverThePressedButtonHovers)
+TEST_F(KeyboardModelTest, ReleaseOverThePressedButtonHovers)
 {
-    Model.PointerDown(Centre(vkbA));
-    EXPECT_EQ(StateOf(vkbA), ksDown);
-    Model.PointerUp(Centre(vkbA));
-    EXPECT_EQ(StateOf(vkbA), ksHover);
-    EXPECT_EQ(Model.LastClickPos(), Centre(vkbA));
+    m_model.pointerDown(centre(KeyboardButton::A));
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Down);
+    m_model.pointerUp(centre(KeyboardButton::A));
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Hover);
+    EXPECT_EQ(m_model.lastClickPos(), centre(KeyboardButton::A));
 }
 
-TEST_F(KeyboardModel, DragToAnotherButtonTypesOnceAndLeavesBothAtRest)
+TEST_F(KeyboardModelTest, DragToAnotherButtonTypesOnceAndLeavesBothAtRest)
 {
-    Model.PointerDown(Centre(vkbA));
-    EXPECT_EQ(Model.Buffer(), "a");
+    m_model.pointerDown(centre(KeyboardButton::A));
+    EXPECT_EQ(m_model.buffer(), "a");
     // Moves while the button is held are not forwarded to the model.
-    Model.PointerUp(Centre(vkbS));
-    EXPECT_EQ(Model.Buffer(), "a");
-    EXPECT_EQ(Events, std::vector<TVKButton> {vkbA});
-    EXPECT_TRUE(Active().empty());
-    Model.PointerMove({Centre(vkbS).X + 1, Centre(vkbS).Y});
-    EXPECT_EQ(Active(), std::vector<TVKButton> {vkbS});
-    EXPECT_EQ(StateOf(vkbS), ksHover);
+    m_model.pointerUp(centre(KeyboardButton::S));
+    EXPECT_EQ(m_model.buffer(), "a");
+    EXPECT_EQ(m_events, std::vector<KeyboardButton> {KeyboardButton::A});
+    EXPECT_TRUE(active().empty());
+    m_model.pointerMove({centre(KeyboardButton::S).x + 1, centre(KeyboardButton::S).y});
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Hover);
 }
 
-TEST_F(KeyboardModel, ReleaseAwayKeepsThePress)
+TEST_F(KeyboardModelTest, ReleaseAwayKeepsThePress)
 {
-    Model.PointerDown(Centre(vkbA));
-    Model.PointerUp({2, 2});
-    EXPECT_EQ(Model.Buffer(), "a");
-    EXPECT_TRUE(Active().empty());
+    m_model.pointerDown(centre(KeyboardButton::A));
+    m_model.pointerUp({2, 2});
+    EXPECT_EQ(m_model.buffer(), "a");
+    EXPECT_TRUE(active().empty());
 }
 
-TEST_F(KeyboardModel, SecondPressWithoutReleaseTogglesToHover)
+TEST_F(KeyboardModelTest, SecondPressWithoutReleaseTogglesToHover)
 {
-    Model.PointerDown(Centre(vkbA));
-    Model.PointerDown(Centre(vkbA));
-    EXPECT_EQ(StateOf(vkbA), ksHover);
-    EXPECT_EQ(Model.Buffer(), "aa");
+    m_model.pointerDown(centre(KeyboardButton::A));
+    m_model.pointerDown(centre(KeyboardButton::A));
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Hover);
+    EXPECT_EQ(m_model.buffer(), "aa");
 }
 
-TEST_F(KeyboardModel, HoverFollowsThePointer)
+TEST_F(KeyboardModelTest, HoverFollowsThePointer)
 {
-    Model.PointerMove(Centre(vkbA));
-    EXPECT_EQ(Active(), std::vector<TVKButton> {vkbA});
-    Model.PointerMove({Centre(vkbA).X + 3, Centre(vkbA).Y}); // still on "a"
-    EXPECT_EQ(Active(), std::vector<TVKButton> {vkbA});
-    Model.PointerMove(Centre(vkbS));
-    EXPECT_EQ(Active(), std::vector<TVKButton> {vkbS});
-    Model.PointerMove({2, 2});
-    EXPECT_TRUE(Active().empty());
-    EXPECT_EQ(Model.LastMovePos(), (TVKPoint {2, 2}));
+    m_model.pointerMove(centre(KeyboardButton::A));
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::A});
+    m_model.pointerMove(
+        {centre(KeyboardButton::A).x + 3, centre(KeyboardButton::A).y}); // still on "a"
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::A});
+    m_model.pointerMove(centre(KeyboardButton::S));
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
+    m_model.pointerMove({2, 2});
+    EXPECT_TRUE(active().empty());
+    EXPECT_EQ(m_model.lastMovePos(), (KeyPoint {2, 2}));
 }
 
-TEST_F(KeyboardModel, HoverLeftByAClickClearsOnTheNextMove)
+TEST_F(KeyboardModelTest, HoverLeftByAClickClearsOnTheNextMove)
 {
-    Click(vkbA); // "a" hovered by the release, not by a move
-    Model.PointerMove(Centre(vkbS));
-    EXPECT_EQ(Active(), std::vector<TVKButton> {vkbS});
+    click(KeyboardButton::A); // "a" hovered by the release, not by a move
+    m_model.pointerMove(centre(KeyboardButton::S));
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
 }
 
-TEST_F(KeyboardModel, MoveDoesNotLiftAPressedButton)
+TEST_F(KeyboardModelTest, MoveDoesNotLiftAPressedButton)
 {
-    Model.PointerDown(Centre(vkbA));
-    Model.PointerMove(Centre(vkbS));
-    EXPECT_EQ(StateOf(vkbA), ksDown);
-    EXPECT_EQ(StateOf(vkbS), ksHover);
+    m_model.pointerDown(centre(KeyboardButton::A));
+    m_model.pointerMove(centre(KeyboardButton::S));
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Down);
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Hover);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // One QApplication for all tests of the binary, on the offscreen platform
 // unless the environment asks for another. It is never deleted: destroyed at
 // exit, after Qt's own globals, it crashes the test binary.
-inline QApplication &EnsureApp()
+inline QApplication &ensureApp()
 {
     static int argc = 1;
     static char name[] = "telequill_keyboard_test";

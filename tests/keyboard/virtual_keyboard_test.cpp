@@ -8,292 +8,308 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QRgb kNormalBody = qRgb(0, 85, 135);
-const QRgb kHoverBody = qRgb(84, 169, 214);
-const QRgb kDownBody = qRgb(150, 20, 20);
-
-QPoint Centre(const TVKRect &R)
+// Failures name buttons by their ordinal.
+void PrintTo(KeyboardButton button, std::ostream *out)
 {
-    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    *out << indexOf(button);
 }
 
-void Send(
-    QWidget &Widget, QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Held)
+namespace {
+
+const QRgb NormalBody = qRgb(0, 85, 135);
+const QRgb HoverBody = qRgb(84, 169, 214);
+const QRgb DownBody = qRgb(150, 20, 20);
+
+QPoint centre(const KeyRect &rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void sendMouseEvent(
+    QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(
-        Type, QPointF(At), Widget.mapToGlobal(QPointF(At)), Button, Held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&Widget, &event);
+        type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
 }
 
 // A keyboard whose three faces have bodies of distinct colours, composed once.
-class VirtualKeyboard : public ::testing::Test {
+class VirtualKeyboardTest : public ::testing::Test {
 protected:
-    VirtualKeyboard()
+    VirtualKeyboardTest()
     {
-        Kb.SetButtonNormal(MakeFace(kNormalBody));
-        Kb.SetButtonHover(MakeFace(kHoverBody));
-        Kb.SetButtonDown(MakeFace(kDownBody));
-        QObject::connect(&Kb, &TSVirtualKeyboard::OnButtonDown, &Kb,
-            [this](TVKButton Button) { Events.push_back(Button); });
-        MoveTo({1, 1}); // a handled pointer message: composes and places
+        m_keyboard.setNormalFace(makeFace(NormalBody));
+        m_keyboard.setHoverFace(makeFace(HoverBody));
+        m_keyboard.setDownFace(makeFace(DownBody));
+        QObject::connect(&m_keyboard, &VirtualKeyboard::buttonPressed, &m_keyboard,
+            [this](KeyboardButton button) { m_events.push_back(button); });
+        moveTo({1, 1}); // a handled pointer message: composes and places
     }
 
-    QPoint At(TVKButton Button) const { return Centre(Kb.ButtonRect(Button)); }
-    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton)
+    QPoint at(KeyboardButton button) const { return centre(m_keyboard.buttonRect(button)); }
+    void press(QPoint point, Qt::MouseButton button = Qt::LeftButton)
     {
-        Send(Kb, QEvent::MouseButtonPress, P, B, B);
+        sendMouseEvent(m_keyboard, QEvent::MouseButtonPress, point, button, button);
     }
-    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton)
+    void release(QPoint point, Qt::MouseButton button = Qt::LeftButton)
     {
-        Send(Kb, QEvent::MouseButtonRelease, P, B, Qt::NoButton);
+        sendMouseEvent(m_keyboard, QEvent::MouseButtonRelease, point, button, Qt::NoButton);
     }
-    void MoveTo(QPoint P, Qt::MouseButtons Held = Qt::NoButton)
+    void moveTo(QPoint point, Qt::MouseButtons held = Qt::NoButton)
     {
-        Send(Kb, QEvent::MouseMove, P, Qt::NoButton, Held);
+        sendMouseEvent(m_keyboard, QEvent::MouseMove, point, Qt::NoButton, held);
     }
-    void Click(TVKButton Button)
+    void click(KeyboardButton button)
     {
-        Press(At(Button));
-        Release(At(Button));
+        press(at(button));
+        release(at(button));
     }
-    TVKKeyState StateOf(TVKButton Button) const { return Kb.Model().KeyOf(Button)->State; }
+    KeyState stateOf(KeyboardButton button) const
+    {
+        return m_keyboard.model().cellOf(button)->state;
+    }
     // Colour shown on the key's body, away from its caption.
-    QRgb BodyOnScreen(TVKButton Button) const
+    QRgb bodyOnScreen(KeyboardButton button) const
     {
-        const TVKRect r = Kb.ButtonRect(Button);
-        return Kb.KeyboardImage().pixel(r.Left + kBodyProbe.x(), r.Top + kBodyProbe.y());
+        const KeyRect r = m_keyboard.buttonRect(button);
+        return m_keyboard.keyboardImage().pixel(r.left + BodyProbe.x(), r.top + BodyProbe.y());
     }
-    std::map<TVKButton, TVKRect> AllRects() const
+    std::map<KeyboardButton, KeyRect> allRects() const
     {
-        std::map<TVKButton, TVKRect> rects;
-        Kb.Model().ForEachPlaced(
-            [&](TVKButton Button, const TVKKey &Key) { rects[Button] = Key.Rect; });
+        std::map<KeyboardButton, KeyRect> rects;
+        m_keyboard.model().forEachPlaced(
+            [&](KeyboardButton button, const KeyCell &cell) { rects[button] = cell.rect; });
         return rects;
     }
 
-    QApplication &App = EnsureApp(); // before the widget below
-    TSVirtualKeyboard Kb;
-    std::vector<TVKButton> Events;
+    QApplication &m_app = ensureApp(); // before the widget below
+    VirtualKeyboard m_keyboard;
+    std::vector<KeyboardButton> m_events;
 };
 
-int CaptionWidth(const TSVirtualKeyboard &Kb, const QString &Caption)
+int captionWidth(const VirtualKeyboard &keyboard, const QString &caption)
 {
     QImage device(1, 1, QImage::Format_RGB32);
-    return QFontMetrics(Kb.font(), &device).horizontalAdvance(Caption);
+    return QFontMetrics(keyboard.font(), &device).horizontalAdvance(caption);
 }
 
 TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
 {
-    EnsureApp();
-    TSVirtualKeyboard kb;
-    EXPECT_EQ(kb.ButtonNormal().size(), QSize(46, 45));
-    EXPECT_EQ(kb.ButtonHover().size(), QSize(46, 45));
-    EXPECT_EQ(kb.ButtonDown().size(), QSize(46, 45));
-    EXPECT_EQ(kb.ButtonImage(vkbQ, ksHover).size(), QSize(45, 45));
-    EXPECT_EQ(kb.size(), QSize(845, 305));
-    EXPECT_EQ(kb.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(kb.hasMouseTracking());
-    EXPECT_EQ(kb.font().family(), u"Arial"_s);
-    EXPECT_TRUE(kb.font().bold());
-    EXPECT_EQ(kb.font().pointSize(), 10);
-    EXPECT_EQ(kb.ButtonRect(vkbQ), TVKRect {}); // nothing placed before the first composition
+    ensureApp();
+    VirtualKeyboard keyboard;
+    EXPECT_EQ(keyboard.normalFace().size(), QSize(46, 45));
+    EXPECT_EQ(keyboard.hoverFace().size(), QSize(46, 45));
+    EXPECT_EQ(keyboard.downFace().size(), QSize(46, 45));
+    EXPECT_EQ(keyboard.buttonImage(KeyboardButton::Q, KeyState::Hover).size(), QSize(45, 45));
+    EXPECT_EQ(keyboard.size(), QSize(845, 305));
+    EXPECT_EQ(keyboard.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(keyboard.hasMouseTracking());
+    EXPECT_EQ(keyboard.font().family(), u"Arial"_s);
+    EXPECT_TRUE(keyboard.font().bold());
+    EXPECT_EQ(keyboard.font().pointSize(), 10);
+    EXPECT_EQ(keyboard.buttonRect(KeyboardButton::Q),
+        KeyRect {}); // nothing placed before the first composition
 }
 
 // First composition fills the size the host gave (845 x 305); the control
 // then takes the computed size, which the next composition uses.
 TEST(VirtualKeyboardDefaults, SizesItselfToItsButtons)
 {
-    EnsureApp();
-    TSVirtualKeyboard kb;
-    kb.resize(845, 305);
-    (void)kb.grab(); // paint: composes while dirty
-    EXPECT_EQ(kb.KeyboardImage().size(), QSize(845, 305));
-    const TVKRect exitRect = kb.ButtonRect(vkbexit);
+    ensureApp();
+    VirtualKeyboard keyboard;
+    keyboard.resize(845, 305);
+    (void)keyboard.grab(); // paint: composes while dirty
+    EXPECT_EQ(keyboard.keyboardImage().size(), QSize(845, 305));
+    const KeyRect exitRect = keyboard.buttonRect(KeyboardButton::Exit);
     int width = 0;
-    for (TVKButton last : {vkbprech, vkbInfo, vkbright, vkbexit})
-        width = std::max(width, kb.ButtonRect(last).Right + 2);
-    EXPECT_EQ(kb.size(), QSize(width, 305));
-    EXPECT_EQ(exitRect.Top, 155);
-    EXPECT_EQ(exitRect.Bottom, 200);
-    std::printf("[ keyboard size with installed fonts: %d x %d ]\n", kb.width(), kb.height());
-    ::testing::Test::RecordProperty("KeyboardWidth", kb.width());
+    for (KeyboardButton last :
+        {KeyboardButton::PreCh, KeyboardButton::Info, KeyboardButton::Right, KeyboardButton::Exit})
+        width = std::max(width, keyboard.buttonRect(last).right + 2);
+    EXPECT_EQ(keyboard.size(), QSize(width, 305));
+    EXPECT_EQ(exitRect.top, 155);
+    EXPECT_EQ(exitRect.bottom, 200);
+    std::printf(
+        "[ keyboard size with installed fonts: %d x %d ]\n", keyboard.width(), keyboard.height());
+    ::testing::Test::RecordProperty("KeyboardWidth", keyboard.width());
 
-    Send(kb, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(kb.KeyboardImage().size(), kb.size());
-    EXPECT_EQ(kb.sizeHint(), kb.size());
+    sendMouseEvent(keyboard, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(keyboard.keyboardImage().size(), keyboard.size());
+    EXPECT_EQ(keyboard.sizeHint(), keyboard.size());
 }
 
-TEST_F(VirtualKeyboard, ImageWidthsFollowTheCaptions)
+TEST_F(VirtualKeyboardTest, ImageWidthsFollowTheCaptions)
 {
-    Kb.Model().ForEachPlaced([&](TVKButton Button, const TVKKey &) {
-        const QString caption = QString::fromLatin1(Kb.Model().GetCaption(Button));
-        const int width = caption.size() < 2 ? 45 : CaptionWidth(Kb, caption) + 20;
-        for (TVKKeyState state : {ksNormal, ksHover, ksDown})
-            EXPECT_EQ(Kb.ButtonImage(Button, state).size(), QSize(width, 45))
+    m_keyboard.model().forEachPlaced([&](KeyboardButton button, const KeyCell &) {
+        const QString caption = QString::fromLatin1(m_keyboard.model().caption(button));
+        const int width = caption.size() < 2 ? 45 : captionWidth(m_keyboard, caption) + 20;
+        for (KeyState state : {KeyState::Normal, KeyState::Hover, KeyState::Down})
+            EXPECT_EQ(m_keyboard.buttonImage(button, state).size(), QSize(width, 45))
                 << caption.toStdString();
     });
     // The blanks count: "    Shift    " is wider than "Shift".
-    EXPECT_GT(Kb.ButtonImage(vkbShift, ksNormal).width(), CaptionWidth(Kb, u"Shift"_s) + 20);
+    EXPECT_GT(m_keyboard.buttonImage(KeyboardButton::Shift, KeyState::Normal).width(),
+        captionWidth(m_keyboard, u"Shift"_s) + 20);
 }
 
-TEST_F(VirtualKeyboard, ComposesFacesOverTheButtonColour)
+TEST_F(VirtualKeyboardTest, ComposesFacesOverTheButtonColour)
 {
-    const QRgb background = Kb.palette().color(QPalette::Button).rgb();
-    const TVKRect a = Kb.ButtonRect(vkbA);
-    EXPECT_EQ(Kb.KeyboardImage().pixel(2, 2), background); // margin
-    EXPECT_EQ(Kb.KeyboardImage().pixel(a.Left + 1, a.Top + 1), background); // face's white
-    EXPECT_EQ(Kb.KeyboardImage().pixel(a.Right, a.Top + 20), background); // gap
-    EXPECT_EQ(BodyOnScreen(vkbA), kNormalBody);
+    const QRgb background = m_keyboard.palette().color(QPalette::Button).rgb();
+    const KeyRect a = m_keyboard.buttonRect(KeyboardButton::A);
+    EXPECT_EQ(m_keyboard.keyboardImage().pixel(2, 2), background); // margin
+    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 1, a.top + 1), background); // face's white
+    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.right, a.top + 20), background); // gap
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), NormalBody);
 }
 
-TEST_F(VirtualKeyboard, TransparentColourIsTheBottomLeftPixelExactly)
+TEST_F(VirtualKeyboardTest, TransparentColourIsTheBottomLeftPixelExactly)
 {
-    QImage face = MakeFace(kNormalBody, qRgb(255, 0, 255));
+    QImage face = makeFace(NormalBody, qRgb(255, 0, 255));
     face.setPixel(2, 2, qRgb(254, 0, 255));
-    Kb.SetButtonNormal(face);
-    MoveTo({1, 1});
-    const QRgb background = Kb.palette().color(QPalette::Button).rgb();
-    const TVKRect a = Kb.ButtonRect(vkbA);
-    EXPECT_EQ(Kb.KeyboardImage().pixel(a.Left + 1, a.Top + 1), background);
-    EXPECT_EQ(Kb.KeyboardImage().pixel(a.Left + 2, a.Top + 2), qRgb(254, 0, 255));
+    m_keyboard.setNormalFace(face);
+    moveTo({1, 1});
+    const QRgb background = m_keyboard.palette().color(QPalette::Button).rgb();
+    const KeyRect a = m_keyboard.buttonRect(KeyboardButton::A);
+    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 1, a.top + 1), background);
+    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 2, a.top + 2), qRgb(254, 0, 255));
 }
 
-TEST_F(VirtualKeyboard, HoverAndPressShowTheirFaces)
+TEST_F(VirtualKeyboardTest, HoverAndPressShowTheirFaces)
 {
-    MoveTo(At(vkbA));
-    EXPECT_EQ(BodyOnScreen(vkbA), kHoverBody);
-    Press(At(vkbA));
-    EXPECT_EQ(BodyOnScreen(vkbA), kDownBody);
-    Release(At(vkbA));
-    EXPECT_EQ(BodyOnScreen(vkbA), kHoverBody);
-    MoveTo({2, 2});
-    EXPECT_EQ(BodyOnScreen(vkbA), kNormalBody);
+    moveTo(at(KeyboardButton::A));
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), HoverBody);
+    press(at(KeyboardButton::A));
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), DownBody);
+    release(at(KeyboardButton::A));
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), HoverBody);
+    moveTo({2, 2});
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), NormalBody);
 }
 
 // The host's receiver runs before the pressed face is composed, and sees the
 // buffer already updated; once it returns the pressed face shows at once.
-TEST_F(VirtualKeyboard, SignalComesFirstThenThePressedFace)
+TEST_F(VirtualKeyboardTest, SignalComesFirstThenThePressedFace)
 {
     std::string bufferSeen;
     QRgb bodySeen = 0;
-    QObject::connect(&Kb, &TSVirtualKeyboard::OnButtonDown, &Kb, [&](TVKButton) {
-        bufferSeen = Kb.Buffer();
-        bodySeen = BodyOnScreen(vkbA);
-    });
-    Press(At(vkbA));
-    EXPECT_EQ(Events, std::vector<TVKButton> {vkbA});
+    QObject::connect(
+        &m_keyboard, &VirtualKeyboard::buttonPressed, &m_keyboard, [&](KeyboardButton) {
+            bufferSeen = m_keyboard.buffer();
+            bodySeen = bodyOnScreen(KeyboardButton::A);
+        });
+    press(at(KeyboardButton::A));
+    EXPECT_EQ(m_events, std::vector<KeyboardButton> {KeyboardButton::A});
     EXPECT_EQ(bufferSeen, "a");
-    EXPECT_EQ(bodySeen, kNormalBody);
-    EXPECT_EQ(BodyOnScreen(vkbA), kDownBody);
-    EXPECT_FALSE(Kb.IsDirty());
+    EXPECT_EQ(bodySeen, NormalBody);
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::A), DownBody);
+    EXPECT_FALSE(m_keyboard.isDirty());
 }
 
-TEST_F(VirtualKeyboard, DoubleClickTypesOneCharacter)
+TEST_F(VirtualKeyboardTest, DoubleClickTypesOneCharacter)
 {
-    const QPoint e = At(vkbE);
-    Press(e);
-    Release(e);
-    Send(Kb, QEvent::MouseButtonDblClick, e, Qt::LeftButton, Qt::LeftButton);
-    Release(e);
-    EXPECT_EQ(Kb.Buffer(), "e");
-    EXPECT_EQ(Events, std::vector<TVKButton> {vkbE});
-    EXPECT_EQ(StateOf(vkbE), ksHover);
+    const QPoint e = at(KeyboardButton::E);
+    press(e);
+    release(e);
+    sendMouseEvent(m_keyboard, QEvent::MouseButtonDblClick, e, Qt::LeftButton, Qt::LeftButton);
+    release(e);
+    EXPECT_EQ(m_keyboard.buffer(), "e");
+    EXPECT_EQ(m_events, std::vector<KeyboardButton> {KeyboardButton::E});
+    EXPECT_EQ(stateOf(KeyboardButton::E), KeyState::Hover);
 }
 
-TEST_F(VirtualKeyboard, MovesWhileHeldChangeNothing)
+TEST_F(VirtualKeyboardTest, MovesWhileHeldChangeNothing)
 {
-    Press(At(vkbA));
-    const qint64 composed = Kb.KeyboardImage().cacheKey();
-    MoveTo(At(vkbS), Qt::LeftButton);
-    EXPECT_EQ(Kb.KeyboardImage().cacheKey(), composed);
-    EXPECT_EQ(StateOf(vkbA), ksDown);
-    EXPECT_EQ(StateOf(vkbS), ksNormal);
-    Release(At(vkbS));
-    EXPECT_EQ(StateOf(vkbA), ksNormal);
-    EXPECT_EQ(StateOf(vkbS), ksNormal);
-    EXPECT_EQ(Kb.Buffer(), "a");
-    MoveTo(At(vkbS));
-    EXPECT_EQ(StateOf(vkbS), ksHover);
+    press(at(KeyboardButton::A));
+    const qint64 composed = m_keyboard.keyboardImage().cacheKey();
+    moveTo(at(KeyboardButton::S), Qt::LeftButton);
+    EXPECT_EQ(m_keyboard.keyboardImage().cacheKey(), composed);
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Down);
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Normal);
+    release(at(KeyboardButton::S));
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Normal);
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Normal);
+    EXPECT_EQ(m_keyboard.buffer(), "a");
+    moveTo(at(KeyboardButton::S));
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Hover);
 }
 
-TEST_F(VirtualKeyboard, OnlyTheLeftButtonCounts)
+TEST_F(VirtualKeyboardTest, OnlyTheLeftButtonCounts)
 {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        Press(At(vkbA), button);
-        Send(Kb, QEvent::MouseButtonDblClick, At(vkbA), button, button);
-        Release(At(vkbA), button);
+        press(at(KeyboardButton::A), button);
+        sendMouseEvent(
+            m_keyboard, QEvent::MouseButtonDblClick, at(KeyboardButton::A), button, button);
+        release(at(KeyboardButton::A), button);
     }
-    EXPECT_TRUE(Events.empty());
-    EXPECT_EQ(Kb.Buffer(), "");
-    EXPECT_EQ(StateOf(vkbA), ksNormal);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(m_keyboard.buffer(), "");
+    EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Normal);
 }
 
-TEST_F(VirtualKeyboard, ShiftChangesCaptionsButNotGeometry)
+TEST_F(VirtualKeyboardTest, ShiftChangesCaptionsButNotGeometry)
 {
-    const auto rects = AllRects();
-    const QImage lowerA = Kb.ButtonImage(vkbA, ksNormal);
-    const QImage one = Kb.ButtonImage(vkb1, ksHover);
-    Click(vkbShift);
-    EXPECT_EQ(AllRects(), rects);
-    EXPECT_NE(Kb.ButtonImage(vkbA, ksNormal), lowerA);
-    EXPECT_NE(Kb.ButtonImage(vkb1, ksHover), one);
-    Click(vkbShift);
-    EXPECT_EQ(Kb.ButtonImage(vkbA, ksNormal), lowerA);
-    EXPECT_EQ(Kb.ButtonImage(vkb1, ksHover), one);
-    EXPECT_EQ(Kb.Buffer(), "");
+    const auto rects = allRects();
+    const QImage lowerA = m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal);
+    const QImage one = m_keyboard.buttonImage(KeyboardButton::Digit1, KeyState::Hover);
+    click(KeyboardButton::Shift);
+    EXPECT_EQ(allRects(), rects);
+    EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal), lowerA);
+    EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::Digit1, KeyState::Hover), one);
+    click(KeyboardButton::Shift);
+    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal), lowerA);
+    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::Digit1, KeyState::Hover), one);
+    EXPECT_EQ(m_keyboard.buffer(), "");
 }
 
-TEST_F(VirtualKeyboard, WrittenBufferChangesNothingElse)
+TEST_F(VirtualKeyboardTest, WrittenBufferChangesNothingElse)
 {
-    Kb.SetBuffer("tv ");
-    EXPECT_FALSE(Kb.IsDirty());
-    EXPECT_TRUE(Events.empty());
-    Click(vkbX);
-    EXPECT_EQ(Kb.Buffer(), "tv x");
+    m_keyboard.setBuffer("tv ");
+    EXPECT_FALSE(m_keyboard.isDirty());
+    EXPECT_TRUE(m_events.empty());
+    click(KeyboardButton::X);
+    EXPECT_EQ(m_keyboard.buffer(), "tv x");
 }
 
 struct FaceProperty {
-    const char *Name;
-    void (TSVirtualKeyboard::*Set)(const QImage &);
-    const QImage &(TSVirtualKeyboard::*Get)() const;
-    TVKKeyState State;
+    const char *name;
+    void (VirtualKeyboard::*set)(const QImage &);
+    const QImage &(VirtualKeyboard::*get)() const;
+    KeyState state;
 };
 
-class VirtualKeyboardFaces : public VirtualKeyboard,
+class VirtualKeyboardFaces : public VirtualKeyboardTest,
                              public ::testing::WithParamInterface<FaceProperty> { };
 
 TEST_P(VirtualKeyboardFaces, WriterCopiesRebuildsAndIgnoresTheHeldFace)
 {
     const FaceProperty &p = GetParam();
-    const qint64 built = Kb.ButtonImage(vkbA, p.State).cacheKey();
-    (Kb.*p.Set)((Kb.*p.Get)());
-    EXPECT_EQ(Kb.ButtonImage(vkbA, p.State).cacheKey(), built);
-    EXPECT_FALSE(Kb.IsDirty());
+    const qint64 built = m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey();
+    (m_keyboard.*p.set)((m_keyboard.*p.get)());
+    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey(), built);
+    EXPECT_FALSE(m_keyboard.isDirty());
 
-    QImage face = MakeFace(qRgb(1, 2, 3));
-    (Kb.*p.Set)(face);
-    EXPECT_NE(Kb.ButtonImage(vkbA, p.State).cacheKey(), built);
-    EXPECT_TRUE(Kb.IsDirty());
-    face.setPixel(kBodyProbe, qRgb(9, 9, 9)); // the caller's copy, not the held face
-    EXPECT_EQ((Kb.*p.Get)().pixel(kBodyProbe), qRgb(1, 2, 3));
-    EXPECT_EQ(Kb.ButtonImage(vkbA, p.State).pixel(kBodyProbe), qRgb(1, 2, 3));
+    QImage face = makeFace(qRgb(1, 2, 3));
+    (m_keyboard.*p.set)(face);
+    EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey(), built);
+    EXPECT_TRUE(m_keyboard.isDirty());
+    face.setPixel(BodyProbe, qRgb(9, 9, 9)); // the caller's copy, not the held face
+    EXPECT_EQ((m_keyboard.*p.get)().pixel(BodyProbe), qRgb(1, 2, 3));
+    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, p.state).pixel(BodyProbe), qRgb(1, 2, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, VirtualKeyboardFaces,
-    ::testing::Values(FaceProperty {"Normal", &TSVirtualKeyboard::SetButtonNormal,
-                          &TSVirtualKeyboard::ButtonNormal, ksNormal},
+    ::testing::Values(FaceProperty {"Normal", &VirtualKeyboard::setNormalFace,
+                          &VirtualKeyboard::normalFace, KeyState::Normal},
         FaceProperty {
-            "Hover", &TSVirtualKeyboard::SetButtonHover, &TSVirtualKeyboard::ButtonHover, ksHover},
+            "Hover", &VirtualKeyboard::setHoverFace, &VirtualKeyboard::hoverFace, KeyState::Hover},
         FaceProperty {
-            "Down", &TSVirtualKeyboard::SetButtonDown, &TSVirtualKeyboard::ButtonDown, ksDown}),
-    [](const ::testing::TestParamInfo<FaceProperty> &Info) {
-        return std::string(Info.param.Name);
+            "Down", &VirtualKeyboard::setDownFace, &VirtualKeyboard::downFace, KeyState::Down}),
+    [](const ::testing::TestParamInfo<FaceProperty> &tested) {
+        return std::string(tested.param.name);
     });
 
 } // namespace

@@ -124,17 +124,17 @@ std::string fileStem(const QString &path)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
-                         ::testing::Values(res::kKeyNormal, res::kKeyHover, res::kKeyDown),
-                         [](const auto &test) { return fileStem(test.param); });
+    ::testing::Values(res::NormalFace, res::HoverFace, res::DownFace),
+    [](const auto &test) { return fileStem(test.param); });
 
 TEST(Faces, DownIsByteForByteNormal)
 {
-    EXPECT_EQ(readAll(res::kKeyDown), readAll(res::kKeyNormal));
+    EXPECT_EQ(readAll(res::DownFace), readAll(res::NormalFace));
 }
 
 TEST(Faces, HoverDiffersFromNormal)
 {
-    EXPECT_NE(readAll(res::kKeyHover), readAll(res::kKeyNormal));
+    EXPECT_NE(readAll(res::HoverFace), readAll(res::NormalFace));
 }
 
 // ---- Picture buttons ------------------------------------------------------
@@ -178,15 +178,12 @@ TEST_P(PictureTest, BottomLeftIsWhiteAndCentreIsNot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest,
-                         ::testing::Values(PictureCase{res::kRedA, 70, 53},
-                                           PictureCase{res::kGreenB, 78, 53},
-                                           PictureCase{res::kYellowC, 79, 53},
-                                           PictureCase{res::kBlueD, 74, 53},
-                                           PictureCase{res::kSender, 79, 60},
-                                           PictureCase{res::kHdmi, 64, 38},
-                                           PictureCase{res::kSource, 70, 40},
-                                           PictureCase{res::kPower, 66, 36}),
-                         [](const auto &test) { return fileStem(test.param.path); });
+    ::testing::Values(PictureCase {res::RedAPicture, 70, 53},
+        PictureCase {res::GreenBPicture, 78, 53}, PictureCase {res::YellowCPicture, 79, 53},
+        PictureCase {res::BlueDPicture, 74, 53}, PictureCase {res::SenderPicture, 79, 60},
+        PictureCase {res::HdmiPicture, 64, 38}, PictureCase {res::SourcePicture, 70, 40},
+        PictureCase {res::PowerPicture, 66, 36}),
+    [](const auto &test) { return fileStem(test.param.path); });
 
 // ---- Window icon ----------------------------------------------------------
 

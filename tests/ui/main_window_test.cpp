@@ -159,10 +159,10 @@ TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)
 }
 
 // Presses and releases the on-screen key the way the pointer would.
-void PressKey(TSVirtualKeyboard &keyboard, TVKButton button)
+void PressKey(VirtualKeyboard &keyboard, KeyboardButton button)
 {
-    const TVKRect r = keyboard.ButtonRect(button);
-    const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    const KeyRect r = keyboard.buttonRect(button);
+    const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, keyboard.mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&keyboard, &press);
@@ -173,19 +173,19 @@ void PressKey(TSVirtualKeyboard &keyboard, TVKButton button)
 
 TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
 {
-    TSVirtualKeyboard &keyboard = *m_window->SVirtualKeyboard1;
+    VirtualKeyboard &keyboard = *m_window->SVirtualKeyboard1;
     keyboard.grab(); // lays the keys out
     m_window->Edit1->setText(u"typed on the PC"_s);
 
     const qsizetype before = m_received.size();
-    PressKey(keyboard, vkbVOLUP);
+    PressKey(keyboard, KeyboardButton::VolumeUp);
     ASSERT_TRUE(RunEventsUntil([&] { return m_received.size() > before; }));
     EXPECT_EQ(m_received.back(), *BuildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
     EXPECT_EQ(m_window->Edit1->text(), u"typed on the PC"_s);
 
-    PressKey(keyboard, vkbA);
+    PressKey(keyboard, KeyboardButton::A);
     EXPECT_EQ(m_window->Edit1->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
-    PressKey(keyboard, vkbClear);
+    PressKey(keyboard, KeyboardButton::Clear);
     EXPECT_EQ(m_window->Edit1->text(), QString());
     RunEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
@@ -194,20 +194,36 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
 TEST(TvKeyCodes, EighteenTvKeysAndNothingElse)
 {
     const struct {
-        TVKButton button;
+        KeyboardButton button;
         std::optional<QByteArray> code;
     } cases[] = {
-        {vkbSmartHub, "KEY_RSS"},   {vkbMenu, "KEY_MENU"},       {vkbprech, "KEY_PRECH"},
-        {vkbEnter, "KEY_ENTER"},    {vkbVOLDOWN, "KEY_VOLDOWN"}, {vkbVOLUP, "KEY_VOLUP"},
-        {vkbCHUP, "KEY_CHUP"},      {vkbCHDOWN, "KEY_CHDOWN"},   {vkbTools, "KEY_TOOLS"},
-        {vkbup, "KEY_UP"},          {vkbInfo, "KEY_INFO"},       {vkbleft, "KEY_LEFT"},
-        {vkbright, "KEY_RIGHT"},    {vkbreturn, "KEY_RETURN"},   {vkbdown, "KEY_DOWN"},
-        {vkbexit, "KEY_EXIT"},      {vkbMute, "KEY_MUTE"},       {vkbchlist, "KEY_CH_LIST"},
-        {vkbReserved, {}},          {vkb0, {}},                  {vkbA, {}},
-        {vkbClear, {}},             {vkbShift, {}},              {vkbCom, {}},
+        {KeyboardButton::SmartHub, "KEY_RSS"},
+        {KeyboardButton::Menu, "KEY_MENU"},
+        {KeyboardButton::PreCh, "KEY_PRECH"},
+        {KeyboardButton::Enter, "KEY_ENTER"},
+        {KeyboardButton::VolumeDown, "KEY_VOLDOWN"},
+        {KeyboardButton::VolumeUp, "KEY_VOLUP"},
+        {KeyboardButton::ChannelUp, "KEY_CHUP"},
+        {KeyboardButton::ChannelDown, "KEY_CHDOWN"},
+        {KeyboardButton::Tools, "KEY_TOOLS"},
+        {KeyboardButton::Up, "KEY_UP"},
+        {KeyboardButton::Info, "KEY_INFO"},
+        {KeyboardButton::Left, "KEY_LEFT"},
+        {KeyboardButton::Right, "KEY_RIGHT"},
+        {KeyboardButton::Return, "KEY_RETURN"},
+        {KeyboardButton::Down, "KEY_DOWN"},
+        {KeyboardButton::Exit, "KEY_EXIT"},
+        {KeyboardButton::Mute, "KEY_MUTE"},
+        {KeyboardButton::ChannelList, "KEY_CH_LIST"},
+        {KeyboardButton::Reserved, {}},
+        {KeyboardButton::Digit0, {}},
+        {KeyboardButton::A, {}},
+        {KeyboardButton::Clear, {}},
+        {KeyboardButton::Shift, {}},
+        {KeyboardButton::DotCom, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TvKeyCode(c.button), c.code) << int(c.button);
+        EXPECT_EQ(tvKeyCode(c.button), c.code) << indexOf(c.button);
 }
 
 TEST(MainWindowLook, GeometryAndCaptions)

@@ -14,17 +14,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TSVirtualKeyboard keyboard;
+    VirtualKeyboard keyboard;
     keyboard.resize(845, 305);
     keyboard.grab(); // composes the keyboard, which places the keys
-    for (std::size_t i = 1; i < kVKButtonCount; ++i) {
-        const auto button = static_cast<TVKButton>(i);
-        const TVKRect r = keyboard.ButtonRect(button);
-        if (r == TVKRect{})
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const auto button = static_cast<KeyboardButton>(i);
+        const KeyRect r = keyboard.buttonRect(button);
+        if (r == KeyRect {})
             continue;
-        const std::string_view caption = keyboard.Model().GetCaption(button);
-        std::printf("%zu %d %d %d %d %.*s\n", i, r.Left, r.Top, r.Right, r.Bottom,
-                    static_cast<int>(caption.size()), caption.data());
+        const std::string_view caption = keyboard.model().caption(button);
+        std::printf("%zu %d %d %d %d %.*s\n", i, r.left, r.top, r.right, r.bottom,
+            static_cast<int>(caption.size()), caption.data());
     }
     return 0;
 }
