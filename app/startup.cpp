@@ -68,8 +68,10 @@ void runFirstRun(TfrmMain &frmMain, TfrmOptions &frmOptions)
 void loadIdentity(TfrmMain &frmMain)
 {
     SettingsFile &settings = frmMain.Settings();
-    frmMain.Identity.PcAddress = settings.ReadString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
-    frmMain.Identity.PcMacAddress = settings.ReadString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
+    frmMain.Identity.pcAddress
+        = settings.ReadString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
+    frmMain.Identity.macAddress
+        = settings.ReadString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
 }
 
 bool isFirstRun(TfrmMain &frmMain)

@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 
-HostPlan PlanHost(const QString &host)
+HostPlan planHost(const QString &host)
 {
     if (host.isEmpty())
         return {};
@@ -18,7 +18,7 @@ HostPlan PlanHost(const QString &host)
     return {HostKind::DottedQuad, parsed.s_addr};
 }
 
-std::optional<std::uint16_t> LookupPort(const QString &port)
+std::optional<std::uint16_t> lookUpPort(const QString &port)
 {
     if (port.isEmpty())
         return 0;

@@ -17,8 +17,8 @@ struct HostPlan {
     std::uint32_t address = 0; // network byte order, for DottedQuad
 };
 
-HostPlan PlanHost(const QString &host);
+HostPlan planHost(const QString &host);
 
 // Port text: a service name first, then a decimal number; empty means 0.
 // Nothing when it is neither or out of range.
-std::optional<std::uint16_t> LookupPort(const QString &port);
+std::optional<std::uint16_t> lookUpPort(const QString &port);

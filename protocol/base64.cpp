@@ -1,6 +1,6 @@
 #include "base64.h"
 
-QByteArray Base64Encode(const QByteArray &bytes)
+QByteArray base64Encode(const QByteArray &bytes)
 {
     // Qt's default encoding is exactly the RFC 4648 base alphabet with padding.
     return bytes.toBase64();

@@ -20,7 +20,7 @@ bool appendLengthPrefixed(QByteArray &out, QByteArrayView bytes)
 
 bool appendBase64Field(QByteArray &out, const QByteArray &value)
 {
-    return appendLengthPrefixed(out, Base64Encode(value));
+    return appendLengthPrefixed(out, base64Encode(value));
 }
 
 std::optional<QByteArray> frame(char lead, QByteArrayView appString, const QByteArray &payload)
@@ -36,30 +36,30 @@ std::optional<QByteArray> frame(char lead, QByteArrayView appString, const QByte
 std::optional<QByteArray> packet(const PcIdentity &identity,
                                  const std::optional<QByteArray> &command)
 {
-    const auto ident = IdentFrame(identity);
+    const auto ident = identFrame(identity);
     if (!ident || !command)
         return std::nullopt;
-    return *ident + ControlFrame() + *command;
+    return *ident + controlFrame() + *command;
 }
 
 } // namespace
 
-std::optional<QByteArray> IdentFrame(const PcIdentity &identity)
+std::optional<QByteArray> identFrame(const PcIdentity &identity)
 {
     QByteArray payload("d\0", 2);
-    if (!appendBase64Field(payload, identity.PcAddress)
-        || !appendBase64Field(payload, identity.PcMacAddress)
+    if (!appendBase64Field(payload, identity.pcAddress)
+        || !appendBase64Field(payload, identity.macAddress)
         || !appendBase64Field(payload, RemoteDisplayName.toByteArray()))
         return std::nullopt;
     return frame(LeadKey, AppString, payload);
 }
 
-QByteArray ControlFrame()
+QByteArray controlFrame()
 {
     return *frame(LeadKey, AppString, QByteArray("\xC8\0", 2));
 }
 
-std::optional<QByteArray> KeyCommandFrame(const QByteArray &keyCode)
+std::optional<QByteArray> keyCommandFrame(const QByteArray &keyCode)
 {
     QByteArray payload(3, '\0');
     if (!appendBase64Field(payload, keyCode))
@@ -67,7 +67,7 @@ std::optional<QByteArray> KeyCommandFrame(const QByteArray &keyCode)
     return frame(LeadKey, TvAppString, payload);
 }
 
-std::optional<QByteArray> TextCommandFrame(const QByteArray &text)
+std::optional<QByteArray> textCommandFrame(const QByteArray &text)
 {
     QByteArray payload("\x01\0", 2);
     if (!appendBase64Field(payload, text))
@@ -75,12 +75,12 @@ std::optional<QByteArray> TextCommandFrame(const QByteArray &text)
     return frame(LeadText, AppString, payload);
 }
 
-std::optional<QByteArray> BuildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode)
+std::optional<QByteArray> buildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode)
 {
-    return packet(identity, KeyCommandFrame(keyCode));
+    return packet(identity, keyCommandFrame(keyCode));
 }
 
-std::optional<QByteArray> BuildTextPacket(const PcIdentity &identity, const QByteArray &text)
+std::optional<QByteArray> buildTextPacket(const PcIdentity &identity, const QByteArray &text)
 {
-    return packet(identity, TextCommandFrame(text));
+    return packet(identity, textCommandFrame(text));
 }

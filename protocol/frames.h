@@ -22,16 +22,16 @@ inline constexpr qsizetype MaxKeyCodeBytes = 186;
 
 // How the PC presents itself in every packet, sent exactly as stored.
 struct PcIdentity {
-    QByteArray PcAddress;    // e.g. "192.168.1.34"
-    QByteArray PcMacAddress; // e.g. "00-11-22-33-44-55"
+    QByteArray pcAddress; // e.g. "192.168.1.34"
+    QByteArray macAddress; // e.g. "00-11-22-33-44-55"
 };
 
 // Each returns nothing when a length would not fit its length byte; a
 // truncated length byte would make the TV misread the rest of the packet.
-std::optional<QByteArray> IdentFrame(const PcIdentity &identity);
-QByteArray ControlFrame();
-std::optional<QByteArray> KeyCommandFrame(const QByteArray &keyCode);
-std::optional<QByteArray> TextCommandFrame(const QByteArray &text);
+std::optional<QByteArray> identFrame(const PcIdentity &identity);
+QByteArray controlFrame();
+std::optional<QByteArray> keyCommandFrame(const QByteArray &keyCode);
+std::optional<QByteArray> textCommandFrame(const QByteArray &text);
 
-std::optional<QByteArray> BuildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode);
-std::optional<QByteArray> BuildTextPacket(const PcIdentity &identity, const QByteArray &text);
+std::optional<QByteArray> buildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode);
+std::optional<QByteArray> buildTextPacket(const PcIdentity &identity, const QByteArray &text);

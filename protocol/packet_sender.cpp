@@ -18,16 +18,16 @@ PacketSender::PacketSender(TcpClient &client, const SettingsFile &settings, Send
     , m_settings(settings)
     , m_view(view)
 {
-    m_client.SetEvents(this);
+    m_client.setEvents(this);
 }
 
 PacketSender::~PacketSender()
 {
-    m_client.SetEvents(nullptr);
-    m_client.Disconnect();
+    m_client.setEvents(nullptr);
+    m_client.disconnectFromHost();
 }
 
-void PacketSender::SendPacket(const QByteArray &packet)
+void PacketSender::sendPacket(const QByteArray &packet)
 {
     if (m_closed)
         return;
@@ -38,7 +38,7 @@ void PacketSender::SendPacket(const QByteArray &packet)
     start(packet);
 }
 
-void PacketSender::Close()
+void PacketSender::close()
 {
     m_closed = true;
     m_held.clear();
@@ -49,39 +49,39 @@ void PacketSender::start(const QByteArray &packet)
     // Read anew for every packet, so an edited settings file takes effect.
     m_host = m_settings.ReadString(Section, u"RemoteHost"_s, u"192.168.1.33"_s);
     const QString port = m_settings.ReadString(Section, u"RemotePort"_s, u"55000"_s);
-    m_client.SetRemoteHost(m_host);
-    m_client.SetRemotePort(port);
+    m_client.setRemoteHost(m_host);
+    m_client.setRemotePort(port);
     m_current = packet;
     m_busy = true;
     try {
-        m_client.Connect();
+        m_client.connectToHost();
     } catch (const PortConversionError &) {
-        m_client.Disconnect();
+        m_client.disconnectFromHost();
         m_busy = false;
         scheduleNextHeld();
         throw;
     }
 }
 
-void PacketSender::OnConnect()
+void PacketSender::onConnected()
 {
-    m_view.SetConnectionText(m_host + u"    Baglandı"_s);
+    m_view.setConnectionText(m_host + u"    Baglandı"_s);
 }
 
-void PacketSender::OnError(int socketError)
+void PacketSender::onError(int socketError)
 {
-    m_view.SetConnectionText(m_host + u"   hata_"_s + QString::number(socketError));
-    m_view.Beep();
+    m_view.setConnectionText(m_host + u"   hata_"_s + QString::number(socketError));
+    m_view.beep();
 }
 
-void PacketSender::OnConnectDone(bool connected)
+void PacketSender::onConnectDone(bool connected)
 {
-    const bool sent = connected && m_client.SendLine(m_current, LineEnd) >= 0;
-    m_view.SetOutcomeText(sent ? u"Key Code Send Ok"_s : u"Key Code Send Error"_s);
-    m_client.Disconnect();
+    const bool sent = connected && m_client.sendLine(m_current, LineEnd) >= 0;
+    m_view.setOutcomeText(sent ? u"Key Code Send Ok"_s : u"Key Code Send Error"_s);
+    m_client.disconnectFromHost();
     m_current.clear();
     m_busy = false;
-    Q_EMIT PacketDone(sent);
+    Q_EMIT packetDone(sent);
     scheduleNextHeld();
 }
 
@@ -101,6 +101,6 @@ void PacketSender::startNextHeld()
     try {
         start(packet);
     } catch (const PortConversionError &error) {
-        m_view.ShowError(QString::fromStdString(error.what()));
+        m_view.showError(QString::fromStdString(error.what()));
     }
 }

@@ -24,23 +24,23 @@ public:
 
     // Throws PortConversionError when it starts at once and the port text is
     // bad; the status texts are left alone then.
-    void SendPacket(const QByteArray &packet);
+    void sendPacket(const QByteArray &packet);
     // Drops held packets; nothing starts after this.
-    void Close();
+    void close();
 
-    bool Busy() const { return m_busy; }
-    qsizetype HeldCount() const { return static_cast<qsizetype>(m_held.size()); }
+    bool isBusy() const { return m_busy; }
+    qsizetype heldCount() const { return static_cast<qsizetype>(m_held.size()); }
 
 Q_SIGNALS:
-    void PacketDone(bool sent);
+    void packetDone(bool sent);
 
 private:
     void start(const QByteArray &packet);
     void startNextHeld();
     void scheduleNextHeld();
-    void OnConnect() override;
-    void OnError(int socketError) override;
-    void OnConnectDone(bool connected) override;
+    void onConnected() override;
+    void onError(int socketError) override;
+    void onConnectDone(bool connected) override;
 
     TcpClient &m_client;
     const SettingsFile &m_settings;

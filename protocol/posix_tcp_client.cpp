@@ -27,39 +27,39 @@ PosixTcpClient::PosixTcpClient(QObject *parent)
 PosixTcpClient::~PosixTcpClient()
 {
     m_events = nullptr;
-    Disconnect();
+    disconnectFromHost();
 }
 
-void PosixTcpClient::SetRemoteHost(const QString &host)
+void PosixTcpClient::setRemoteHost(const QString &host)
 {
     if (m_fd >= 0 && host != m_host)
-        Disconnect();
+        disconnectFromHost();
     m_host = host;
 }
 
-void PosixTcpClient::SetRemotePort(const QString &port)
+void PosixTcpClient::setRemotePort(const QString &port)
 {
     if (m_fd >= 0 && port != m_port)
-        Disconnect();
+        disconnectFromHost();
     m_port = port;
 }
 
-void PosixTcpClient::Connect()
+void PosixTcpClient::connectToHost()
 {
-    Disconnect();
+    disconnectFromHost();
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
         fail(errno);
         return;
     }
-    const auto port = LookupPort(m_port);
+    const auto port = lookUpPort(m_port);
     if (!port) {
         closeSocket();
         throw PortConversionError(m_port);
     }
     m_portNumber = *port;
 
-    const HostPlan plan = PlanHost(m_host);
+    const HostPlan plan = planHost(m_host);
     switch (plan.kind) {
     case HostKind::NoAddress:
         fail(NoAddressError);
@@ -121,31 +121,31 @@ void PosixTcpClient::finishConnect(int socketError)
     }
     m_connected = true;
     if (m_events) {
-        m_events->OnConnect();
-        m_events->OnConnectDone(true);
+        m_events->onConnected();
+        m_events->onConnectDone(true);
     }
 }
 
 void PosixTcpClient::fail(int socketError)
 {
     if (m_events) {
-        m_events->OnError(socketError);
-        m_events->OnConnectDone(false);
+        m_events->onError(socketError);
+        m_events->onConnectDone(false);
     }
 }
 
-qint64 PosixTcpClient::SendLine(const QByteArray &data, QByteArrayView lineEnd)
+qint64 PosixTcpClient::sendLine(const QByteArray &data, QByteArrayView lineEnd)
 {
     QByteArray line = data;
     line.append(lineEnd);
     // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
     const ssize_t sent = ::send(m_fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
     if (sent < 0 && m_events)
-        m_events->OnError(errno);
+        m_events->onError(errno);
     return sent;
 }
 
-void PosixTcpClient::Disconnect()
+void PosixTcpClient::disconnectFromHost()
 {
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
@@ -154,7 +154,7 @@ void PosixTcpClient::Disconnect()
     if (m_connected) {
         m_connected = false;
         if (::shutdown(m_fd, SHUT_RDWR) != 0 && m_events)
-            m_events->OnError(errno);
+            m_events->onError(errno);
     }
     closeSocket();
 }
@@ -172,5 +172,5 @@ void PosixTcpClient::closeSocket()
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && m_events)
-        m_events->OnError(errno);
+        m_events->onError(errno);
 }

@@ -19,12 +19,12 @@ public:
     explicit PosixTcpClient(QObject *parent = nullptr);
     ~PosixTcpClient() override;
 
-    void SetEvents(TcpClientEvents *events) override { m_events = events; }
-    void SetRemoteHost(const QString &host) override;
-    void SetRemotePort(const QString &port) override;
-    void Connect() override;
-    qint64 SendLine(const QByteArray &data, QByteArrayView lineEnd) override;
-    void Disconnect() override;
+    void setEvents(TcpClientEvents *events) override { m_events = events; }
+    void setRemoteHost(const QString &host) override;
+    void setRemotePort(const QString &port) override;
+    void connectToHost() override;
+    qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) override;
+    void disconnectFromHost() override;
 
     // Reported when a host text gives no usable address.
     static constexpr int NoAddressError = 99; // EADDRNOTAVAIL

@@ -14,32 +14,32 @@ public:
 };
 
 // What a TCP client reports while it works. Calls may come from inside
-// Connect() itself (an immediate failure) or later from the event loop.
+// connectToHost() itself (an immediate failure) or later from the event loop.
 class TcpClientEvents {
 public:
-    virtual void OnConnect() = 0;
+    virtual void onConnected() = 0;
     // Any failing socket call, with the system's error code (errno).
-    virtual void OnError(int socketError) = 0;
-    // The connect attempt that Connect() started has ended.
-    virtual void OnConnectDone(bool connected) = 0;
+    virtual void onError(int socketError) = 0;
+    // The connect attempt that connectToHost() started has ended.
+    virtual void onConnectDone(bool connected) = 0;
 
 protected:
     ~TcpClientEvents() = default;
 };
 
 // A one-socket-at-a-time TCP client. Connecting never blocks the caller:
-// Connect() only starts the attempt and the result arrives as events.
+// connectToHost() only starts the attempt and the result arrives as events.
 class TcpClient {
 public:
     virtual ~TcpClient() = default;
 
-    virtual void SetEvents(TcpClientEvents *events) = 0;
-    virtual void SetRemoteHost(const QString &host) = 0;
-    virtual void SetRemotePort(const QString &port) = 0;
+    virtual void setEvents(TcpClientEvents *events) = 0;
+    virtual void setRemoteHost(const QString &host) = 0;
+    virtual void setRemotePort(const QString &port) = 0;
     // Throws PortConversionError before any connection attempt.
-    virtual void Connect() = 0;
+    virtual void connectToHost() = 0;
     // Data plus line end in one send call; the count sent, or -1.
-    virtual qint64 SendLine(const QByteArray &data, QByteArrayView lineEnd) = 0;
+    virtual qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) = 0;
     // Shuts down and closes whatever socket is held; safe at any time.
-    virtual void Disconnect() = 0;
+    virtual void disconnectFromHost() = 0;
 };

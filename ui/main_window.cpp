@@ -173,7 +173,7 @@ void TfrmMain::FormClose()
 {
     if (!m_sender)
         return;
-    m_sender->Close();
+    m_sender->close();
     m_sender.reset();
     m_tcpClient.reset();
     m_settings.reset();
@@ -192,27 +192,27 @@ void TfrmMain::SpeedButton8Click()
 
 void TfrmMain::SendKey(const QByteArray &keyCode)
 {
-    sendOrExplain(BuildKeyPacket(Identity, keyCode), u"Key code too long to send"_s);
+    sendOrExplain(buildKeyPacket(Identity, keyCode), u"Key code too long to send"_s);
 }
 
 void TfrmMain::SendText(const QByteArray &text)
 {
-    sendOrExplain(BuildTextPacket(Identity, text), u"Text too long to send"_s);
+    sendOrExplain(buildTextPacket(Identity, text), u"Text too long to send"_s);
 }
 
 // A packet whose lengths do not fit is never sent; the status bar says why.
 void TfrmMain::sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong)
 {
     if (packet)
-        SendPacket(*packet);
+        sendPacket(*packet);
     else
-        SetOutcomeText(IdentFrame(Identity) ? tooLong : u"PC identity too long to send"_s);
+        setOutcomeText(identFrame(Identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
-void TfrmMain::SendPacket(const QByteArray &packet)
+void TfrmMain::sendPacket(const QByteArray &packet)
 {
     if (m_sender)
-        m_sender->SendPacket(packet);
+        m_sender->sendPacket(packet);
 }
 
 void TfrmMain::reportErrors(const std::function<void()> &handler)
@@ -220,26 +220,26 @@ void TfrmMain::reportErrors(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        ShowError(QString::fromStdString(error.what()));
+        showError(QString::fromStdString(error.what()));
     }
 }
 
-void TfrmMain::SetOutcomeText(const QString &text)
+void TfrmMain::setOutcomeText(const QString &text)
 {
     StatusBar1->SetPanelText(0, text);
 }
 
-void TfrmMain::SetConnectionText(const QString &text)
+void TfrmMain::setConnectionText(const QString &text)
 {
     StatusBar1->SetPanelText(1, text);
 }
 
-void TfrmMain::Beep()
+void TfrmMain::beep()
 {
     QApplication::beep();
 }
 
-void TfrmMain::ShowError(const QString &message)
+void TfrmMain::showError(const QString &message)
 {
     ShowErrorBox(this, message);
 }

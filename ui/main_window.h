@@ -34,7 +34,7 @@ public:
     // Both may throw PortConversionError (a bad port text in the settings).
     void SendKey(const QByteArray &keyCode);
     void SendText(const QByteArray &text);
-    void SendPacket(const QByteArray &packet);
+    void sendPacket(const QByteArray &packet);
 
     SettingsFile &Settings() { return *m_settings; }
     PacketSender &Sender() { return *m_sender; }
@@ -74,10 +74,10 @@ private:
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 
-    void SetOutcomeText(const QString &text) override;
-    void SetConnectionText(const QString &text) override;
-    void Beep() override;
-    void ShowError(const QString &message) override;
+    void setOutcomeText(const QString &text) override;
+    void setConnectionText(const QString &text) override;
+    void beep() override;
+    void showError(const QString &message) override;
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<PosixTcpClient> m_tcpClient;

@@ -1,4 +1,4 @@
-// Cost of building a packet, and of one SendPacket to a loopback listener
+// Cost of building a packet, and of one sendPacket to a loopback listener
 // next to a bare blocking connect-send-close loop; the ratio of the two is
 // what the event-driven sender costs over plain sockets.
 #include "frames.h"
@@ -52,7 +52,7 @@ public:
         m_thread.join();
         ::close(m_fd);
     }
-    std::uint16_t Port() const { return m_port; }
+    std::uint16_t port() const { return m_port; }
 
 private:
     void serve()
@@ -78,16 +78,16 @@ private:
 
 class SilentView final : public SendStatusView {
 public:
-    void SetOutcomeText(const QString &) override {}
-    void SetConnectionText(const QString &) override {}
-    void Beep() override {}
-    void ShowError(const QString &) override {}
+    void setOutcomeText(const QString &) override { }
+    void setConnectionText(const QString &) override { }
+    void beep() override { }
+    void showError(const QString &) override { }
 };
 
 void BM_BuildKeyPacket(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildKeyPacket(Identity, "KEY_VOLUP"));
+        benchmark::DoNotOptimize(buildKeyPacket(Identity, "KEY_VOLUP"));
 }
 BENCHMARK(BM_BuildKeyPacket);
 
@@ -95,7 +95,7 @@ void BM_BuildTextPacket(benchmark::State &state)
 {
     const QByteArray text(MaxTextBytes, 'x');
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildTextPacket(Identity, text));
+        benchmark::DoNotOptimize(buildTextPacket(Identity, text));
 }
 BENCHMARK(BM_BuildTextPacket);
 
@@ -105,20 +105,20 @@ void BM_SendPacketLoopback(benchmark::State &state)
     QTemporaryDir dir;
     SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
     settings.WriteString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-    settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(tv.Port()));
+    settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(tv.port()));
     SilentView view;
     PosixTcpClient client;
     PacketSender sender(client, settings, view);
-    const QByteArray packet = *BuildKeyPacket(Identity, "KEY_VOLUP");
+    const QByteArray packet = *buildKeyPacket(Identity, "KEY_VOLUP");
     QEventLoop loop;
-    QObject::connect(&sender, &PacketSender::PacketDone, &loop, [&](bool sent) {
+    QObject::connect(&sender, &PacketSender::packetDone, &loop, [&](bool sent) {
         if (!sent)
             state.SkipWithError("send failed");
         loop.quit();
     });
     for (auto _ : state) {
-        sender.SendPacket(packet);
-        if (sender.Busy())
+        sender.sendPacket(packet);
+        if (sender.isBusy())
             loop.exec();
     }
 }
@@ -130,8 +130,8 @@ void BM_BareConnectSendClose(benchmark::State &state)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(tv.Port());
-    const QByteArray line = *BuildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
+    address.sin_port = htons(tv.port());
+    const QByteArray line = *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
     for (auto _ : state) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
@@ -167,8 +167,8 @@ int main(int argc, char **argv)
     const auto sender = reporter.nsPerIteration.find("BM_SendPacketLoopback/real_time");
     const auto bare = reporter.nsPerIteration.find("BM_BareConnectSendClose/real_time");
     if (sender != reporter.nsPerIteration.end() && bare != reporter.nsPerIteration.end())
-        std::printf("SendPacket / bare connect-send-close per packet: %.2f\n",
-                    sender->second / bare->second);
+        std::printf("sendPacket / bare connect-send-close per packet: %.2f\n",
+            sender->second / bare->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -40,7 +40,7 @@ QByteArray sampleIdentFrame()
         .data;
 }
 
-QByteArray controlFrame()
+QByteArray sampleControlFrame()
 {
     return Bytes{}
         .hex({0x00})                           // lead byte
@@ -66,7 +66,7 @@ TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
         {"KEY_MUTE", "S0VZX01VVEU="},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Base64Encode(c.in), c.out) << c.in.toHex().constData();
+        EXPECT_EQ(base64Encode(c.in), c.out) << c.in.toHex().constData();
 }
 
 TEST(KeyPacket, WorkedExampleComesOutByteForByte)
@@ -78,12 +78,12 @@ TEST(KeyPacket, WorkedExampleComesOutByteForByte)
         .hex({0x00, 0x00, 0x00})                       // fixed key payload start
         .hex({0x0C, 0x00}).text("S0VZX01VVEU=")        // key code, 12 letters
         .data;
-    const auto packet = BuildKeyPacket(SampleIdentity, "KEY_MUTE");
+    const auto packet = buildKeyPacket(SampleIdentity, "KEY_MUTE");
     ASSERT_TRUE(packet);
     EXPECT_EQ(sampleIdentFrame().size(), 96);
     EXPECT_EQ(command.size(), 49);
     EXPECT_EQ(packet->size(), 171);
-    EXPECT_EQ(*packet, sampleIdentFrame() + controlFrame() + command);
+    EXPECT_EQ(*packet, sampleIdentFrame() + sampleControlFrame() + command);
 }
 
 TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
@@ -95,15 +95,15 @@ TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
         .hex({0x01, 0x00})                             // text payload start
         .hex({0x0C, 0x00}).text("ZGV2ZWxvcA==")        // "develop", 12 letters
         .data;
-    const auto packet = BuildTextPacket(SampleIdentity, "develop");
+    const auto packet = buildTextPacket(SampleIdentity, "develop");
     ASSERT_TRUE(packet);
     EXPECT_EQ(command.size(), 40);
-    EXPECT_EQ(*packet, sampleIdentFrame() + controlFrame() + command);
+    EXPECT_EQ(*packet, sampleIdentFrame() + sampleControlFrame() + command);
 }
 
 TEST(Frames, EmptyValuesGiveEmptyFields)
 {
-    const auto ident = IdentFrame({});
+    const auto ident = identFrame({});
     ASSERT_TRUE(ident);
     const QByteArray payload = Bytes{}
         .hex({0x64, 0x00})                                  // identification start
@@ -114,11 +114,11 @@ TEST(Frames, EmptyValuesGiveEmptyFields)
     EXPECT_EQ(ident->sliced(24), payload);
     EXPECT_EQ(ident->at(22), static_cast<char>(payload.size())); // payload length byte
 
-    const auto key = KeyCommandFrame("");
+    const auto key = keyCommandFrame("");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->right(7), QByteArray("\x05\x00\x00\x00\x00\x00\x00", 7)); // length 5, payload
 
-    const auto text = TextCommandFrame("");
+    const auto text = textCommandFrame("");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->right(6), QByteArray("\x04\x00\x01\x00\x00\x00", 6)); // length 4, payload
 }
@@ -126,7 +126,7 @@ TEST(Frames, EmptyValuesGiveEmptyFields)
 TEST(Frames, TextBytesOutsideAsciiAreEncodedOneByOne)
 {
     const QByteArray latin1("\xE7\xFD", 2);
-    const auto text = TextCommandFrame(latin1);
+    const auto text = textCommandFrame(latin1);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->endsWith(QByteArray("\x04\x00", 2) + "5/0="));
 }
@@ -151,9 +151,9 @@ TEST(Frames, LengthLimits)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.textBytes);
         const QByteArray text(c.textBytes, 'x');
-        const auto frame = TextCommandFrame(text);
+        const auto frame = textCommandFrame(text);
         EXPECT_EQ(frame.has_value(), c.fits);
-        EXPECT_EQ(BuildTextPacket({}, text).has_value(), c.fits);
+        EXPECT_EQ(buildTextPacket({}, text).has_value(), c.fits);
         if (!frame)
             continue;
         const qsizetype payloadAt = 1 + 2 + AppString.size();
@@ -161,8 +161,8 @@ TEST(Frames, LengthLimits)
         EXPECT_EQ(static_cast<quint8>(frame->at(payloadAt + 4)), c.fieldLengthByte);
         EXPECT_EQ(frame->size(), payloadAt + 2 + c.payloadLengthByte);
     }
-    EXPECT_TRUE(BuildKeyPacket({}, QByteArray(MaxKeyCodeBytes, 'K')));
-    EXPECT_FALSE(BuildKeyPacket({}, QByteArray(MaxKeyCodeBytes + 1, 'K')));
+    EXPECT_TRUE(buildKeyPacket({}, QByteArray(MaxKeyCodeBytes, 'K')));
+    EXPECT_FALSE(buildKeyPacket({}, QByteArray(MaxKeyCodeBytes + 1, 'K')));
 }
 
 TEST(Frames, OverLongIdentityIsRefused)
@@ -171,9 +171,9 @@ TEST(Frames, OverLongIdentityIsRefused)
     const PcIdentity fits{QByteArray(84, 'a'), QByteArray(81, 'b')}; // 112 + 108 letters
     const PcIdentity tooLong{QByteArray(84, 'a'), QByteArray(84, 'b')}; // 112 + 112
     const PcIdentity fieldTooLong{QByteArray(192, 'a'), {}}; // 256 letters
-    EXPECT_TRUE(BuildKeyPacket(fits, "KEY_MUTE"));
-    EXPECT_FALSE(BuildKeyPacket(tooLong, "KEY_MUTE"));
-    EXPECT_FALSE(BuildTextPacket(fieldTooLong, "x"));
+    EXPECT_TRUE(buildKeyPacket(fits, "KEY_MUTE"));
+    EXPECT_FALSE(buildKeyPacket(tooLong, "KEY_MUTE"));
+    EXPECT_FALSE(buildTextPacket(fieldTooLong, "x"));
 }
 
 } // namespace

@@ -29,10 +29,10 @@ public:
     QStringList errors;
     int beeps = 0;
 
-    void SetOutcomeText(const QString &text) override { outcome << text; }
-    void SetConnectionText(const QString &text) override { connection << text; }
-    void Beep() override { ++beeps; }
-    void ShowError(const QString &message) override { errors << message; }
+    void setOutcomeText(const QString &text) override { outcome << text; }
+    void setConnectionText(const QString &text) override { connection << text; }
+    void beep() override { ++beeps; }
+    void showError(const QString &message) override { errors << message; }
 };
 
 // A loopback TV: keeps every connection's bytes, in the order they came.
@@ -44,11 +44,11 @@ public:
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
     }
 
-    quint16 Port() const { return m_server.serverPort(); }
-    int Accepted() const { return static_cast<int>(m_connections.size()); }
+    quint16 port() const { return m_server.serverPort(); }
+    int accepted() const { return static_cast<int>(m_connections.size()); }
 
     // True once `count` connections have been closed by the sender.
-    bool WaitForClosedConnections(int count)
+    bool waitForClosedConnections(int count)
     {
         return RunEventsUntil([&] {
             return std::count_if(m_connections.begin(), m_connections.end(),
@@ -57,7 +57,7 @@ public:
         }, 3000);
     }
 
-    QList<QByteArray> Received() const
+    QList<QByteArray> received() const
     {
         QList<QByteArray> all;
         for (const auto &c : m_connections)
@@ -93,15 +93,15 @@ class SenderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    void Configure(const QString &host, const QString &port)
+    void configure(const QString &host, const QString &port)
     {
         m_settings.WriteString(u"Samsung_TV"_s, u"RemoteHost"_s, host);
         m_settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, port);
     }
 
-    bool WaitIdle()
+    bool waitIdle()
     {
-        return RunEventsUntil([&] { return !m_sender.Busy() && m_sender.HeldCount() == 0; });
+        return RunEventsUntil([&] { return !m_sender.isBusy() && m_sender.heldCount() == 0; });
     }
 
     QTemporaryDir m_dir;
@@ -114,14 +114,14 @@ protected:
 TEST_F(SenderTest, DeliversThePacketWithCrLfThenCloses)
 {
     LoopbackTv tv;
-    Configure(u"127.0.0.1"_s, QString::number(tv.Port()));
+    configure(u"127.0.0.1"_s, QString::number(tv.port()));
     const QByteArray packet("\x00\x13\x00zero bytes inside\x00", 21);
 
-    m_sender.SendPacket(packet);
+    m_sender.sendPacket(packet);
 
-    ASSERT_TRUE(tv.WaitForClosedConnections(1));
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(tv.Received(), QList<QByteArray>{packet + "\r\n"});
+    ASSERT_TRUE(tv.waitForClosedConnections(1));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(tv.received(), QList<QByteArray> {packet + "\r\n"});
     EXPECT_EQ(m_view.connection, QStringList{u"127.0.0.1    Baglandı"_s});
     EXPECT_EQ(m_view.outcome, QStringList{u"Key Code Send Ok"_s});
     EXPECT_EQ(m_view.beeps, 0);
@@ -135,11 +135,11 @@ TEST_F(SenderTest, RefusedConnectionShowsTheSystemCodeAndBeeps)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Configure(u"127.0.0.1"_s, QString::number(closedPort));
+    configure(u"127.0.0.1"_s, QString::number(closedPort));
 
-    m_sender.SendPacket("x");
+    m_sender.sendPacket("x");
 
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_view.connection, QStringList{u"127.0.0.1   hata_111"_s});
     EXPECT_EQ(m_view.outcome, QStringList{u"Key Code Send Error"_s});
     EXPECT_EQ(m_view.beeps, 1);
@@ -151,26 +151,26 @@ TEST_F(SenderTest, HostsWithoutUsableAddressNeverConnect)
     for (const QString &host : {u""_s, u"0.0.0.0"_s, u"127.0.0"_s, u"1.2.3.4.5"_s}) {
         SCOPED_TRACE(host.toStdString());
         m_view = {};
-        Configure(host, QString::number(tv.Port()));
-        m_sender.SendPacket("x");
-        ASSERT_TRUE(WaitIdle());
+        configure(host, QString::number(tv.port()));
+        m_sender.sendPacket("x");
+        ASSERT_TRUE(waitIdle());
         EXPECT_EQ(m_view.connection, QStringList{host + u"   hata_99"_s});
         EXPECT_EQ(m_view.outcome, QStringList{u"Key Code Send Error"_s});
     }
     RunEventsUntil([] { return false; }, 300); // let a stray connection arrive
-    EXPECT_EQ(tv.Accepted(), 0);
+    EXPECT_EQ(tv.accepted(), 0);
 }
 
 TEST_F(SenderTest, BadPortIsRaisedAndChangesNoStatus)
 {
-    Configure(u"127.0.0.1"_s, u"no-such-service"_s);
+    configure(u"127.0.0.1"_s, u"no-such-service"_s);
     try {
-        m_sender.SendPacket("x");
+        m_sender.sendPacket("x");
         FAIL() << "no error raised";
     } catch (const PortConversionError &error) {
         EXPECT_NE(QString::fromUtf8(error.what()).indexOf(u"'no-such-service'"_s), -1);
     }
-    EXPECT_FALSE(m_sender.Busy());
+    EXPECT_FALSE(m_sender.isBusy());
     EXPECT_TRUE(m_view.connection.isEmpty());
     EXPECT_TRUE(m_view.outcome.isEmpty());
 }
@@ -180,17 +180,16 @@ TEST_F(SenderTest, EachPacketGetsItsOwnConnectionInOrder)
     LoopbackTv tv;
     // A name makes every connect wait for the resolver, so the packets that
     // follow the first one arrive while a send is under way and are held.
-    Configure(u"localhost"_s, QString::number(tv.Port()));
+    configure(u"localhost"_s, QString::number(tv.port()));
 
-    m_sender.SendPacket("first");
-    m_sender.SendPacket("second");
-    m_sender.SendPacket("third");
-    EXPECT_EQ(m_sender.HeldCount(), 2);
+    m_sender.sendPacket("first");
+    m_sender.sendPacket("second");
+    m_sender.sendPacket("third");
+    EXPECT_EQ(m_sender.heldCount(), 2);
 
-    ASSERT_TRUE(tv.WaitForClosedConnections(3));
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(tv.Received(),
-              (QList<QByteArray>{"first\r\n", "second\r\n", "third\r\n"}));
+    ASSERT_TRUE(tv.waitForClosedConnections(3));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(tv.received(), (QList<QByteArray> {"first\r\n", "second\r\n", "third\r\n"}));
     EXPECT_EQ(m_view.connection, QStringList(3, u"localhost    Baglandı"_s));
     EXPECT_EQ(m_view.outcome, QStringList(3, u"Key Code Send Ok"_s));
 }
@@ -198,13 +197,13 @@ TEST_F(SenderTest, EachPacketGetsItsOwnConnectionInOrder)
 TEST_F(SenderTest, HeldPacketWithBadPortGoesToTheErrorReport)
 {
     LoopbackTv tv;
-    Configure(u"localhost"_s, QString::number(tv.Port()));
-    m_sender.SendPacket("first");
-    m_sender.SendPacket("second");
+    configure(u"localhost"_s, QString::number(tv.port()));
+    m_sender.sendPacket("first");
+    m_sender.sendPacket("second");
     // The held packet reads the settings when its turn comes.
     m_settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, u"not a port"_s);
 
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_view.errors.size(), 1);
     EXPECT_EQ(m_view.outcome, QStringList{u"Key Code Send Ok"_s});
 }
@@ -212,15 +211,15 @@ TEST_F(SenderTest, HeldPacketWithBadPortGoesToTheErrorReport)
 TEST_F(SenderTest, CloseDropsHeldPacketsAndStartsNothing)
 {
     LoopbackTv tv;
-    Configure(u"localhost"_s, QString::number(tv.Port()));
-    m_sender.SendPacket("first");
-    m_sender.SendPacket("held");
-    m_sender.Close();
-    m_sender.SendPacket("after close");
+    configure(u"localhost"_s, QString::number(tv.port()));
+    m_sender.sendPacket("first");
+    m_sender.sendPacket("held");
+    m_sender.close();
+    m_sender.sendPacket("after close");
 
-    ASSERT_TRUE(WaitIdle());
-    ASSERT_TRUE(tv.WaitForClosedConnections(1));
-    EXPECT_EQ(tv.Received(), QList<QByteArray>{"first\r\n"});
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(tv.waitForClosedConnections(1));
+    EXPECT_EQ(tv.received(), QList<QByteArray> {"first\r\n"});
 }
 
 // A client that only records, so the default address is shown without
@@ -228,12 +227,12 @@ TEST_F(SenderTest, CloseDropsHeldPacketsAndStartsNothing)
 class RecordingClient final : public TcpClient {
 public:
     QStringList calls;
-    void SetEvents(TcpClientEvents *) override {}
-    void SetRemoteHost(const QString &host) override { calls << u"host "_s + host; }
-    void SetRemotePort(const QString &port) override { calls << u"port "_s + port; }
-    void Connect() override { calls << u"connect"_s; }
-    qint64 SendLine(const QByteArray &, QByteArrayView) override { return -1; }
-    void Disconnect() override {}
+    void setEvents(TcpClientEvents *) override { }
+    void setRemoteHost(const QString &host) override { calls << u"host "_s + host; }
+    void setRemotePort(const QString &port) override { calls << u"port "_s + port; }
+    void connectToHost() override { calls << u"connect"_s; }
+    qint64 sendLine(const QByteArray &, QByteArrayView) override { return -1; }
+    void disconnectFromHost() override { }
 };
 
 TEST(SenderDefaults, MissingKeysGiveTheDefaultTvAddress)
@@ -244,7 +243,7 @@ TEST(SenderDefaults, MissingKeysGiveTheDefaultTvAddress)
     RecordingClient client;
     PacketSender sender(client, settings, view);
 
-    sender.SendPacket("x");
+    sender.sendPacket("x");
 
     EXPECT_EQ(client.calls,
               (QStringList{u"host 192.168.1.33"_s, u"port 55000"_s, u"connect"_s}));
@@ -260,7 +259,7 @@ TEST(SenderDefaults, PresentEmptyKeysAreUsedAsTheyStand)
     RecordingClient client;
     PacketSender sender(client, settings, view);
 
-    sender.SendPacket("x");
+    sender.sendPacket("x");
 
     EXPECT_EQ(client.calls, (QStringList{u"host "_s, u"port "_s, u"connect"_s}));
 }
@@ -276,7 +275,7 @@ TEST(AddressLookup, PortTexts)
         {u"abc"_s, {}},      {u"55000x"_s, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LookupPort(c.text), c.port) << c.text.toStdString();
+        EXPECT_EQ(lookUpPort(c.text), c.port) << c.text.toStdString();
 }
 
 TEST(AddressLookup, HostTexts)
@@ -291,8 +290,8 @@ TEST(AddressLookup, HostTexts)
         {u" 127.0.0.1"_s, HostKind::Name},      {u"tv.example"_s, HostKind::Name},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PlanHost(c.text).kind, c.kind) << c.text.toStdString();
-    EXPECT_EQ(PlanHost(u"127.0.0.1"_s).address, htonl(INADDR_LOOPBACK));
+        EXPECT_EQ(planHost(c.text).kind, c.kind) << c.text.toStdString();
+    EXPECT_EQ(planHost(u"127.0.0.1"_s).address, htonl(INADDR_LOOPBACK));
 }
 
 } // namespace

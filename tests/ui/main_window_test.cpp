@@ -51,8 +51,9 @@ protected:
     {
         const qsizetype before = m_received.size();
         button->click();
-        if (!RunEventsUntil([&] { return m_received.size() > before && !m_window->Sender().Busy(); },
-                            timeoutMs))
+        if (!RunEventsUntil(
+                [&] { return m_received.size() > before && !m_window->Sender().isBusy(); },
+                timeoutMs))
             return {};
         return m_received.back();
     }
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, PictureButtonsSitWhereTheLayoutSaysAndSendTheirKeys)
         QAbstractButton *button = Button(c.button);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), c.place);
-        EXPECT_EQ(ClickAndReceive(button), *BuildKeyPacket(Identity, c.keyCode) + "\r\n");
+        EXPECT_EQ(ClickAndReceive(button), *buildKeyPacket(Identity, c.keyCode) + "\r\n");
     }
     EXPECT_EQ(Panel(0), u"Key Code Send Ok"_s);
     EXPECT_EQ(Panel(1), u"127.0.0.1    Baglandı"_s);
@@ -112,11 +113,11 @@ TEST_F(MainWindowTest, SenderSendsTheTextFieldAsItStands)
     QAbstractButton *sender = Button("SpeedButton8");
     ASSERT_NE(sender, nullptr);
     EXPECT_EQ(sender->geometry(), QRect(520, 4, 73, 43));
-    EXPECT_EQ(ClickAndReceive(sender), *BuildTextPacket(Identity, "develop") + "\r\n");
+    EXPECT_EQ(ClickAndReceive(sender), *buildTextPacket(Identity, "develop") + "\r\n");
 
     for (const QString &text : {u""_s, u"ğüş"_s}) {
         m_window->Edit1->setText(text);
-        EXPECT_EQ(ClickAndReceive(sender), *BuildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
+        EXPECT_EQ(ClickAndReceive(sender), *buildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
         EXPECT_EQ(m_window->Edit1->text(), text); // not cleared
     }
 }
@@ -180,7 +181,7 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
     const qsizetype before = m_received.size();
     PressKey(keyboard, KeyboardButton::VolumeUp);
     ASSERT_TRUE(RunEventsUntil([&] { return m_received.size() > before; }));
-    EXPECT_EQ(m_received.back(), *BuildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
+    EXPECT_EQ(m_received.back(), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
     EXPECT_EQ(m_window->Edit1->text(), u"typed on the PC"_s);
 
     PressKey(keyboard, KeyboardButton::A);
