@@ -46,12 +46,12 @@ void storeOptions(SettingsFile &settings, const TfrmOptions &options)
 {
     const QString tv = u"Samsung_TV"_s;
     const QString pc = u"Remote_PC"_s;
-    settings.WriteString(tv, u"RemoteHost"_s, options.Edit1->text());
-    settings.WriteString(tv, u"RemotePort"_s, options.Edit2->text());
-    settings.WriteString(tv, u"Model"_s, options.Edit4->text());
-    settings.WriteString(pc, u"RemoteHost"_s, options.Edit3->text());
-    settings.WriteString(pc, u"RemoteMac"_s, options.Edit5->text());
-    settings.WriteString(pc, u"RemoteName"_s, options.Edit6->text());
+    settings.writeString(tv, u"RemoteHost"_s, options.Edit1->text());
+    settings.writeString(tv, u"RemotePort"_s, options.Edit2->text());
+    settings.writeString(tv, u"Model"_s, options.Edit4->text());
+    settings.writeString(pc, u"RemoteHost"_s, options.Edit3->text());
+    settings.writeString(pc, u"RemoteMac"_s, options.Edit5->text());
+    settings.writeString(pc, u"RemoteName"_s, options.Edit6->text());
 }
 
 void runFirstRun(TfrmMain &frmMain, TfrmOptions &frmOptions)
@@ -69,14 +69,14 @@ void loadIdentity(TfrmMain &frmMain)
 {
     SettingsFile &settings = frmMain.Settings();
     frmMain.Identity.pcAddress
-        = settings.ReadString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
+        = settings.readString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
     frmMain.Identity.macAddress
-        = settings.ReadString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
+        = settings.readString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
 }
 
 bool isFirstRun(TfrmMain &frmMain)
 {
-    return frmMain.Settings().ReadString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
+    return frmMain.Settings().readString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
 }
 
 } // namespace

@@ -47,8 +47,8 @@ void PacketSender::close()
 void PacketSender::start(const QByteArray &packet)
 {
     // Read anew for every packet, so an edited settings file takes effect.
-    m_host = m_settings.ReadString(Section, u"RemoteHost"_s, u"192.168.1.33"_s);
-    const QString port = m_settings.ReadString(Section, u"RemotePort"_s, u"55000"_s);
+    m_host = m_settings.readString(Section, u"RemoteHost"_s, u"192.168.1.33"_s);
+    const QString port = m_settings.readString(Section, u"RemotePort"_s, u"55000"_s);
     m_client.setRemoteHost(m_host);
     m_client.setRemotePort(port);
     m_current = packet;

@@ -106,7 +106,7 @@ QByteArrayView lineEndOf(QByteArrayView file)
 
 } // namespace
 
-std::optional<QByteArray> ReadValue(QByteArrayView file, QByteArrayView section, QByteArrayView key)
+std::optional<QByteArray> readValue(QByteArrayView file, QByteArrayView section, QByteArrayView key)
 {
     const QList<Line> lines = splitLines(file);
     const SectionSpan span = findSection(file, lines, section, key);
@@ -115,8 +115,8 @@ std::optional<QByteArray> ReadValue(QByteArrayView file, QByteArrayView section,
     return keyValue(text(file, lines[span.keyLine]))->value.toByteArray();
 }
 
-QByteArray WithValue(QByteArrayView file, QByteArrayView section, QByteArrayView key,
-                     QByteArrayView value)
+QByteArray withValue(
+    QByteArrayView file, QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
     const QList<Line> lines = splitLines(file);
     const SectionSpan span = findSection(file, lines, section, key);

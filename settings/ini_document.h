@@ -15,12 +15,13 @@
 // are trimmed of blanks; lines starting with ';' or '#' are comments.
 namespace ini {
 
-std::optional<QByteArray> ReadValue(QByteArrayView file, QByteArrayView section, QByteArrayView key);
+std::optional<QByteArray> readValue(
+    QByteArrayView file, QByteArrayView section, QByteArrayView key);
 
 // The file with the key set to value: its line is replaced in place, or it
 // is added at the end of its section, or a new section is appended. Every
 // other line stays byte for byte; the file's own line ends are kept.
-QByteArray WithValue(QByteArrayView file, QByteArrayView section, QByteArrayView key,
-                     QByteArrayView value);
+QByteArray withValue(
+    QByteArrayView file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
 } // namespace ini

@@ -38,24 +38,24 @@ SettingsFile::SettingsFile(QString fullPath)
 {
 }
 
-QString SettingsFile::PathBesideExecutable()
+QString SettingsFile::pathBesideExecutable()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(SettingsFileName));
 }
 
-QString SettingsFile::ReadString(const QString &section, const QString &key,
-                                 const QString &defaultValue) const
+QString SettingsFile::readString(
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
     const auto file = readAll(m_path);
     if (!file)
         return defaultValue;
-    const auto value = ini::ReadValue(*file, section.toLocal8Bit(), key.toLocal8Bit());
+    const auto value = ini::readValue(*file, section.toLocal8Bit(), key.toLocal8Bit());
     if (!value)
         return defaultValue;
     return QString::fromLocal8Bit(*value).left(MaxValueLength);
 }
 
-void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     // A line break would end the line early and let the rest of the value
     // stand in the file as keys or sections of its own.
@@ -72,7 +72,7 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
         old = *file;
     }
     const QByteArray updated
-        = ini::WithValue(old, section.toLocal8Bit(), key.toLocal8Bit(), value.toLocal8Bit());
+        = ini::withValue(old, section.toLocal8Bit(), key.toLocal8Bit(), value.toLocal8Bit());
 
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size() || !out.commit())

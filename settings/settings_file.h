@@ -19,15 +19,16 @@ public:
     explicit SettingsFile(QString fullPath);
 
     // The file beside the running executable.
-    static QString PathBesideExecutable();
+    static QString pathBesideExecutable();
 
-    const QString &Path() const { return m_path; }
+    const QString &path() const { return m_path; }
 
     // The stored value (also when empty), else the default. Never fails.
-    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    QString readString(
+        const QString &section, const QString &key, const QString &defaultValue) const;
     // Replaces the whole file at once, so a crash or a full disk leaves the
     // old file or the new one, never half of one. Throws SettingsWriteError.
-    void WriteString(const QString &section, const QString &key, const QString &value);
+    void writeString(const QString &section, const QString &key, const QString &value);
 
     static constexpr qsizetype MaxValueLength = 2047;
 

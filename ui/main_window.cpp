@@ -52,7 +52,7 @@ TfrmMain::TfrmMain(QString settingsPath, QWidget *parent)
     createKeyboardPanel();
     createKeyboard();
     createStatusBar();
-    FormCreate(settingsPath.isEmpty() ? SettingsFile::PathBesideExecutable() : settingsPath);
+    FormCreate(settingsPath.isEmpty() ? SettingsFile::pathBesideExecutable() : settingsPath);
 }
 
 TfrmMain::~TfrmMain() = default;

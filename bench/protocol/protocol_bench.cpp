@@ -104,8 +104,8 @@ void BM_SendPacketLoopback(benchmark::State &state)
     DrainingListener tv;
     QTemporaryDir dir;
     SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
-    settings.WriteString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-    settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(tv.port()));
+    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(tv.port()));
     SilentView view;
     PosixTcpClient client;
     PacketSender sender(client, settings, view);

@@ -95,8 +95,8 @@ protected:
 
     void configure(const QString &host, const QString &port)
     {
-        m_settings.WriteString(u"Samsung_TV"_s, u"RemoteHost"_s, host);
-        m_settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, port);
+        m_settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, host);
+        m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, port);
     }
 
     bool waitIdle()
@@ -201,7 +201,7 @@ TEST_F(SenderTest, HeldPacketWithBadPortGoesToTheErrorReport)
     m_sender.sendPacket("first");
     m_sender.sendPacket("second");
     // The held packet reads the settings when its turn comes.
-    m_settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, u"not a port"_s);
+    m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"not a port"_s);
 
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(m_view.errors.size(), 1);
@@ -253,8 +253,8 @@ TEST(SenderDefaults, PresentEmptyKeysAreUsedAsTheyStand)
 {
     QTemporaryDir dir;
     SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
-    settings.WriteString(u"samsung_tv"_s, u"remotehost"_s, u""_s);
-    settings.WriteString(u"samsung_tv"_s, u"remoteport"_s, u""_s);
+    settings.writeString(u"samsung_tv"_s, u"remotehost"_s, u""_s);
+    settings.writeString(u"samsung_tv"_s, u"remoteport"_s, u""_s);
     RecordingView view;
     RecordingClient client;
     PacketSender sender(client, settings, view);

@@ -38,17 +38,17 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        EXPECT_EQ(ini::ReadValue(HandEdited, c.section, c.key), c.value);
+        EXPECT_EQ(ini::readValue(HandEdited, c.section, c.key), c.value);
     }
 }
 
 TEST(IniRead, FirstMatchingSectionAndKeyCount)
 {
     const QByteArray file = "[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n";
-    EXPECT_EQ(ini::ReadValue(file, "A", "k"), QByteArray("1"));
-    EXPECT_EQ(ini::ReadValue(file, "A", "j"), std::nullopt);
-    EXPECT_EQ(ini::ReadValue("", "A", "k"), std::nullopt);
-    EXPECT_EQ(ini::ReadValue("k=1\n", "A", "k"), std::nullopt); // key before any section
+    EXPECT_EQ(ini::readValue(file, "A", "k"), QByteArray("1"));
+    EXPECT_EQ(ini::readValue(file, "A", "j"), std::nullopt);
+    EXPECT_EQ(ini::readValue("", "A", "k"), std::nullopt);
+    EXPECT_EQ(ini::readValue("k=1\n", "A", "k"), std::nullopt); // key before any section
 }
 
 TEST(IniWrite, ChangesOnlyTheOneValue)
@@ -78,9 +78,9 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray written = ini::WithValue(c.before, c.section, c.key, c.value);
+        const QByteArray written = ini::withValue(c.before, c.section, c.key, c.value);
         EXPECT_EQ(written, c.after);
-        EXPECT_EQ(ini::ReadValue(written, c.section, c.key), QByteArray(c.value));
+        EXPECT_EQ(ini::readValue(written, c.section, c.key), QByteArray(c.value));
     }
 }
 

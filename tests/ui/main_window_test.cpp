@@ -35,8 +35,8 @@ protected:
         ASSERT_TRUE(m_tv.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&m_tv, &QTcpServer::newConnection, &m_tv, [this] { accept(); });
         SettingsFile settings(m_settingsPath);
-        settings.WriteString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-        settings.WriteString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+        settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
+        settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
         m_window = std::make_unique<TfrmMain>(m_settingsPath);
         m_window->Identity = Identity;
     }
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, TooLongTextIsNotSentAndSaysSo)
 
 TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
 {
-    SettingsFile(m_settingsPath).WriteString(u"Samsung_TV"_s, u"RemotePort"_s, u"bogus"_s);
+    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"bogus"_s);
     QString shown;
     QTimer::singleShot(0, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -147,7 +147,8 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
     EXPECT_NE(shown.indexOf(u"'bogus'"_s), -1) << shown.toStdString();
     EXPECT_EQ(Panel(0), QString());
 
-    SettingsFile(m_settingsPath).WriteString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+    SettingsFile(m_settingsPath)
+        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
     EXPECT_FALSE(ClickAndReceive(Button("SpeedButton1")).isEmpty());
 }
 
