@@ -35,11 +35,11 @@ void fillDetectedIdentity(TfrmOptions &options)
     QString hostName;
     QString ipv4Text;
     QString reason; // why detection failed; nobody is shown it
-    if (!GetLocalHostInfo(hostName, ipv4Text, reason))
+    if (!getLocalHostInfo(hostName, ipv4Text, reason))
         return;
     options.Edit6->setText(hostName);
     options.Edit3->setText(ipv4Text);
-    options.Edit5->setText(GetLocalMacAddress());
+    options.Edit5->setText(localMacAddress());
 }
 
 void storeOptions(SettingsFile &settings, const TfrmOptions &options)

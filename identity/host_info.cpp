@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString FormatIpv4(std::span<const quint8> bytes)
+QString formatIpv4(std::span<const quint8> bytes)
 {
     QStringList parts;
     for (const quint8 byte : bytes)
@@ -16,7 +16,7 @@ QString FormatIpv4(std::span<const quint8> bytes)
     return parts.join(u'.');
 }
 
-std::optional<QString> HostNameFailureReason(int errorCode)
+std::optional<QString> hostNameFailureReason(int errorCode)
 {
     // The texts name the Windows socket errors of the same meaning, so the
     // reasons read alike on every system. "WSANotInitialised" has no errno
@@ -31,7 +31,7 @@ std::optional<QString> HostNameFailureReason(int errorCode)
     }
 }
 
-bool GetHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text, QString &reason)
+bool getHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text, QString &reason)
 {
     // Windows must start Winsock first and reports "Winsock is not responding."
     // when that fails; Linux sockets need no start-up, so that failure cannot
@@ -40,7 +40,7 @@ bool GetHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text,
 
     std::array<char, HostNameBufferSize> buffer{};
     if (const int error = lookup.queryHostName(buffer); error != 0) {
-        if (const std::optional<QString> text = HostNameFailureReason(error))
+        if (const std::optional<QString> text = hostNameFailureReason(error))
             reason = *text;
         return false;
     }
@@ -54,6 +54,6 @@ bool GetHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text,
         return false;
     }
     // The first address whatever it is: loopback and virtual adapters count too.
-    ipv4Text = FormatIpv4(addresses.front());
+    ipv4Text = formatIpv4(addresses.front());
     return true;
 }

@@ -18,7 +18,7 @@ inline constexpr std::size_t HostNameBufferSize = 101;
 // Bytes of one address as the lookup gives them (4 for IPv4).
 using AddressBytes = std::vector<quint8>;
 
-// The two system queries behind GetLocalHostInfo, replaceable in tests.
+// The two system queries behind getLocalHostInfo, replaceable in tests.
 struct HostLookup {
     // Writes the zero-terminated host name into the buffer, as gethostname()
     // does; returns 0, or the errno value of the failure.
@@ -31,11 +31,10 @@ struct HostLookup {
 inline constexpr QStringView NoAddressReason = u"Host name has no IPv4 address";
 
 // "127.0.0.1": each byte in decimal without leading zeros, "." between.
-QString FormatIpv4(std::span<const quint8> bytes);
+QString formatIpv4(std::span<const quint8> bytes);
 
 // The reason text for a failed host-name query, or none for codes without one.
-std::optional<QString> HostNameFailureReason(int errorCode);
+std::optional<QString> hostNameFailureReason(int errorCode);
 
-// GetLocalHostInfo over the given queries (same outputs and rules).
-bool GetHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text,
-                 QString &reason);
+// getLocalHostInfo over the given queries (same outputs and rules).
+bool getHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text, QString &reason);

@@ -18,7 +18,7 @@
 
 namespace {
 
-int QueryHostName(std::span<char> buffer)
+int queryHostName(std::span<char> buffer)
 {
     return gethostname(buffer.data(), buffer.size()) == 0 ? 0 : errno;
 }
@@ -26,7 +26,7 @@ int QueryHostName(std::span<char> buffer)
 // gethostbyname_r keeps the order in which the name service lists the
 // addresses (the hosts file's order); getaddrinfo would re-sort them by
 // reachability and could move a loopback address to the front.
-std::vector<AddressBytes> LookUpAddresses(const QByteArray &name)
+std::vector<AddressBytes> lookUpAddresses(const QByteArray &name)
 {
     std::vector<char> work(4096);
     hostent entry{};
@@ -55,7 +55,7 @@ struct NameIndexDeleter {
 };
 
 // Interface names in the order the system lists them.
-std::vector<QByteArray> InterfaceNames()
+std::vector<QByteArray> interfaceNames()
 {
     const std::unique_ptr<struct if_nameindex, NameIndexDeleter> list(if_nameindex());
     std::vector<QByteArray> names;
@@ -69,21 +69,24 @@ std::vector<QByteArray> InterfaceNames()
 // Closes the query socket on every path out.
 class QuerySocket {
 public:
-    QuerySocket() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+    QuerySocket()
+        : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+    }
     ~QuerySocket()
     {
-        if (fd_ >= 0)
-            close(fd_);
+        if (m_fd >= 0)
+            close(m_fd);
     }
     QuerySocket(const QuerySocket &) = delete;
     QuerySocket &operator=(const QuerySocket &) = delete;
-    int fd() const { return fd_; }
+    int fd() const { return m_fd; }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
-MacQuery QueryHardwareAddress(const QuerySocket &querySocket, const QByteArray &name)
+MacQuery queryHardwareAddress(const QuerySocket &querySocket, const QByteArray &name)
 {
     ifreq request{};
     if (querySocket.fd() < 0 || name.size() >= IFNAMSIZ)
@@ -101,17 +104,17 @@ MacQuery QueryHardwareAddress(const QuerySocket &querySocket, const QByteArray &
 
 } // namespace
 
-bool GetLocalHostInfo(QString &hostName, QString &ipv4Text, QString &reason)
+bool getLocalHostInfo(QString &hostName, QString &ipv4Text, QString &reason)
 {
-    const HostLookup system{QueryHostName, LookUpAddresses};
-    return GetHostInfo(system, hostName, ipv4Text, reason);
+    const HostLookup system {queryHostName, lookUpAddresses};
+    return getHostInfo(system, hostName, ipv4Text, reason);
 }
 
-QString GetLocalMacAddress()
+QString localMacAddress()
 {
-    const std::vector<QByteArray> names = InterfaceNames();
+    const std::vector<QByteArray> names = interfaceNames();
     const QuerySocket querySocket;
-    return FindMacAddress(names.size(), [&](std::size_t index) {
-        return index < names.size() ? QueryHardwareAddress(querySocket, names[index]) : MacQuery{};
+    return findMacAddress(names.size(), [&](std::size_t index) {
+        return index < names.size() ? queryHardwareAddress(querySocket, names[index]) : MacQuery {};
     });
 }

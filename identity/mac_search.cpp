@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString FormatMac(const MacAddress &mac)
+QString formatMac(const MacAddress &mac)
 {
     QStringList pairs;
     for (const quint8 byte : mac)
@@ -10,22 +10,22 @@ QString FormatMac(const MacAddress &mac)
     return pairs.join(u'-');
 }
 
-QString FindMacAddress(std::size_t listedCount, const MacQueryFunction &query)
+QString findMacAddress(std::size_t listedCount, const MacQueryFunction &query)
 {
     QString text;
     std::size_t index = 0;
     do {
         const MacQuery answer = query(index);
         if (answer.ok)
-            text = FormatMac(answer.mac);
+            text = formatMac(answer.mac);
         ++index;
     } while (index < listedCount && text == ZeroMacText);
     return text;
 }
 
-QString FindMacAddress(std::span<const MacQuery> answers)
+QString findMacAddress(std::span<const MacQuery> answers)
 {
-    return FindMacAddress(answers.size(), [answers](std::size_t index) {
+    return findMacAddress(answers.size(), [answers](std::size_t index) {
         return index < answers.size() ? answers[index] : MacQuery{};
     });
 }

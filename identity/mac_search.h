@@ -22,7 +22,7 @@ struct MacQuery {
 inline constexpr QStringView ZeroMacText = u"00-00-00-00-00-00";
 
 // "00-1A-2B-3C-4D-5E": two upper-case hex digits per byte, "-" between.
-QString FormatMac(const MacAddress &mac);
+QString formatMac(const MacAddress &mac);
 
 using MacQueryFunction = std::function<MacQuery(std::size_t index)>;
 
@@ -30,7 +30,7 @@ using MacQueryFunction = std::function<MacQuery(std::size_t index)>;
 // text, a failed query leaves it as it was; the search goes on only while the
 // text is exactly ZeroMacText and interfaces remain. Interface 0 is queried
 // even when none is listed, so a failing first query gives the empty text.
-QString FindMacAddress(std::size_t listedCount, const MacQueryFunction &query);
+QString findMacAddress(std::size_t listedCount, const MacQueryFunction &query);
 
 // The same over answers gathered beforehand, all of them listed.
-QString FindMacAddress(std::span<const MacQuery> answers);
+QString findMacAddress(std::span<const MacQuery> answers);

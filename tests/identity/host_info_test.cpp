@@ -22,11 +22,11 @@ const AddressBytes Loopback{127, 0, 0, 1};
 
 TEST(FormatIpv4, DecimalBytesWithoutLeadingZeros)
 {
-    EXPECT_EQ(FormatIpv4(Lan), LanText);
-    EXPECT_EQ(FormatIpv4(Office), OfficeText);
-    EXPECT_EQ(FormatIpv4(Loopback), u"127.0.0.1"_s);
-    EXPECT_EQ(FormatIpv4(AddressBytes{0, 0, 0, 0}), u"0.0.0.0"_s);
-    EXPECT_EQ(FormatIpv4(AddressBytes{255, 255, 255, 255}), u"255.255.255.255"_s);
+    EXPECT_EQ(formatIpv4(Lan), LanText);
+    EXPECT_EQ(formatIpv4(Office), OfficeText);
+    EXPECT_EQ(formatIpv4(Loopback), u"127.0.0.1"_s);
+    EXPECT_EQ(formatIpv4(AddressBytes{0, 0, 0, 0}), u"0.0.0.0"_s);
+    EXPECT_EQ(formatIpv4(AddressBytes{255, 255, 255, 255}), u"255.255.255.255"_s);
 }
 
 // Stands in for the system: a host name given back the way gethostname() does
@@ -83,7 +83,7 @@ TEST_P(GetHostInfoTable, SetsOutputsByTheRules)
     QString ipv4 = OldIpv4;
     QString reason = OldReason;
 
-    EXPECT_EQ(GetHostInfo(system.lookup(), host, ipv4, reason), c.expectedOk);
+    EXPECT_EQ(getHostInfo(system.lookup(), host, ipv4, reason), c.expectedOk);
     EXPECT_EQ(host, c.expectedHost);
     EXPECT_EQ(ipv4, c.expectedIpv4);
     EXPECT_EQ(reason, c.expectedReason);
@@ -99,7 +99,7 @@ const std::string Name100(100, 'h');
 const std::string Name101(101, 'h');
 const QString NoAddress = NoAddressReason.toString();
 
-const HostCase hostCases[] = {
+const HostCase HostCases[] = {
     {"FirstAddressOfTheName", "telequill-pc", 0, {Lan, Office},
      true, u"telequill-pc"_s, LanText, OldReason},
     {"LoopbackFirstIsNotSkipped", "telequill-pc", 0, {Loopback, Lan},
@@ -120,17 +120,17 @@ const HostCase hostCases[] = {
      false, u"lonely-pc"_s, QString(), NoAddress},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GetHostInfoTable, ::testing::ValuesIn(hostCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GetHostInfoTable, ::testing::ValuesIn(HostCases),
                          [](const ::testing::TestParamInfo<HostCase> &tested) {
                              return tested.param.what;
                          });
 
 TEST(HostNameFailureReason, OnlyMatchingCodesHaveText)
 {
-    EXPECT_EQ(HostNameFailureReason(EINPROGRESS), u"WSAEInProgress"_s);
-    EXPECT_EQ(HostNameFailureReason(ENETDOWN), u"WSAENetDown"_s);
-    EXPECT_FALSE(HostNameFailureReason(ENAMETOOLONG).has_value());
-    EXPECT_FALSE(HostNameFailureReason(0).has_value());
+    EXPECT_EQ(hostNameFailureReason(EINPROGRESS), u"WSAEInProgress"_s);
+    EXPECT_EQ(hostNameFailureReason(ENETDOWN), u"WSAENetDown"_s);
+    EXPECT_FALSE(hostNameFailureReason(ENAMETOOLONG).has_value());
+    EXPECT_FALSE(hostNameFailureReason(0).has_value());
 }
 
 } // namespace

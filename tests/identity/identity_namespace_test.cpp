@@ -40,7 +40,7 @@ mount --bind "$2" /etc/hosts || exit 90
 if [ -e /etc/resolv.conf ]; then mount --bind "$3" /etc/resolv.conf || exit 90; fi
 )"_s;
 
-QString FindTool(const QString &name)
+QString findTool(const QString &name)
 {
     const QString found = QStandardPaths::findExecutable(name);
     if (!found.isEmpty())
@@ -70,24 +70,24 @@ protected:
         if (geteuid() != 0)
             GTEST_SKIP() << "making namespaces needs root";
         for (const QString &tool : {u"unshare"_s, u"ip"_s, u"hostname"_s, u"mount"_s}) {
-            if (FindTool(tool).isEmpty())
+            if (findTool(tool).isEmpty())
                 GTEST_SKIP() << tool.toStdString() << " is missing";
         }
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(m_dir.isValid());
     }
 
     // The probe's own process tree holds the namespaces: ending it ends them.
     void TearDown() override
     {
-        if (probe_.state() != QProcess::NotRunning) {
-            probe_.kill();
-            probe_.waitForFinished(StartTimeoutMs);
+        if (m_probe.state() != QProcess::NotRunning) {
+            m_probe.kill();
+            m_probe.waitForFinished(StartTimeoutMs);
         }
     }
 
-    QString WriteFile(const QString &name, const QByteArray &content)
+    QString writeFile(const QString &name, const QByteArray &content)
     {
-        QFile file(dir_.filePath(name));
+        QFile file(m_dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return file.fileName();
@@ -95,37 +95,37 @@ protected:
 
     // Runs the probe on the machine; its "key=value" lines, or nothing when the
     // run failed (the test has then failed or been skipped).
-    QMap<QString, QString> RunProbe(const MachineCase &machine)
+    QMap<QString, QString> runProbe(const MachineCase &machine)
     {
-        const QString hosts = WriteFile(u"hosts"_s, machine.hostsFile);
+        const QString hosts = writeFile(u"hosts"_s, machine.hostsFile);
         // No name server: a lookup that falls through to DNS stays on the
         // namespace's own loopback, which is down.
-        const QString resolver = WriteFile(u"resolv.conf"_s, "options attempts:1 timeout:1\n");
+        const QString resolver = writeFile(u"resolv.conf"_s, "options attempts:1 timeout:1\n");
         QString script = ScriptHead;
         for (const QString &line : machine.interfaces)
             script += line + u" || exit 90\n"_s;
         script += u"exec \"$4\"\n"_s;
 
-        probe_.setProgram(FindTool(u"unshare"_s));
-        probe_.setArguments({u"--uts"_s, u"--mount"_s, u"--propagation"_s, u"private"_s,
-                             u"--net"_s, u"--fork"_s, u"--kill-child"_s, u"sh"_s, u"-c"_s,
-                             script, u"sh"_s, machine.hostName, hosts, resolver,
-                             QString::fromUtf8(IDENTITY_PROBE_PATH)});
-        probe_.start();
-        if (!probe_.waitForStarted(StartTimeoutMs) || !probe_.waitForFinished(RunTimeoutMs)) {
-            ADD_FAILURE() << "probe did not run in time: " << probe_.errorString().toStdString();
+        m_probe.setProgram(findTool(u"unshare"_s));
+        m_probe.setArguments({u"--uts"_s, u"--mount"_s, u"--propagation"_s, u"private"_s,
+                              u"--net"_s, u"--fork"_s, u"--kill-child"_s, u"sh"_s, u"-c"_s,
+                              script, u"sh"_s, machine.hostName, hosts, resolver,
+                              QString::fromUtf8(IDENTITY_PROBE_PATH)});
+        m_probe.start();
+        if (!m_probe.waitForStarted(StartTimeoutMs) || !m_probe.waitForFinished(RunTimeoutMs)) {
+            ADD_FAILURE() << "probe did not run in time: " << m_probe.errorString().toStdString();
             return {};
         }
-        const QByteArray errors = probe_.readAllStandardError();
-        if (probe_.exitCode() == SetupFailedCode) {
-            skipReason_ = "cannot set up the namespace here: " + errors.toStdString();
+        const QByteArray errors = m_probe.readAllStandardError();
+        if (m_probe.exitCode() == SetupFailedCode) {
+            m_skipReason = "cannot set up the namespace here: " + errors.toStdString();
             return {};
         }
-        EXPECT_EQ(probe_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(probe_.exitCode(), 0) << errors.toStdString();
+        EXPECT_EQ(m_probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_probe.exitCode(), 0) << errors.toStdString();
 
         QMap<QString, QString> values;
-        for (const QByteArray &line : probe_.readAllStandardOutput().split('\n')) {
+        for (const QByteArray &line : m_probe.readAllStandardOutput().split('\n')) {
             const qsizetype equals = line.indexOf('=');
             if (equals > 0)
                 values.insert(QString::fromUtf8(line.left(equals)),
@@ -134,19 +134,19 @@ protected:
         return values;
     }
 
-    std::string skipReason_;
+    std::string m_skipReason;
 
 private:
-    QTemporaryDir dir_;
-    QProcess probe_;
+    QTemporaryDir m_dir;
+    QProcess m_probe;
 };
 
 TEST_P(IdentityInNamespaces, FindsTheMachinesIdentity)
 {
     const MachineCase &machine = GetParam();
-    const QMap<QString, QString> found = RunProbe(machine);
-    if (!skipReason_.empty())
-        GTEST_SKIP() << skipReason_;
+    const QMap<QString, QString> found = runProbe(machine);
+    if (!m_skipReason.empty())
+        GTEST_SKIP() << m_skipReason;
     ASSERT_FALSE(found.isEmpty());
 
     EXPECT_EQ(found.value(u"ok"_s), machine.ok);
@@ -162,7 +162,7 @@ const QString ZeroMac = u"00-00-00-00-00-00"_s;
 // with a stand-in system in host_info_test).
 const QString LongestName = QString(64, u'n');
 
-const MachineCase machines[] = {
+const MachineCase MachineCases[] = {
     {"FirstListedAddressAndFirstRealMac", u"tq-hosts"_s,
      "127.0.0.1 localhost\n"
      "192.168.1.34 tq-hosts\n" // only inside the test's network namespace
@@ -188,7 +188,7 @@ const MachineCase machines[] = {
      u"0"_s, u"tq-lonely"_s, QString(), NoAddressReason.toString(), ZeroMac},
 };
 
-INSTANTIATE_TEST_SUITE_P(Machines, IdentityInNamespaces, ::testing::ValuesIn(machines),
+INSTANTIATE_TEST_SUITE_P(Machines, IdentityInNamespaces, ::testing::ValuesIn(MachineCases),
                          [](const ::testing::TestParamInfo<MachineCase> &tested) {
                              return tested.param.what;
                          });

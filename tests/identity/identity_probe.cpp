@@ -12,8 +12,8 @@ int main()
     QString hostName = u"(untouched)"_s;
     QString ipv4Text = u"(untouched)"_s;
     QString reason = u"(untouched)"_s;
-    const bool ok = GetLocalHostInfo(hostName, ipv4Text, reason);
-    const QString mac = GetLocalMacAddress();
+    const bool ok = getLocalHostInfo(hostName, ipv4Text, reason);
+    const QString mac = localMacAddress();
 
     std::cout << "ok=" << (ok ? 1 : 0) << '\n'
               << "host=" << hostName.toStdString() << '\n'

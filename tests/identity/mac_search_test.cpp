@@ -14,14 +14,14 @@ constexpr MacAddress Zero{};
 constexpr MacAddress Real{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
 constexpr MacAddress Other{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
 
-constexpr MacQuery Answer(const MacAddress &mac) { return {true, mac}; }
+constexpr MacQuery answer(const MacAddress &mac) { return {true, mac}; }
 constexpr MacQuery Failed{};
 
 TEST(FormatMac, UpperCaseHexPairsJoinedByDash)
 {
-    EXPECT_EQ(FormatMac(Real), u"00-1A-2B-3C-4D-5E"_s);
-    EXPECT_EQ(FormatMac(Zero), ZeroMacText);
-    EXPECT_EQ(FormatMac({0xFF, 0xEE, 0x0A, 0x09, 0x10, 0x01}), u"FF-EE-0A-09-10-01"_s);
+    EXPECT_EQ(formatMac(Real), u"00-1A-2B-3C-4D-5E"_s);
+    EXPECT_EQ(formatMac(Zero), ZeroMacText);
+    EXPECT_EQ(formatMac({0xFF, 0xEE, 0x0A, 0x09, 0x10, 0x01}), u"FF-EE-0A-09-10-01"_s);
 }
 
 struct SearchCase {
@@ -41,7 +41,7 @@ TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
 {
     const SearchCase &c = GetParam();
     std::vector<std::size_t> queried;
-    const QString text = FindMacAddress(c.listed, [&](std::size_t index) {
+    const QString text = findMacAddress(c.listed, [&](std::size_t index) {
         queried.push_back(index);
         return index < c.answers.size() ? c.answers[index] : Failed;
     });
@@ -51,29 +51,29 @@ TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
         EXPECT_EQ(queried[i], i) << "interfaces are queried in the listed order";
 
     if (c.listed == c.answers.size()) {
-        EXPECT_EQ(FindMacAddress(std::span<const MacQuery>(c.answers)), c.expected)
+        EXPECT_EQ(findMacAddress(std::span<const MacQuery>(c.answers)), c.expected)
             << "the list form agrees";
     }
 }
 
-const SearchCase searchCases[] = {
-    {"ZeroThenRealGivesReal", 2, {Answer(Zero), Answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 2},
-    {"FirstRealEndsTheSearch", 2, {Answer(Real), Answer(Other)}, u"00-1A-2B-3C-4D-5E"_s, 1},
+const SearchCase SearchCases[] = {
+    {"ZeroThenRealGivesReal", 2, {answer(Zero), answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 2},
+    {"FirstRealEndsTheSearch", 2, {answer(Real), answer(Other)}, u"00-1A-2B-3C-4D-5E"_s, 1},
     {"FirstRealAfterZerosWins", 4,
-     {Answer(Zero), Answer(Zero), Answer(Other), Answer(Real)}, u"02-11-22-33-44-55"_s, 3},
-    {"FirstFailsGivesEmptyAndQueriesNoMore", 3, {Failed, Answer(Real), Answer(Other)}, {}, 1},
+     {answer(Zero), answer(Zero), answer(Other), answer(Real)}, u"02-11-22-33-44-55"_s, 3},
+    {"FirstFailsGivesEmptyAndQueriesNoMore", 3, {Failed, answer(Real), answer(Other)}, {}, 1},
     {"NoneListedQueriesOneThatFails", 0, {}, {}, 1},
-    {"NoneListedStillQueriesTheFirst", 0, {Answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 1},
-    {"AllZeroGivesZeroText", 3, {Answer(Zero), Answer(Zero), Answer(Zero)},
+    {"NoneListedStillQueriesTheFirst", 0, {answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 1},
+    {"AllZeroGivesZeroText", 3, {answer(Zero), answer(Zero), answer(Zero)},
      ZeroMacText.toString(), 3},
-    {"FailureAfterZeroKeepsZeroText", 2, {Answer(Zero), Failed}, ZeroMacText.toString(), 2},
+    {"FailureAfterZeroKeepsZeroText", 2, {answer(Zero), Failed}, ZeroMacText.toString(), 2},
     // A failed query leaves the all-zero text, and that text lets the search go on.
-    {"FailureAfterZeroStillSearchesOn", 3, {Answer(Zero), Failed, Answer(Real)},
+    {"FailureAfterZeroStillSearchesOn", 3, {answer(Zero), Failed, answer(Real)},
      u"00-1A-2B-3C-4D-5E"_s, 3},
-    {"OnlyListedInterfacesAreQueried", 1, {Answer(Zero), Answer(Real)}, ZeroMacText.toString(), 1},
+    {"OnlyListedInterfacesAreQueried", 1, {answer(Zero), answer(Real)}, ZeroMacText.toString(), 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FindMacAddressTable, ::testing::ValuesIn(searchCases),
+INSTANTIATE_TEST_SUITE_P(Cases, FindMacAddressTable, ::testing::ValuesIn(SearchCases),
                          [](const ::testing::TestParamInfo<SearchCase> &tested) {
                              return tested.param.what;
                          });
