@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return RunTelequill(argc, argv);
+    return runTelequill(argc, argv);
 }

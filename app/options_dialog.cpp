@@ -29,11 +29,11 @@ QPushButton *dialogButton(const QString &caption, QRect place, QWidget *parent)
 
 } // namespace
 
-TfrmOptions::TfrmOptions(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+OptionsDialog::OptionsDialog(QWidget *parent)
+    : QDialog(parent,
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(u"frmOptions"_s);
+    setObjectName(u"optionsDialog"_s);
     setWindowTitle(u"Samsung Tv Options"_s);
     QFont font(u"MS Sans Serif"_s);
     font.setPixelSize(11);
@@ -53,27 +53,27 @@ TfrmOptions::TfrmOptions(QWidget *parent)
     createButtons(panel);
 }
 
-QWidget *TfrmOptions::createTvGroup(QWidget *panel)
+QWidget *OptionsDialog::createTvGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Samsung TV"_s, panel);
     group->setGeometry(8, 16, 257, 129);
-    Edit1 = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24, u"192.168.1.33"_s);
-    Edit2 = addField(group, u"TV RemotePort :"_s, {16, 64}, 56, u"55000"_s);
-    Edit4 = addField(group, u"TV Model :"_s, {16, 96}, 88, u"D5500"_s);
+    tvHostField = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24, u"192.168.1.33"_s);
+    tvPortField = addField(group, u"TV RemotePort :"_s, {16, 64}, 56, u"55000"_s);
+    tvModelField = addField(group, u"TV Model :"_s, {16, 96}, 88, u"D5500"_s);
     return group;
 }
 
-QWidget *TfrmOptions::createPcGroup(QWidget *panel)
+QWidget *OptionsDialog::createPcGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Remote PC"_s, panel);
     group->setGeometry(8, 152, 257, 113);
-    Edit6 = addField(group, u"PC Name :"_s, {24, 24}, 16, {});
-    Edit3 = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48, u"192.168.1.34"_s);
-    Edit5 = addField(group, u"PC MacAdress :"_s, {16, 80}, 80, {});
+    pcNameField = addField(group, u"PC Name :"_s, {24, 24}, 16, {});
+    pcAddressField = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48, u"192.168.1.34"_s);
+    pcMacField = addField(group, u"PC MacAdress :"_s, {16, 80}, 80, {});
     return group;
 }
 
-void TfrmOptions::createButtons(QWidget *panel)
+void OptionsDialog::createButtons(QWidget *panel)
 {
     auto *cancel = dialogButton(u"Cancel"_s, {24, 272, 97, 25}, panel);
     auto *ok = dialogButton(u"Ok"_s, {144, 272, 89, 25}, panel);
@@ -81,13 +81,14 @@ void TfrmOptions::createButtons(QWidget *panel)
     connect(ok, &QPushButton::clicked, this, [this] { done(ResultOk); });
 
     // "PC Name :" stands first in its group but comes last in the tab order.
-    QWidget *const order[] = {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, cancel, ok};
+    QWidget *const order[] = {tvHostField, tvPortField, tvModelField, pcAddressField, pcMacField,
+        pcNameField, cancel, ok};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-QLineEdit *TfrmOptions::addField(QWidget *group, const QString &label, QPoint labelAt,
-                                 int fieldTop, const QString &text)
+QLineEdit *OptionsDialog::addField(
+    QWidget *group, const QString &label, QPoint labelAt, int fieldTop, const QString &text)
 {
     auto *caption = new QLabel(label, group);
     caption->move(labelAt);
@@ -98,13 +99,13 @@ QLineEdit *TfrmOptions::addField(QWidget *group, const QString &label, QPoint la
     return field;
 }
 
-void TfrmOptions::reject()
+void OptionsDialog::reject()
 {
     // The close box ends the dialog like "Cancel".
     done(ResultCancel);
 }
 
-void TfrmOptions::keyPressEvent(QKeyEvent *event)
+void OptionsDialog::keyPressEvent(QKeyEvent *event)
 {
     // No cancel button: Escape does not end the dialog.
     if (event->key() == Qt::Key_Escape) {
@@ -114,8 +115,8 @@ void TfrmOptions::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TfrmOptions::showEvent(QShowEvent *event)
+void OptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Edit1->setFocus(Qt::OtherFocusReason);
+    tvHostField->setFocus(Qt::OtherFocusReason);
 }

@@ -6,21 +6,21 @@ class QLineEdit;
 
 // The first-run options dialog: TV address, port and model, and how this PC
 // presents itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box.
-class TfrmOptions final : public QDialog {
+class OptionsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmOptions(QWidget *parent);
+    explicit OptionsDialog(QWidget *parent);
 
     static constexpr int ResultOk = 1;
     static constexpr int ResultCancel = 2;
 
-    QLineEdit *Edit1 = nullptr; // TV RemoteHost
-    QLineEdit *Edit2 = nullptr; // TV RemotePort
-    QLineEdit *Edit4 = nullptr; // TV Model
-    QLineEdit *Edit6 = nullptr; // PC Name
-    QLineEdit *Edit3 = nullptr; // PC RemoteHost
-    QLineEdit *Edit5 = nullptr; // PC MacAdress
+    QLineEdit *tvHostField = nullptr; // TV RemoteHost
+    QLineEdit *tvPortField = nullptr; // TV RemotePort
+    QLineEdit *tvModelField = nullptr; // TV Model
+    QLineEdit *pcNameField = nullptr; // PC Name
+    QLineEdit *pcAddressField = nullptr; // PC RemoteHost
+    QLineEdit *pcMacField = nullptr; // PC MacAdress
 
 public Q_SLOTS:
     void reject() override;

@@ -30,74 +30,74 @@ void showCentred(QWidget &window)
     window.show();
 }
 
-void fillDetectedIdentity(TfrmOptions &options)
+void fillDetectedIdentity(OptionsDialog &options)
 {
     QString hostName;
     QString ipv4Text;
     QString reason; // why detection failed; nobody is shown it
     if (!getLocalHostInfo(hostName, ipv4Text, reason))
         return;
-    options.Edit6->setText(hostName);
-    options.Edit3->setText(ipv4Text);
-    options.Edit5->setText(localMacAddress());
+    options.pcNameField->setText(hostName);
+    options.pcAddressField->setText(ipv4Text);
+    options.pcMacField->setText(localMacAddress());
 }
 
-void storeOptions(SettingsFile &settings, const TfrmOptions &options)
+void storeOptions(SettingsFile &settings, const OptionsDialog &options)
 {
     const QString tv = u"Samsung_TV"_s;
     const QString pc = u"Remote_PC"_s;
-    settings.writeString(tv, u"RemoteHost"_s, options.Edit1->text());
-    settings.writeString(tv, u"RemotePort"_s, options.Edit2->text());
-    settings.writeString(tv, u"Model"_s, options.Edit4->text());
-    settings.writeString(pc, u"RemoteHost"_s, options.Edit3->text());
-    settings.writeString(pc, u"RemoteMac"_s, options.Edit5->text());
-    settings.writeString(pc, u"RemoteName"_s, options.Edit6->text());
+    settings.writeString(tv, u"RemoteHost"_s, options.tvHostField->text());
+    settings.writeString(tv, u"RemotePort"_s, options.tvPortField->text());
+    settings.writeString(tv, u"Model"_s, options.tvModelField->text());
+    settings.writeString(pc, u"RemoteHost"_s, options.pcAddressField->text());
+    settings.writeString(pc, u"RemoteMac"_s, options.pcMacField->text());
+    settings.writeString(pc, u"RemoteName"_s, options.pcNameField->text());
 }
 
-void runFirstRun(TfrmMain &frmMain, TfrmOptions &frmOptions)
+void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 {
-    fillDetectedIdentity(frmOptions);
-    if (frmOptions.exec() != TfrmOptions::ResultOk)
+    fillDetectedIdentity(optionsDialog);
+    if (optionsDialog.exec() != OptionsDialog::ResultOk)
         return;
-    storeOptions(frmMain.Settings(), frmOptions);
-    frmMain.Identity = {frmOptions.Edit3->text().toLocal8Bit(),
-                        frmOptions.Edit5->text().toLocal8Bit()};
-    frmMain.SendKey("KEY_VOLUP");
+    storeOptions(mainWindow.settings(), optionsDialog);
+    mainWindow.identity = {optionsDialog.pcAddressField->text().toLocal8Bit(),
+        optionsDialog.pcMacField->text().toLocal8Bit()};
+    mainWindow.sendKey("KEY_VOLUP");
 }
 
-void loadIdentity(TfrmMain &frmMain)
+void loadIdentity(MainWindow &mainWindow)
 {
-    SettingsFile &settings = frmMain.Settings();
-    frmMain.Identity.pcAddress
+    SettingsFile &settings = mainWindow.settings();
+    mainWindow.identity.pcAddress
         = settings.readString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
-    frmMain.Identity.macAddress
+    mainWindow.identity.macAddress
         = settings.readString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
 }
 
-bool isFirstRun(TfrmMain &frmMain)
+bool isFirstRun(MainWindow &mainWindow)
 {
-    return frmMain.Settings().readString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
+    return mainWindow.settings().readString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
 }
 
 } // namespace
 
-int RunTelequill(int argc, char **argv)
+int runTelequill(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Telequill"_s);
     QApplication::setWindowIcon(programIcon());
 
-    TfrmMain frmMain;
-    showCentred(frmMain);
-    TfrmOptions frmOptions(&frmMain);
+    MainWindow mainWindow;
+    showCentred(mainWindow);
+    OptionsDialog optionsDialog(&mainWindow);
 
     try {
-        if (isFirstRun(frmMain))
-            runFirstRun(frmMain, frmOptions);
-        loadIdentity(frmMain);
+        if (isFirstRun(mainWindow))
+            runFirstRun(mainWindow, optionsDialog);
+        loadIdentity(mainWindow);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.
-        ShowErrorBox(&frmMain, QString::fromStdString(error.what()));
+        showErrorBox(&mainWindow, QString::fromStdString(error.what()));
         return 1;
     }
     return QApplication::exec();

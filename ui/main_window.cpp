@@ -20,16 +20,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize ClientSize(860, 283);
-constexpr QRect Panel1Rect(0, 0, 860, 260);
+constexpr QRect MainPanelRect(0, 0, 860, 260);
 constexpr QRect StatusBarRect(0, 260, 860, 23);
-constexpr QRect Edit1Rect(288, 8, 233, 34);
-constexpr QRect Panel2Rect(8, 48, 913, 209);
+constexpr QRect TextFieldRect(288, 8, 233, 34);
+constexpr QRect KeyboardPanelRect(8, 48, 913, 209);
 
 struct PictureButtonPlace {
     QString name;
     QString image;
     QRect place;
-    void (TfrmMain::*click)();
+    void (MainWindow::*click)();
 };
 
 QFont windowFont(int pixelSize)
@@ -41,56 +41,57 @@ QFont windowFont(int pixelSize)
 
 } // namespace
 
-TfrmMain::TfrmMain(QString settingsPath, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+MainWindow::MainWindow(QString settingsPath, QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     applyWindowLook();
-    createPanel();
+    createMainPanel();
     createPictureButtons();
     createTextField();
     createKeyboardPanel();
     createKeyboard();
     createStatusBar();
-    FormCreate(settingsPath.isEmpty() ? SettingsFile::pathBesideExecutable() : settingsPath);
+    openSettings(settingsPath.isEmpty() ? SettingsFile::pathBesideExecutable() : settingsPath);
 }
 
-TfrmMain::~TfrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TfrmMain::applyWindowLook()
+void MainWindow::applyWindowLook()
 {
     setWindowTitle(u"Telequill  V0.1"_s);
-    setObjectName(u"frmMain"_s);
+    setObjectName(u"mainWindow"_s);
     setFont(windowFont(11));
     setFixedSize(ClientSize);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 }
 
-void TfrmMain::createPanel()
+void MainWindow::createMainPanel()
 {
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(Panel1Rect);
-    Panel1 = panel;
+    panel->setGeometry(MainPanelRect);
+    mainPanel = panel;
 }
 
-void TfrmMain::createPictureButtons()
+void MainWindow::createPictureButtons()
 {
     namespace res = telequill::resources;
     const PictureButtonPlace buttons[] = {
-        {u"SpeedButton1"_s, res::RedAPicture, {0, 8, 60, 35}, &TfrmMain::SpeedButton1Click},
-        {u"SpeedButton2"_s, res::GreenBPicture, {64, 8, 60, 35}, &TfrmMain::SpeedButton2Click},
-        {u"SpeedButton4"_s, res::YellowCPicture, {128, 8, 60, 35}, &TfrmMain::SpeedButton4Click},
-        {u"SpeedButton3"_s, res::BlueDPicture, {192, 8, 60, 35}, &TfrmMain::SpeedButton3Click},
-        {u"SpeedButton8"_s, res::SenderPicture, {520, 4, 73, 43}, &TfrmMain::SpeedButton8Click},
-        {u"SpeedButton7"_s, res::HdmiPicture, {632, 8, 73, 40}, &TfrmMain::SpeedButton7Click},
-        {u"SpeedButton6"_s, res::SourcePicture, {704, 8, 73, 40}, &TfrmMain::SpeedButton6Click},
-        {u"SpeedButton5"_s, res::PowerPicture, {776, 8, 73, 40}, &TfrmMain::SpeedButton5Click},
+        {u"redButton"_s, res::RedAPicture, {0, 8, 60, 35}, &MainWindow::onRedClicked},
+        {u"greenButton"_s, res::GreenBPicture, {64, 8, 60, 35}, &MainWindow::onGreenClicked},
+        {u"yellowButton"_s, res::YellowCPicture, {128, 8, 60, 35}, &MainWindow::onYellowClicked},
+        {u"blueButton"_s, res::BlueDPicture, {192, 8, 60, 35}, &MainWindow::onBlueClicked},
+        {u"sendTextButton"_s, res::SenderPicture, {520, 4, 73, 43}, &MainWindow::onSendTextClicked},
+        {u"hdmiButton"_s, res::HdmiPicture, {632, 8, 73, 40}, &MainWindow::onHdmiClicked},
+        {u"sourceButton"_s, res::SourcePicture, {704, 8, 73, 40}, &MainWindow::onSourceClicked},
+        {u"powerOffButton"_s, res::PowerPicture, {776, 8, 73, 40}, &MainWindow::onPowerOffClicked},
     };
 
     for (const auto &place : buttons) {
-        auto *button = new PictureButton(place.image, Panel1);
+        auto *button = new PictureButton(place.image, mainPanel);
         button->setObjectName(place.name);
         button->setGeometry(place.place);
         const auto click = place.click;
@@ -99,77 +100,76 @@ void TfrmMain::createPictureButtons()
     }
 }
 
-void TfrmMain::createTextField()
+void MainWindow::createTextField()
 {
-    Edit1 = new QLineEdit(u"develop"_s, Panel1);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit1->setGeometry(Edit1Rect);
-    Edit1->setFont(windowFont(23));
-    QPalette palette = Edit1->palette();
+    textField = new QLineEdit(u"develop"_s, mainPanel);
+    textField->setObjectName(u"textField"_s);
+    textField->setGeometry(TextFieldRect);
+    textField->setFont(windowFont(23));
+    QPalette palette = textField->palette();
     // The classic desktop's active title colour, behind black text.
     palette.setColor(QPalette::Base, QColor(153, 180, 209));
     palette.setColor(QPalette::Text, Qt::black);
-    Edit1->setPalette(palette);
+    textField->setPalette(palette);
 }
 
-void TfrmMain::createKeyboardPanel()
+void MainWindow::createKeyboardPanel()
 {
-    Panel2 = new QWidget(Panel1);
-    Panel2->setObjectName(u"Panel2"_s);
-    Panel2->setGeometry(Panel2Rect);
-    setTabOrder(Edit1, Panel2);
+    keyboardPanel = new QWidget(mainPanel);
+    keyboardPanel->setObjectName(u"keyboardPanel"_s);
+    keyboardPanel->setGeometry(KeyboardPanelRect);
+    setTabOrder(textField, keyboardPanel);
 }
 
-void TfrmMain::createKeyboard()
+void MainWindow::createKeyboard()
 {
-    SVirtualKeyboard1 = new VirtualKeyboard(Panel2);
-    SVirtualKeyboard1->setObjectName(u"SVirtualKeyboard1"_s);
-    SVirtualKeyboard1->setGeometry(QRect(0, 0, 845, 305));
-    SVirtualKeyboard1->setFocusPolicy(Qt::TabFocus);
-    connect(
-        SVirtualKeyboard1, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
-            reportErrors([this, button] { SVirtualKeyboard1ButtonDown(button); });
-        });
+    keyboard = new VirtualKeyboard(keyboardPanel);
+    keyboard->setObjectName(u"keyboard"_s);
+    keyboard->setGeometry(QRect(0, 0, 845, 305));
+    keyboard->setFocusPolicy(Qt::TabFocus);
+    connect(keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
+        reportErrors([this, button] { onKeyboardButtonPressed(button); });
+    });
 }
 
-void TfrmMain::SVirtualKeyboard1ButtonDown(KeyboardButton button)
+void MainWindow::onKeyboardButtonPressed(KeyboardButton button)
 {
     if (const auto keyCode = tvKeyCode(button))
-        SendKey(*keyCode);
+        sendKey(*keyCode);
     else
-        Edit1->setText(QString::fromLocal8Bit(SVirtualKeyboard1->buffer()));
+        textField->setText(QString::fromLocal8Bit(keyboard->buffer()));
 }
 
-void TfrmMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The keyboard is the window's active control when it first shows.
     if (!m_shownOnce) {
         m_shownOnce = true;
-        SVirtualKeyboard1->setFocus(Qt::ActiveWindowFocusReason);
+        keyboard->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
-void TfrmMain::createStatusBar()
+void MainWindow::createStatusBar()
 {
-    StatusBar1 = new StatusPanels(this);
-    StatusBar1->setGeometry(StatusBarRect);
+    statusBar = new StatusPanels(this);
+    statusBar->setGeometry(StatusBarRect);
 }
 
-void TfrmMain::FormCreate(const QString &settingsPath)
+void MainWindow::openSettings(const QString &settingsPath)
 {
     m_settings = std::make_unique<SettingsFile>(settingsPath);
     createSender();
 }
 
-void TfrmMain::createSender()
+void MainWindow::createSender()
 {
     m_tcpClient = std::make_unique<PosixTcpClient>();
     SendStatusView &view = *this;
     m_sender = std::make_unique<PacketSender>(*m_tcpClient, *m_settings, view);
 }
 
-void TfrmMain::FormClose()
+void MainWindow::shutDown()
 {
     if (!m_sender)
         return;
@@ -179,43 +179,43 @@ void TfrmMain::FormClose()
     m_settings.reset();
 }
 
-void TfrmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    shutDown();
     event->accept();
 }
 
-void TfrmMain::SpeedButton8Click()
+void MainWindow::onSendTextClicked()
 {
-    SendText(Edit1->text().toLocal8Bit());
+    sendText(textField->text().toLocal8Bit());
 }
 
-void TfrmMain::SendKey(const QByteArray &keyCode)
+void MainWindow::sendKey(const QByteArray &keyCode)
 {
-    sendOrExplain(buildKeyPacket(Identity, keyCode), u"Key code too long to send"_s);
+    sendOrExplain(buildKeyPacket(identity, keyCode), u"Key code too long to send"_s);
 }
 
-void TfrmMain::SendText(const QByteArray &text)
+void MainWindow::sendText(const QByteArray &text)
 {
-    sendOrExplain(buildTextPacket(Identity, text), u"Text too long to send"_s);
+    sendOrExplain(buildTextPacket(identity, text), u"Text too long to send"_s);
 }
 
 // A packet whose lengths do not fit is never sent; the status bar says why.
-void TfrmMain::sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong)
+void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong)
 {
     if (packet)
         sendPacket(*packet);
     else
-        setOutcomeText(identFrame(Identity) ? tooLong : u"PC identity too long to send"_s);
+        setOutcomeText(identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
-void TfrmMain::sendPacket(const QByteArray &packet)
+void MainWindow::sendPacket(const QByteArray &packet)
 {
     if (m_sender)
         m_sender->sendPacket(packet);
 }
 
-void TfrmMain::reportErrors(const std::function<void()> &handler)
+void MainWindow::reportErrors(const std::function<void()> &handler)
 {
     try {
         handler();
@@ -224,27 +224,27 @@ void TfrmMain::reportErrors(const std::function<void()> &handler)
     }
 }
 
-void TfrmMain::setOutcomeText(const QString &text)
+void MainWindow::setOutcomeText(const QString &text)
 {
-    StatusBar1->SetPanelText(0, text);
+    statusBar->setPanelText(0, text);
 }
 
-void TfrmMain::setConnectionText(const QString &text)
+void MainWindow::setConnectionText(const QString &text)
 {
-    StatusBar1->SetPanelText(1, text);
+    statusBar->setPanelText(1, text);
 }
 
-void TfrmMain::beep()
+void MainWindow::beep()
 {
     QApplication::beep();
 }
 
-void TfrmMain::showError(const QString &message)
+void MainWindow::showError(const QString &message)
 {
-    ShowErrorBox(this, message);
+    showErrorBox(this, message);
 }
 
-void ShowErrorBox(QWidget *parent, const QString &message)
+void showErrorBox(QWidget *parent, const QString &message)
 {
     QMessageBox::critical(parent, QApplication::applicationName(), message);
 }

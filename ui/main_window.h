@@ -20,38 +20,38 @@ class VirtualKeyboard;
 
 // The program's only working window: picture buttons for TV keys, a text
 // field with its Sender button, the keyboard panel and the status bar.
-class TfrmMain final : public QWidget, private SendStatusView {
+class MainWindow final : public QWidget, private SendStatusView {
     Q_OBJECT
 
 public:
     // The settings file is the one beside the executable unless told otherwise.
-    explicit TfrmMain(QString settingsPath = {}, QWidget *parent = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QString settingsPath = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // How this PC presents itself in every packet; start-up sets it.
-    PcIdentity Identity;
+    PcIdentity identity;
 
     // Both may throw PortConversionError (a bad port text in the settings).
-    void SendKey(const QByteArray &keyCode);
-    void SendText(const QByteArray &text);
+    void sendKey(const QByteArray &keyCode);
+    void sendText(const QByteArray &text);
     void sendPacket(const QByteArray &packet);
 
-    SettingsFile &Settings() { return *m_settings; }
-    PacketSender &Sender() { return *m_sender; }
-    QLineEdit *Edit1 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QWidget *Panel2 = nullptr;
-    VirtualKeyboard *SVirtualKeyboard1 = nullptr;
-    StatusPanels *StatusBar1 = nullptr;
+    SettingsFile &settings() { return *m_settings; }
+    PacketSender &packetSender() { return *m_sender; }
+    QLineEdit *textField = nullptr;
+    QWidget *mainPanel = nullptr; // the raised panel over the client area
+    QWidget *keyboardPanel = nullptr;
+    VirtualKeyboard *keyboard = nullptr;
+    StatusPanels *statusBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormCreate(const QString &settingsPath);
-    void FormClose();
-    void createPanel();
+    void openSettings(const QString &settingsPath);
+    void shutDown();
+    void createMainPanel();
     void createPictureButtons();
     void createTextField();
     void createKeyboardPanel();
@@ -60,15 +60,15 @@ private:
     void createSender();
     void applyWindowLook();
 
-    void SpeedButton1Click() { SendKey("KEY_RED"); }
-    void SpeedButton2Click() { SendKey("KEY_GREEN"); }
-    void SpeedButton3Click() { SendKey("KEY_CYAN"); }
-    void SpeedButton4Click() { SendKey("KEY_YELLOW"); }
-    void SpeedButton5Click() { SendKey("KEY_POWEROFF"); }
-    void SpeedButton6Click() { SendKey("KEY_SOURCE"); }
-    void SpeedButton7Click() { SendKey("KEY_HDMI"); }
-    void SpeedButton8Click();
-    void SVirtualKeyboard1ButtonDown(KeyboardButton button);
+    void onRedClicked() { sendKey("KEY_RED"); }
+    void onGreenClicked() { sendKey("KEY_GREEN"); }
+    void onBlueClicked() { sendKey("KEY_CYAN"); }
+    void onYellowClicked() { sendKey("KEY_YELLOW"); }
+    void onPowerOffClicked() { sendKey("KEY_POWEROFF"); }
+    void onSourceClicked() { sendKey("KEY_SOURCE"); }
+    void onHdmiClicked() { sendKey("KEY_HDMI"); }
+    void onSendTextClicked();
+    void onKeyboardButtonPressed(KeyboardButton button);
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.
@@ -86,4 +86,4 @@ private:
 };
 
 // Shows an error's message in a box, as for any error no handler caught.
-void ShowErrorBox(QWidget *parent, const QString &message);
+void showErrorBox(QWidget *parent, const QString &message);

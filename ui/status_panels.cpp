@@ -18,12 +18,12 @@ StatusPanels::StatusPanels(QWidget *parent)
     m_panels.back()->setText(QStringLiteral("Telequill"));
 }
 
-void StatusPanels::SetPanelText(int index, const QString &text)
+void StatusPanels::setPanelText(int index, const QString &text)
 {
     m_panels.at(static_cast<size_t>(index))->setText(text);
 }
 
-QString StatusPanels::PanelText(int index) const
+QString StatusPanels::panelText(int index) const
 {
     return m_panels.at(static_cast<size_t>(index))->text();
 }

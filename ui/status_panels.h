@@ -14,8 +14,8 @@ class StatusPanels final : public QWidget {
 public:
     explicit StatusPanels(QWidget *parent);
 
-    void SetPanelText(int index, const QString &text);
-    QString PanelText(int index) const;
+    void setPanelText(int index, const QString &text);
+    QString panelText(int index) const;
 
     static constexpr int PanelCount = 4;
 

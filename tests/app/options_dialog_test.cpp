@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.isVisible(); }));
     }
 
-    QPushButton *Button(const QString &caption) const
+    QPushButton *pushButton(const QString &caption) const
     {
         for (auto *button : m_dialog.findChildren<QPushButton *>())
             if (button->text() == caption)
@@ -30,7 +30,7 @@ protected:
         return nullptr;
     }
 
-    void Key(int key)
+    void pressKey(int key)
     {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &m_dialog;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -38,7 +38,7 @@ protected:
     }
 
     QWidget m_main;
-    TfrmOptions m_dialog{&m_main};
+    OptionsDialog m_dialog {&m_main};
     int m_result = -1;
 };
 
@@ -50,12 +50,12 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
         QString label;
         QString text;
     } fields[] = {
-        {m_dialog.Edit1, u"TV RemoteHost :"_s, u"192.168.1.33"_s},
-        {m_dialog.Edit2, u"TV RemotePort :"_s, u"55000"_s},
-        {m_dialog.Edit4, u"TV Model :"_s, u"D5500"_s},
-        {m_dialog.Edit6, u"PC Name :"_s, u""_s},
-        {m_dialog.Edit3, u"PC RemoteHost :"_s, u"192.168.1.34"_s},
-        {m_dialog.Edit5, u"PC MacAdress :"_s, u""_s},
+        {m_dialog.tvHostField, u"TV RemoteHost :"_s, u"192.168.1.33"_s},
+        {m_dialog.tvPortField, u"TV RemotePort :"_s, u"55000"_s},
+        {m_dialog.tvModelField, u"TV Model :"_s, u"D5500"_s},
+        {m_dialog.pcNameField, u"PC Name :"_s, u""_s},
+        {m_dialog.pcAddressField, u"PC RemoteHost :"_s, u"192.168.1.34"_s},
+        {m_dialog.pcMacField, u"PC MacAdress :"_s, u""_s},
     };
     for (const auto &f : fields) {
         SCOPED_TRACE(f.label.toStdString());
@@ -70,11 +70,11 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
 
 TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 {
-    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.Edit1->hasFocus(); }));
-    QWidget *const expected[] = {m_dialog.Edit2, m_dialog.Edit4, m_dialog.Edit3, m_dialog.Edit5,
-                                 m_dialog.Edit6, Button(u"Cancel"_s), Button(u"Ok"_s),
-                                 m_dialog.Edit1};
-    QWidget *at = m_dialog.Edit1;
+    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
+    QWidget *const expected[] = {m_dialog.tvPortField, m_dialog.tvModelField,
+        m_dialog.pcAddressField, m_dialog.pcMacField, m_dialog.pcNameField, pushButton(u"Cancel"_s),
+        pushButton(u"Ok"_s), m_dialog.tvHostField};
+    QWidget *at = m_dialog.tvHostField;
     for (QWidget *next : expected) {
         at = at->nextInFocusChain();
         while (at->focusPolicy() == Qt::NoFocus)
@@ -85,11 +85,11 @@ TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 
 TEST_F(OptionsDialogTest, EnterAndEscapeEndNothing)
 {
-    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.Edit1->hasFocus(); }));
-    Key(Qt::Key_Return);
-    Key(Qt::Key_Escape);
-    Button(u"Ok"_s)->setFocus();
-    Key(Qt::Key_Return);
+    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Escape);
+    pushButton(u"Ok"_s)->setFocus();
+    pressKey(Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_dialog.isVisible());
     EXPECT_EQ(m_result, -1);
@@ -97,17 +97,17 @@ TEST_F(OptionsDialogTest, EnterAndEscapeEndNothing)
 
 TEST_F(OptionsDialogTest, ButtonsAndTheCloseBoxGiveTheirResults)
 {
-    Button(u"Ok"_s)->click();
-    EXPECT_EQ(m_result, TfrmOptions::ResultOk);
+    pushButton(u"Ok"_s)->click();
+    EXPECT_EQ(m_result, OptionsDialog::ResultOk);
 
     m_dialog.open();
-    Button(u"Cancel"_s)->click();
-    EXPECT_EQ(m_result, TfrmOptions::ResultCancel);
+    pushButton(u"Cancel"_s)->click();
+    EXPECT_EQ(m_result, OptionsDialog::ResultCancel);
 
     m_dialog.open();
     m_result = -1;
     m_dialog.close();
-    EXPECT_EQ(m_result, TfrmOptions::ResultCancel);
+    EXPECT_EQ(m_result, OptionsDialog::ResultCancel);
 }
 
 } // namespace

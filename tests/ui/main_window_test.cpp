@@ -37,34 +37,34 @@ protected:
         SettingsFile settings(m_settingsPath);
         settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
         settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
-        m_window = std::make_unique<TfrmMain>(m_settingsPath);
-        m_window->Identity = Identity;
+        m_window = std::make_unique<MainWindow>(m_settingsPath);
+        m_window->identity = Identity;
     }
 
-    QAbstractButton *Button(const char *name) const
+    QAbstractButton *pictureButton(const char *name) const
     {
         return m_window->findChild<QAbstractButton *>(QString::fromLatin1(name));
     }
 
     // Clicks and returns what arrived over one connection, or nothing.
-    QByteArray ClickAndReceive(QAbstractButton *button, int timeoutMs = 5000)
+    QByteArray clickAndReceive(QAbstractButton *button, int timeoutMs = 5000)
     {
         const qsizetype before = m_received.size();
         button->click();
         if (!RunEventsUntil(
-                [&] { return m_received.size() > before && !m_window->Sender().isBusy(); },
+                [&] { return m_received.size() > before && !m_window->packetSender().isBusy(); },
                 timeoutMs))
             return {};
         return m_received.back();
     }
 
-    QString Panel(int index) const { return m_window->StatusBar1->PanelText(index); }
+    QString panel(int index) const { return m_window->statusBar->panelText(index); }
 
     QTemporaryDir m_dir;
     QString m_settingsPath = m_dir.filePath(u"Telequill.ini"_s);
     QTcpServer m_tv;
     QList<QByteArray> m_received;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
 private:
     void accept()
@@ -88,49 +88,49 @@ TEST_F(MainWindowTest, PictureButtonsSitWhereTheLayoutSaysAndSendTheirKeys)
         QRect place;
         QByteArray keyCode;
     } cases[] = {
-        {"SpeedButton1", {0, 8, 60, 35}, "KEY_RED"},
-        {"SpeedButton2", {64, 8, 60, 35}, "KEY_GREEN"},
-        {"SpeedButton4", {128, 8, 60, 35}, "KEY_YELLOW"},
-        {"SpeedButton3", {192, 8, 60, 35}, "KEY_CYAN"}, // the blue D key
-        {"SpeedButton7", {632, 8, 73, 40}, "KEY_HDMI"},
-        {"SpeedButton6", {704, 8, 73, 40}, "KEY_SOURCE"},
-        {"SpeedButton5", {776, 8, 73, 40}, "KEY_POWEROFF"},
+        {"redButton", {0, 8, 60, 35}, "KEY_RED"},
+        {"greenButton", {64, 8, 60, 35}, "KEY_GREEN"},
+        {"yellowButton", {128, 8, 60, 35}, "KEY_YELLOW"},
+        {"blueButton", {192, 8, 60, 35}, "KEY_CYAN"}, // the blue D key
+        {"hdmiButton", {632, 8, 73, 40}, "KEY_HDMI"},
+        {"sourceButton", {704, 8, 73, 40}, "KEY_SOURCE"},
+        {"powerOffButton", {776, 8, 73, 40}, "KEY_POWEROFF"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
-        QAbstractButton *button = Button(c.button);
+        QAbstractButton *button = pictureButton(c.button);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), c.place);
-        EXPECT_EQ(ClickAndReceive(button), *buildKeyPacket(Identity, c.keyCode) + "\r\n");
+        EXPECT_EQ(clickAndReceive(button), *buildKeyPacket(Identity, c.keyCode) + "\r\n");
     }
-    EXPECT_EQ(Panel(0), u"Key Code Send Ok"_s);
-    EXPECT_EQ(Panel(1), u"127.0.0.1    Baglandı"_s);
-    EXPECT_EQ(Panel(2), QString());
+    EXPECT_EQ(panel(0), u"Key Code Send Ok"_s);
+    EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
+    EXPECT_EQ(panel(2), QString());
 }
 
 TEST_F(MainWindowTest, SenderSendsTheTextFieldAsItStands)
 {
-    QAbstractButton *sender = Button("SpeedButton8");
+    QAbstractButton *sender = pictureButton("sendTextButton");
     ASSERT_NE(sender, nullptr);
     EXPECT_EQ(sender->geometry(), QRect(520, 4, 73, 43));
-    EXPECT_EQ(ClickAndReceive(sender), *buildTextPacket(Identity, "develop") + "\r\n");
+    EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, "develop") + "\r\n");
 
     for (const QString &text : {u""_s, u"ğüş"_s}) {
-        m_window->Edit1->setText(text);
-        EXPECT_EQ(ClickAndReceive(sender), *buildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
-        EXPECT_EQ(m_window->Edit1->text(), text); // not cleared
+        m_window->textField->setText(text);
+        EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
+        EXPECT_EQ(m_window->textField->text(), text); // not cleared
     }
 }
 
 TEST_F(MainWindowTest, TooLongTextIsNotSentAndSaysSo)
 {
-    m_window->Edit1->setText(QString(MaxTextBytes + 1, u'x'));
-    EXPECT_EQ(ClickAndReceive(Button("SpeedButton8"), 300), QByteArray());
-    EXPECT_EQ(Panel(0), u"Text too long to send"_s);
+    m_window->textField->setText(QString(MaxTextBytes + 1, u'x'));
+    EXPECT_EQ(clickAndReceive(pictureButton("sendTextButton"), 300), QByteArray());
+    EXPECT_EQ(panel(0), u"Text too long to send"_s);
     EXPECT_TRUE(m_received.isEmpty());
 
-    m_window->Edit1->setText(QString(MaxTextBytes, u'x'));
-    EXPECT_FALSE(ClickAndReceive(Button("SpeedButton8")).isEmpty());
+    m_window->textField->setText(QString(MaxTextBytes, u'x'));
+    EXPECT_FALSE(clickAndReceive(pictureButton("sendTextButton")).isEmpty());
 }
 
 TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
@@ -143,25 +143,25 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
             box->accept();
         }
     });
-    Button("SpeedButton1")->click();
+    pictureButton("redButton")->click();
     EXPECT_NE(shown.indexOf(u"'bogus'"_s), -1) << shown.toStdString();
-    EXPECT_EQ(Panel(0), QString());
+    EXPECT_EQ(panel(0), QString());
 
     SettingsFile(m_settingsPath)
         .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
-    EXPECT_FALSE(ClickAndReceive(Button("SpeedButton1")).isEmpty());
+    EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
 }
 
 TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)
 {
     m_window->close();
-    Button("SpeedButton1")->click();
+    pictureButton("redButton")->click();
     RunEventsUntil([] { return false; }, 200);
     EXPECT_TRUE(m_received.isEmpty());
 }
 
 // Presses and releases the on-screen key the way the pointer would.
-void PressKey(VirtualKeyboard &keyboard, KeyboardButton button)
+void pressKey(VirtualKeyboard &keyboard, KeyboardButton button)
 {
     const KeyRect r = keyboard.buttonRect(button);
     const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -175,20 +175,20 @@ void PressKey(VirtualKeyboard &keyboard, KeyboardButton button)
 
 TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
 {
-    VirtualKeyboard &keyboard = *m_window->SVirtualKeyboard1;
+    VirtualKeyboard &keyboard = *m_window->keyboard;
     keyboard.grab(); // lays the keys out
-    m_window->Edit1->setText(u"typed on the PC"_s);
+    m_window->textField->setText(u"typed on the PC"_s);
 
     const qsizetype before = m_received.size();
-    PressKey(keyboard, KeyboardButton::VolumeUp);
+    pressKey(keyboard, KeyboardButton::VolumeUp);
     ASSERT_TRUE(RunEventsUntil([&] { return m_received.size() > before; }));
     EXPECT_EQ(m_received.back(), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
-    EXPECT_EQ(m_window->Edit1->text(), u"typed on the PC"_s);
+    EXPECT_EQ(m_window->textField->text(), u"typed on the PC"_s);
 
-    PressKey(keyboard, KeyboardButton::A);
-    EXPECT_EQ(m_window->Edit1->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
-    PressKey(keyboard, KeyboardButton::Clear);
-    EXPECT_EQ(m_window->Edit1->text(), QString());
+    pressKey(keyboard, KeyboardButton::A);
+    EXPECT_EQ(m_window->textField->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
+    pressKey(keyboard, KeyboardButton::Clear);
+    EXPECT_EQ(m_window->textField->text(), QString());
     RunEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
 }
@@ -231,21 +231,21 @@ TEST(TvKeyCodes, EighteenTvKeysAndNothingElse)
 TEST(MainWindowLook, GeometryAndCaptions)
 {
     QTemporaryDir dir;
-    TfrmMain window(dir.filePath(u"Telequill.ini"_s));
+    MainWindow window(dir.filePath(u"Telequill.ini"_s));
     EXPECT_EQ(window.windowTitle(), u"Telequill  V0.1"_s);
     EXPECT_EQ(window.size(), QSize(860, 283));
-    EXPECT_EQ(window.Panel1->geometry(), QRect(0, 0, 860, 260));
-    EXPECT_EQ(window.StatusBar1->geometry(), QRect(0, 260, 860, 23));
-    EXPECT_EQ(window.Edit1->geometry(), QRect(288, 8, 233, 34));
-    EXPECT_EQ(window.Edit1->text(), u"develop"_s);
-    EXPECT_EQ(window.Panel2->geometry(), QRect(8, 48, 913, 209));
-    EXPECT_EQ(window.Panel2->parentWidget(), window.Panel1); // clipped by it
-    EXPECT_EQ(window.Edit1->nextInFocusChain(), window.Panel2);
-    EXPECT_EQ(window.SVirtualKeyboard1->parentWidget(), window.Panel2);
-    EXPECT_EQ(window.SVirtualKeyboard1->pos(), QPoint(0, 0));
+    EXPECT_EQ(window.mainPanel->geometry(), QRect(0, 0, 860, 260));
+    EXPECT_EQ(window.statusBar->geometry(), QRect(0, 260, 860, 23));
+    EXPECT_EQ(window.textField->geometry(), QRect(288, 8, 233, 34));
+    EXPECT_EQ(window.textField->text(), u"develop"_s);
+    EXPECT_EQ(window.keyboardPanel->geometry(), QRect(8, 48, 913, 209));
+    EXPECT_EQ(window.keyboardPanel->parentWidget(), window.mainPanel); // clipped by it
+    EXPECT_EQ(window.textField->nextInFocusChain(), window.keyboardPanel);
+    EXPECT_EQ(window.keyboard->parentWidget(), window.keyboardPanel);
+    EXPECT_EQ(window.keyboard->pos(), QPoint(0, 0));
 
     window.show();
-    ASSERT_TRUE(RunEventsUntil([&] { return window.SVirtualKeyboard1->hasFocus(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.keyboard->hasFocus(); }));
 }
 
 } // namespace
