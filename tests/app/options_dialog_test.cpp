@@ -19,7 +19,7 @@ protected:
     {
         QObject::connect(&m_dialog, &QDialog::finished, &m_dialog, [this](int r) { m_result = r; });
         m_dialog.open();
-        ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.isVisible(); }));
+        ASSERT_TRUE(runEventsUntil([&] { return m_dialog.isVisible(); }));
     }
 
     QPushButton *pushButton(const QString &caption) const
@@ -70,7 +70,7 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
 
 TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 {
-    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
     QWidget *const expected[] = {m_dialog.tvPortField, m_dialog.tvModelField,
         m_dialog.pcAddressField, m_dialog.pcMacField, m_dialog.pcNameField, pushButton(u"Cancel"_s),
         pushButton(u"Ok"_s), m_dialog.tvHostField};
@@ -85,7 +85,7 @@ TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 
 TEST_F(OptionsDialogTest, EnterAndEscapeEndNothing)
 {
-    ASSERT_TRUE(RunEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Escape);
     pushButton(u"Ok"_s)->setFocus();

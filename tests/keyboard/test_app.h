@@ -8,7 +8,7 @@
 inline QApplication &ensureApp()
 {
     static int argc = 1;
-    static char name[] = "telequill_keyboard_test";
+    static char name[] = "keyboard_widget_test";
     static char *argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -50,7 +50,7 @@ public:
     // True once `count` connections have been closed by the sender.
     bool waitForClosedConnections(int count)
     {
-        return RunEventsUntil([&] {
+        return runEventsUntil([&] {
             return std::count_if(m_connections.begin(), m_connections.end(),
                                  [](const auto &c) { return c->closed; })
                    >= count;
@@ -101,7 +101,7 @@ protected:
 
     bool waitIdle()
     {
-        return RunEventsUntil([&] { return !m_sender.isBusy() && m_sender.heldCount() == 0; });
+        return runEventsUntil([&] { return !m_sender.isBusy() && m_sender.heldCount() == 0; });
     }
 
     QTemporaryDir m_dir;
@@ -157,7 +157,7 @@ TEST_F(SenderTest, HostsWithoutUsableAddressNeverConnect)
         EXPECT_EQ(m_view.connection, QStringList{host + u"   hata_99"_s});
         EXPECT_EQ(m_view.outcome, QStringList{u"Key Code Send Error"_s});
     }
-    RunEventsUntil([] { return false; }, 300); // let a stray connection arrive
+    runEventsUntil([] { return false; }, 300); // let a stray connection arrive
     EXPECT_EQ(tv.accepted(), 0);
 }
 

@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 60'000;
+constexpr int RunTimeoutMs = 60'000;
 
-const QString kGenerator = QStringLiteral(TELEQUILL_MAKE_IMAGES);
+const QString GeneratorPath = QStringLiteral(TELEQUILL_MAKE_IMAGES);
 
 struct GeneratorRun {
     bool finished = false;
@@ -28,9 +28,9 @@ struct GeneratorRun {
 GeneratorRun runGenerator(const QStringList &args)
 {
     QProcess process;
-    process.start(kGenerator, args);
+    process.start(GeneratorPath, args);
     GeneratorRun run;
-    run.finished = process.waitForFinished(kRunTimeoutMs);
+    run.finished = process.waitForFinished(RunTimeoutMs);
     if (!run.finished)
         process.kill();
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

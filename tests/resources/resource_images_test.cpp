@@ -42,16 +42,16 @@ quint32 le(const QByteArray &bytes, qsizetype offset, int count)
 
 // ---- Keyboard faces -------------------------------------------------------
 
-constexpr int kFaceWidth = 46;
-constexpr int kFaceHeight = 45;
-constexpr qsizetype kFaceHeader = 40;
-constexpr qsizetype kFaceStride = 140; // 46 * 3 = 138, padded to 4
-constexpr qsizetype kFaceSize = kFaceHeader + kFaceStride * kFaceHeight; // 6340
+constexpr int FaceWidth = 46;
+constexpr int FaceHeight = 45;
+constexpr qsizetype FaceHeader = 40;
+constexpr qsizetype FaceStride = 140; // 46 * 3 = 138, padded to 4
+constexpr qsizetype FaceSize = FaceHeader + FaceStride * FaceHeight; // 6340
 
 // Pixel (x, y) in top-down coordinates of a face's bytes (rows stored bottom-up).
 QColor facePixel(const QByteArray &face, int x, int y)
 {
-    const qsizetype at = kFaceHeader + (kFaceHeight - 1 - y) * kFaceStride + x * 3;
+    const qsizetype at = FaceHeader + (FaceHeight - 1 - y) * FaceStride + x * 3;
     return QColor(static_cast<quint8>(face.at(at + 2)), static_cast<quint8>(face.at(at + 1)),
                   static_cast<quint8>(face.at(at)));
 }
@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         face = readAll(GetParam());
-        ASSERT_EQ(face.size(), kFaceSize) << GetParam().toStdString();
+        ASSERT_EQ(face.size(), FaceSize) << GetParam().toStdString();
     }
     QByteArray face;
 };
@@ -83,8 +83,8 @@ TEST_P(FaceTest, HeaderIsA24BitBottomUpInfoHeader)
 
 TEST_P(FaceTest, RowPaddingIsZero)
 {
-    for (int row = 0; row < kFaceHeight; ++row) {
-        const qsizetype end = kFaceHeader + (row + 1) * kFaceStride;
+    for (int row = 0; row < FaceHeight; ++row) {
+        const qsizetype end = FaceHeader + (row + 1) * FaceStride;
         EXPECT_EQ(face.at(end - 2), '\0') << "row " << row;
         EXPECT_EQ(face.at(end - 1), '\0') << "row " << row;
     }
@@ -95,14 +95,14 @@ TEST_P(FaceTest, CornersAndLastColumnAreWhite)
     const QColor white(Qt::white);
     for (const auto &[x, y] : {std::pair{0, 0}, {45, 0}, {0, 44}, {45, 44}})
         EXPECT_EQ(facePixel(face, x, y), white) << x << "," << y;
-    for (int y = 0; y < kFaceHeight; ++y)
-        EXPECT_EQ(facePixel(face, kFaceWidth - 1, y), white) << "x = 45, y = " << y;
+    for (int y = 0; y < FaceHeight; ++y)
+        EXPECT_EQ(facePixel(face, FaceWidth - 1, y), white) << "x = 45, y = " << y;
 }
 
 // The keyboard widens a key by repeating columns 15..29.
 TEST_P(FaceTest, MiddleSliceRowsAreUniform)
 {
-    for (int y = 0; y < kFaceHeight; ++y) {
+    for (int y = 0; y < FaceHeight; ++y) {
         const QColor first = facePixel(face, 15, y);
         for (int x = 16; x <= 29; ++x)
             EXPECT_EQ(facePixel(face, x, y), first) << "x = " << x << ", y = " << y;

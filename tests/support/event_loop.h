@@ -7,7 +7,7 @@
 
 // Runs the event loop until the condition holds or the time is up; returns
 // the condition's last value. Every wait in the tests is bounded this way.
-inline bool RunEventsUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+inline bool runEventsUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -39,19 +39,19 @@ QByteArray withByte(QByteArray wire, qsizetype offset, unsigned char value)
 
 // The worked example's identity as the fake TV reports it. The address is
 // sample packet content, never contacted.
-const std::string identity =
+const std::string Identity =
     R"( pc="192.168.1.34" mac="00-11-22-33-44-55" name="Vornek Telequill")";
-const std::string emptyIdentity = R"( pc="" mac="" name="Vornek Telequill")";
+const std::string EmptyIdentity = R"( pc="" mac="" name="Vornek Telequill")";
 
 // Text frames around a Base64 text that is typed out by the caller.
 QByteArray textFrame(std::initializer_list<unsigned char> payloadLength,
                      std::initializer_list<unsigned char> fieldLength, const QByteArray &base64)
 {
-    return bytes({0x01, 0x13, 0x00}) + samples::appString + bytes(payloadLength)
+    return bytes({0x01, 0x13, 0x00}) + samples::AppString + bytes(payloadLength)
            + bytes({0x01, 0x00}) + bytes(fieldLength) + base64;
 }
 
-const QByteArray head = samples::identFrame + samples::controlFrame;
+const QByteArray Head = samples::IdentFrame + samples::ControlFrame;
 
 class FakeTvDecoder : public testing::TestWithParam<DecodeCase> {};
 
@@ -63,34 +63,34 @@ TEST_P(FakeTvDecoder, ReportsWhatArrived)
 
 TEST(FakeTvDecoderSamples, WorkedExampleHasItsDocumentedSize)
 {
-    EXPECT_EQ(samples::identFrame.size(), 96);
-    EXPECT_EQ(samples::controlFrame.size(), 26);
-    EXPECT_EQ(samples::keyMuteFrame.size(), 49);
-    EXPECT_EQ(samples::textDevelopFrame.size(), 40);
-    EXPECT_EQ(samples::keyMuteWire.size(), 173);
+    EXPECT_EQ(samples::IdentFrame.size(), 96);
+    EXPECT_EQ(samples::ControlFrame.size(), 26);
+    EXPECT_EQ(samples::KeyMuteFrame.size(), 49);
+    EXPECT_EQ(samples::TextDevelopFrame.size(), 40);
+    EXPECT_EQ(samples::KeyMuteWire.size(), 173);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WellFormed, FakeTvDecoder,
     testing::Values(
-        DecodeCase{"KeyMute", samples::keyMuteWire, R"(key "KEY_MUTE")" + identity},
-        DecodeCase{"TextDevelop", head + samples::textDevelopFrame + samples::crLf,
-                   R"(text "develop")" + identity},
+        DecodeCase{"KeyMute", samples::KeyMuteWire, R"(key "KEY_MUTE")" + Identity},
+        DecodeCase{"TextDevelop", Head + samples::TextDevelopFrame + samples::CrLf,
+                   R"(text "develop")" + Identity},
         DecodeCase{"EmptyIdentity",
-                   samples::emptyIdentFrame + samples::controlFrame + samples::keyMuteFrame
-                       + samples::crLf,
-                   R"(key "KEY_MUTE")" + emptyIdentity},
+                   samples::EmptyIdentFrame + samples::ControlFrame + samples::KeyMuteFrame
+                       + samples::CrLf,
+                   R"(key "KEY_MUTE")" + EmptyIdentity},
         DecodeCase{"EmptyKeyCode",
-                   head + bytes({0x00, 0x1B, 0x00}) + samples::tvAppString
-                       + bytes({0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}) + samples::crLf,
-                   R"(key "")" + identity},
-        DecodeCase{"EmptyText", head + textFrame({0x04, 0x00}, {0x00, 0x00}, {}) + samples::crLf,
-                   R"(text "")" + identity},
+                   Head + bytes({0x00, 0x1B, 0x00}) + samples::TvAppString
+                       + bytes({0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}) + samples::CrLf,
+                   R"(key "")" + Identity},
+        DecodeCase{"EmptyText", Head + textFrame({0x04, 0x00}, {0x00, 0x00}, {}) + samples::CrLf,
+                   R"(text "")" + Identity},
         // Quote, backslash, line feed and 0xFF come out escaped on one line.
         DecodeCase{"TextNeedingEscapes",
-                   head + textFrame({0x10, 0x00}, {0x0C, 0x00}, "YSJiXGMK/w=="_ba)
-                       + samples::crLf,
-                   R"(text "a\"b\\c\x0A\xFF")" + identity}),
+                   Head + textFrame({0x10, 0x00}, {0x0C, 0x00}, "YSJiXGMK/w=="_ba)
+                       + samples::CrLf,
+                   R"(text "a\"b\\c\x0A\xFF")" + Identity}),
     caseName<DecodeCase>);
 
 // Offsets in the reasons are those of the worked example (see sample_packets.h).
@@ -98,77 +98,77 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, FakeTvDecoder,
     testing::Values(
         DecodeCase{"EmptyConnection", {}, "error: empty connection: no bytes received"},
-        DecodeCase{"TruncatedInPayload", samples::keyMuteWire.first(94),
+        DecodeCase{"TruncatedInPayload", samples::KeyMuteWire.first(94),
                    "error: identification frame: payload length byte 0x48 at offset 22 but 70 "
                    "bytes remain"},
-        DecodeCase{"TruncatedBetweenFrames", samples::keyMuteWire.first(96),
+        DecodeCase{"TruncatedBetweenFrames", samples::KeyMuteWire.first(96),
                    "error: control frame: lead byte at offset 96 is missing (end of data)"},
-        DecodeCase{"WrongIdentLeadByte", withByte(samples::keyMuteWire, 0, 0x01),
+        DecodeCase{"WrongIdentLeadByte", withByte(samples::KeyMuteWire, 0, 0x01),
                    "error: identification frame: lead byte 0x01 at offset 0, expected 0x00"},
-        DecodeCase{"UnknownCommandLeadByte", withByte(samples::keyMuteWire, 122, 0x02),
+        DecodeCase{"UnknownCommandLeadByte", withByte(samples::KeyMuteWire, 122, 0x02),
                    "error: command frame: lead byte 0x02 at offset 122, expected 0x00 (key) or "
                    "0x01 (text)"},
-        DecodeCase{"WrongAppString", withByte(samples::keyMuteWire, 21, 'G'),
+        DecodeCase{"WrongAppString", withByte(samples::KeyMuteWire, 21, 'G'),
                    R"(error: identification frame: application string "Vornek.iapp.samsunG" at )"
                    R"(offset 3, expected "Vornek.iapp.samsung")"},
         // Lead byte 0x01 announces text, which must use the short app string.
-        DecodeCase{"TextLeadWithTvAppString", withByte(samples::keyMuteWire, 122, 0x01),
+        DecodeCase{"TextLeadWithTvAppString", withByte(samples::KeyMuteWire, 122, 0x01),
                    R"(error: text command frame: application string )"
                    R"("Vornek.UED5500.iapp.samsung" at offset 125, expected "Vornek.iapp.samsung")"},
-        DecodeCase{"PayloadLengthTooShort", withByte(samples::keyMuteWire, 22, 0x47),
+        DecodeCase{"PayloadLengthTooShort", withByte(samples::KeyMuteWire, 22, 0x47),
                    "error: identification frame: name field length byte 0x18 at offset 70 but "
                    "23 bytes remain in the payload"},
-        DecodeCase{"PayloadLengthTooLong", withByte(samples::keyMuteWire, 22, 0x49),
+        DecodeCase{"PayloadLengthTooLong", withByte(samples::KeyMuteWire, 22, 0x49),
                    "error: identification frame: 1 byte left over at offset 96 after the name "
                    "field"},
-        DecodeCase{"KeyPayloadLengthTooLong", withByte(samples::keyMuteWire, 152, 0x12),
+        DecodeCase{"KeyPayloadLengthTooLong", withByte(samples::KeyMuteWire, 152, 0x12),
                    "error: key command frame: 1 byte left over at offset 171 after the key code "
                    "field"},
-        DecodeCase{"FieldLengthOffByOne", withByte(samples::keyMuteWire, 26, 0x0F),
+        DecodeCase{"FieldLengthOffByOne", withByte(samples::KeyMuteWire, 26, 0x0F),
                    "error: identification frame: PC address field: Base64 length 15 is not a "
                    "multiple of 4 at offset 28"},
-        DecodeCase{"NoZeroAfterPayloadLength", withByte(samples::keyMuteWire, 23, 0x01),
+        DecodeCase{"NoZeroAfterPayloadLength", withByte(samples::KeyMuteWire, 23, 0x01),
                    "error: identification frame: byte after the payload length byte at offset 23 "
                    "is 0x01, expected 0x00"},
-        DecodeCase{"NoZeroAfterFieldLength", withByte(samples::keyMuteWire, 45, 0x01),
+        DecodeCase{"NoZeroAfterFieldLength", withByte(samples::KeyMuteWire, 45, 0x01),
                    "error: identification frame: byte after the MAC address field length byte "
                    "at offset 45 is 0x01, expected 0x00"},
-        DecodeCase{"WrongIdentPayloadStart", withByte(samples::keyMuteWire, 24, 0x65),
+        DecodeCase{"WrongIdentPayloadStart", withByte(samples::KeyMuteWire, 24, 0x65),
                    "error: identification frame: payload start at offset 24 is 0x65 0x00, "
                    "expected 0x64 0x00"},
-        DecodeCase{"WrongControlPayload", withByte(samples::keyMuteWire, 121, 0x01),
+        DecodeCase{"WrongControlPayload", withByte(samples::KeyMuteWire, 121, 0x01),
                    "error: control frame: payload at offset 120 is 0xC8 0x01, expected 0xC8 0x00"},
-        DecodeCase{"WrongKeyPayloadStart", withByte(samples::keyMuteWire, 156, 0x01),
+        DecodeCase{"WrongKeyPayloadStart", withByte(samples::KeyMuteWire, 156, 0x01),
                    "error: key command frame: payload start at offset 154 is 0x00 0x00 0x01, "
                    "expected 0x00 0x00 0x00"},
-        DecodeCase{"BadBase64Letter", withByte(samples::keyMuteWire, 30, '!'),
+        DecodeCase{"BadBase64Letter", withByte(samples::KeyMuteWire, 30, '!'),
                    "error: identification frame: PC address field: Base64 letter 0x21 outside "
                    "the alphabet at offset 30"},
-        DecodeCase{"UrlSafeBase64Letter", withByte(samples::keyMuteWire, 160, '-'),
+        DecodeCase{"UrlSafeBase64Letter", withByte(samples::KeyMuteWire, 160, '-'),
                    "error: key command frame: key code field: Base64 letter 0x2D outside the "
                    "alphabet at offset 160"},
-        DecodeCase{"PaddingInTheMiddle", withByte(samples::keyMuteWire, 50, '='),
+        DecodeCase{"PaddingInTheMiddle", withByte(samples::KeyMuteWire, 50, '='),
                    R"(error: identification frame: MAC address field: Base64 padding "=" before )"
                    R"(the end at offset 50)"},
-        DecodeCase{"PaddingHidesSetBits", withByte(samples::keyMuteWire, 93, 'B'),
+        DecodeCase{"PaddingHidesSetBits", withByte(samples::KeyMuteWire, 93, 'B'),
                    R"(error: identification frame: name field: Base64 letter "B" has unused )"
                    R"(bits set at offset 93)"},
-        DecodeCase{"MissingCrLf", samples::keyMuteWire.first(171),
+        DecodeCase{"MissingCrLf", samples::KeyMuteWire.first(171),
                    "error: after the packet: CR LF missing at offset 171 (end of data)"},
-        DecodeCase{"LineFeedOnly", samples::keyMuteWire.first(171) + "\n"_ba,
+        DecodeCase{"LineFeedOnly", samples::KeyMuteWire.first(171) + "\n"_ba,
                    "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D "
                    "0x0A)"},
-        DecodeCase{"TrailingBytes", samples::keyMuteWire + "X"_ba,
+        DecodeCase{"TrailingBytes", samples::KeyMuteWire + "X"_ba,
                    "error: after the packet: 1 byte trailing after the CR LF at offset 173"},
         // Lengths of 256 or more cannot be framed; their wrapped bytes are faults.
         DecodeCase{"TextPayloadLengthWraps",
-                   head + textFrame({0x00, 0x00}, {0xFC, 0x00}, "eHh4"_ba.repeated(62) + "eA=="_ba)
-                       + samples::crLf,
+                   Head + textFrame({0x00, 0x00}, {0xFC, 0x00}, "eHh4"_ba.repeated(62) + "eA=="_ba)
+                       + samples::CrLf,
                    "error: text command frame: payload start at offset 146 is missing, expected "
                    "0x01 0x00"},
         DecodeCase{"TextFieldLengthWraps",
-                   head + textFrame({0x04, 0x00}, {0x00, 0x00}, "eHh4"_ba.repeated(63) + "eA=="_ba)
-                       + samples::crLf,
+                   Head + textFrame({0x04, 0x00}, {0x00, 0x00}, "eHh4"_ba.repeated(63) + "eA=="_ba)
+                       + samples::CrLf,
                    "error: after the packet: found 0x65 0x48 at offset 150, expected CR LF "
                    "(0x0D 0x0A)"}),
     caseName<DecodeCase>);

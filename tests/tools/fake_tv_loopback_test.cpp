@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int waitMs = 5000;
-constexpr int maxWaits = 4;
+constexpr int WaitMs = 5000;
+constexpr int MaxWaits = 4;
 
 class FakeTvLoopback : public testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         m_tv.setArguments({u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s});
         m_tv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_tv.start();
-        ASSERT_TRUE(m_tv.waitForStarted(waitMs));
+        ASSERT_TRUE(m_tv.waitForStarted(WaitMs));
         const QByteArray first = readLine();
         const auto match = QRegularExpression(u"^listening 127\\.0\\.0\\.1:(\\d+)$"_s)
                                .match(QString::fromLatin1(first));
@@ -42,15 +42,15 @@ protected:
         if (m_tv.state() == QProcess::NotRunning)
             return;
         m_tv.kill(); // SIGKILL to the child's PID, only if it outlived the test
-        m_tv.waitForFinished(waitMs);
+        m_tv.waitForFinished(WaitMs);
     }
 
     // The next line of the fake TV's output, without its line break; empty if
     // none came within the bounded waits.
     QByteArray readLine()
     {
-        for (int i = 0; i < maxWaits && !m_tv.canReadLine(); ++i)
-            m_tv.waitForReadyRead(waitMs);
+        for (int i = 0; i < MaxWaits && !m_tv.canReadLine(); ++i)
+            m_tv.waitForReadyRead(WaitMs);
         return m_tv.readLine().trimmed();
     }
 
@@ -59,12 +59,12 @@ protected:
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
-        ASSERT_TRUE(socket.waitForConnected(waitMs)) << socket.errorString().toStdString();
+        ASSERT_TRUE(socket.waitForConnected(WaitMs)) << socket.errorString().toStdString();
         socket.write(wire);
-        socket.waitForBytesWritten(waitMs);
+        socket.waitForBytesWritten(WaitMs);
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
-            socket.waitForDisconnected(waitMs);
+            socket.waitForDisconnected(WaitMs);
     }
 
     QProcess m_tv;
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(FakeTvLoopback, ReportsEachConnectionOnItsOwnLineInOrder)
 {
-    send(samples::keyMuteWire);
-    send(samples::keyMuteWire.first(171) + "\n"_ba); // LF without CR
+    send(samples::KeyMuteWire);
+    send(samples::KeyMuteWire.first(171) + "\n"_ba); // LF without CR
     send(QByteArray(70 * 1024, 'x'));
 
     // 192.168.1.34 is sample packet content, never contacted.
@@ -88,7 +88,7 @@ TEST_F(FakeTvLoopback, ReportsEachConnectionOnItsOwnLineInOrder)
 TEST_F(FakeTvLoopback, EndsCleanlyOnSigterm)
 {
     m_tv.terminate(); // SIGTERM to the child's PID
-    ASSERT_TRUE(m_tv.waitForFinished(waitMs));
+    ASSERT_TRUE(m_tv.waitForFinished(WaitMs));
     EXPECT_EQ(m_tv.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_tv.exitCode(), 0);
 }

@@ -23,13 +23,13 @@ inline QByteArray bytes(std::initializer_list<unsigned char> values)
     return out;
 }
 
-inline const QByteArray appString = "Vornek.iapp.samsung"_ba;        // 19 bytes
-inline const QByteArray tvAppString = "Vornek.UED5500.iapp.samsung"_ba; // 27 bytes
-inline const QByteArray crLf = "\r\n"_ba;
+inline const QByteArray AppString = "Vornek.iapp.samsung"_ba;        // 19 bytes
+inline const QByteArray TvAppString = "Vornek.UED5500.iapp.samsung"_ba; // 27 bytes
+inline const QByteArray CrLf = "\r\n"_ba;
 
 // Offsets 0..95.
-inline const QByteArray identFrame =
-    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+inline const QByteArray IdentFrame =
+    bytes({0x00, 0x13, 0x00}) + AppString          // lead byte, app string length 19, zero
     + bytes({0x48, 0x00})                          // payload length 72, zero
     + bytes({0x64, 0x00})                          // identification payload start
     + bytes({0x10, 0x00}) + "MTkyLjE2OC4xLjM0"_ba  // PC address "192.168.1.34"
@@ -37,8 +37,8 @@ inline const QByteArray identFrame =
     + bytes({0x18, 0x00}) + "Vm9ybmVrIFRlbGVxdWlsbA=="_ba; // name "Vornek Telequill"
 
 // The same with empty PC address and MAC: their fields are 00 00 each.
-inline const QByteArray emptyIdentFrame =
-    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+inline const QByteArray EmptyIdentFrame =
+    bytes({0x00, 0x13, 0x00}) + AppString          // lead byte, app string length 19, zero
     + bytes({0x20, 0x00})                          // payload length 32, zero
     + bytes({0x64, 0x00})                          // identification payload start
     + bytes({0x00, 0x00})                          // PC address, empty
@@ -46,25 +46,25 @@ inline const QByteArray emptyIdentFrame =
     + bytes({0x18, 0x00}) + "Vm9ybmVrIFRlbGVxdWlsbA=="_ba; // name "Vornek Telequill"
 
 // Offsets 96..121.
-inline const QByteArray controlFrame =
-    bytes({0x00, 0x13, 0x00}) + appString          // lead byte, app string length 19, zero
+inline const QByteArray ControlFrame =
+    bytes({0x00, 0x13, 0x00}) + AppString          // lead byte, app string length 19, zero
     + bytes({0x02, 0x00})                          // payload length 2, zero
     + bytes({0xC8, 0x00});                         // control payload
 
 // Offsets 122..170.
-inline const QByteArray keyMuteFrame =
-    bytes({0x00, 0x1B, 0x00}) + tvAppString        // lead byte, app string length 27, zero
+inline const QByteArray KeyMuteFrame =
+    bytes({0x00, 0x1B, 0x00}) + TvAppString        // lead byte, app string length 27, zero
     + bytes({0x11, 0x00})                          // payload length 17, zero
     + bytes({0x00, 0x00, 0x00})                    // key payload start
     + bytes({0x0C, 0x00}) + "S0VZX01VVEU="_ba;     // key code "KEY_MUTE"
 
-inline const QByteArray textDevelopFrame =
-    bytes({0x01, 0x13, 0x00}) + appString          // lead byte 1 (text), app string length 19
+inline const QByteArray TextDevelopFrame =
+    bytes({0x01, 0x13, 0x00}) + AppString          // lead byte 1 (text), app string length 19
     + bytes({0x10, 0x00})                          // payload length 16, zero
     + bytes({0x01, 0x00})                          // text payload start
     + bytes({0x0C, 0x00}) + "ZGV2ZWxvcA=="_ba;     // text "develop"
 
 // The KEY_MUTE packet with its CR LF: 171 + 2 bytes.
-inline const QByteArray keyMuteWire = identFrame + controlFrame + keyMuteFrame + crLf;
+inline const QByteArray KeyMuteWire = IdentFrame + ControlFrame + KeyMuteFrame + CrLf;
 
 } // namespace samples

@@ -51,7 +51,7 @@ protected:
     {
         const qsizetype before = m_received.size();
         button->click();
-        if (!RunEventsUntil(
+        if (!runEventsUntil(
                 [&] { return m_received.size() > before && !m_window->packetSender().isBusy(); },
                 timeoutMs))
             return {};
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)
 {
     m_window->close();
     pictureButton("redButton")->click();
-    RunEventsUntil([] { return false; }, 200);
+    runEventsUntil([] { return false; }, 200);
     EXPECT_TRUE(m_received.isEmpty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
 
     const qsizetype before = m_received.size();
     pressKey(keyboard, KeyboardButton::VolumeUp);
-    ASSERT_TRUE(RunEventsUntil([&] { return m_received.size() > before; }));
+    ASSERT_TRUE(runEventsUntil([&] { return m_received.size() > before; }));
     EXPECT_EQ(m_received.back(), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
     EXPECT_EQ(m_window->textField->text(), u"typed on the PC"_s);
 
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
     EXPECT_EQ(m_window->textField->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
     pressKey(keyboard, KeyboardButton::Clear);
     EXPECT_EQ(m_window->textField->text(), QString());
-    RunEventsUntil([] { return false; }, 200);
+    runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
 }
 
@@ -245,7 +245,7 @@ TEST(MainWindowLook, GeometryAndCaptions)
     EXPECT_EQ(window.keyboard->pos(), QPoint(0, 0));
 
     window.show();
-    ASSERT_TRUE(RunEventsUntil([&] { return window.keyboard->hasFocus(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return window.keyboard->hasFocus(); }));
 }
 
 } // namespace

@@ -7,12 +7,12 @@ using namespace Qt::StringLiterals;
 namespace faketv {
 namespace {
 
-constexpr QByteArrayView hexDigits = "0123456789ABCDEF";
+constexpr QByteArrayView HexDigits = "0123456789ABCDEF";
 
 void appendHex(QByteArray &out, quint8 byte)
 {
-    out.append(hexDigits[byte >> 4]);
-    out.append(hexDigits[byte & 0x0F]);
+    out.append(HexDigits[byte >> 4]);
+    out.append(HexDigits[byte & 0x0F]);
 }
 
 QByteArray escape(QByteArrayView bytes, bool quotes)

@@ -14,10 +14,10 @@ namespace faketv {
 FakeTvServer::FakeTvServer(QIODevice &out, QObject *parent) : QObject(parent), m_out(out)
 {
     m_deadline.setSingleShot(true);
-    m_deadline.setInterval(connectionTimeoutMs);
+    m_deadline.setInterval(ConnectionTimeoutMs);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeTvServer::takeNext);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        finish("error: connection still open after " + QByteArray::number(connectionTimeoutMs)
+        finish("error: connection still open after " + QByteArray::number(ConnectionTimeoutMs)
                + " ms (" + QByteArray::number(m_received.size()) + " bytes received)");
     });
 }
@@ -48,8 +48,8 @@ void FakeTvServer::readCurrent()
     if (!m_current)
         return;
     m_received += m_current->readAll();
-    if (m_received.size() > maxConnectionBytes) {
-        finish("error: connection sent more than " + QByteArray::number(maxConnectionBytes)
+    if (m_received.size() > MaxConnectionBytes) {
+        finish("error: connection sent more than " + QByteArray::number(MaxConnectionBytes)
                + " bytes");
         return;
     }

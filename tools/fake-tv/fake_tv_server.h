@@ -21,8 +21,8 @@ class FakeTvServer : public QObject {
     Q_OBJECT
 public:
     // Bounds for one connection. A packet is a few hundred bytes.
-    static constexpr qsizetype maxConnectionBytes = 64 * 1024;
-    static constexpr int connectionTimeoutMs = 5000;
+    static constexpr qsizetype MaxConnectionBytes = 64 * 1024;
+    static constexpr int ConnectionTimeoutMs = 5000;
 
     explicit FakeTvServer(QIODevice &out, QObject *parent = nullptr);
 

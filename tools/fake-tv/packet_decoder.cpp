@@ -13,13 +13,13 @@ namespace {
 
 // What a correct client sends. Views carry explicit lengths: most of these
 // hold zero bytes.
-constexpr auto appString = QByteArrayView("Vornek.iapp.samsung", 19);
-constexpr auto tvAppString = QByteArrayView("Vornek.UED5500.iapp.samsung", 27);
-constexpr auto identStart = QByteArrayView("\x64\x00", 2);
-constexpr auto controlPayload = QByteArrayView("\xC8\x00", 2);
-constexpr auto keyStart = QByteArrayView("\x00\x00\x00", 3);
-constexpr auto textStart = QByteArrayView("\x01\x00", 2);
-constexpr auto lineEnd = QByteArrayView("\r\n", 2);
+constexpr auto AppString = QByteArrayView("Vornek.iapp.samsung", 19);
+constexpr auto TvAppString = QByteArrayView("Vornek.UED5500.iapp.samsung", 27);
+constexpr auto IdentStart = QByteArrayView("\x64\x00", 2);
+constexpr auto ControlPayload = QByteArrayView("\xC8\x00", 2);
+constexpr auto KeyStart = QByteArrayView("\x00\x00\x00", 3);
+constexpr auto TextStart = QByteArrayView("\x01\x00", 2);
+constexpr auto LineEnd = QByteArrayView("\r\n", 2);
 
 QString num(qsizetype n)
 {
@@ -75,9 +75,9 @@ DecodeResult ConnectionDecoder::run()
         return {std::nullopt, u"empty connection: no bytes received"_s};
     ByteCursor data(m_bytes, 0, m_bytes.size(), u"data"_s);
     ByteCursor payload;
-    const bool ok = frame(data, u"identification frame"_s, appString, payload)
+    const bool ok = frame(data, u"identification frame"_s, AppString, payload)
                     && identification(payload)
-                    && frame(data, u"control frame"_s, appString, payload) && control(payload)
+                    && frame(data, u"control frame"_s, AppString, payload) && control(payload)
                     && commandFrame(data, payload) && command(payload) && packetEnd(data);
     if (!ok)
         return {std::nullopt, m_error};
@@ -113,7 +113,7 @@ bool ConnectionDecoder::commandFrame(ByteCursor &data, ByteCursor &payload)
     const bool text = lead == 0x01;
     m_packet.kind = text ? CommandKind::Text : CommandKind::Key;
     m_frame = text ? u"text command frame"_s : u"key command frame"_s;
-    if (!applicationString(data, text ? appString : tvAppString))
+    if (!applicationString(data, text ? AppString : TvAppString))
         return false;
     return payloadWindow(data, payload);
 }
@@ -142,7 +142,7 @@ bool ConnectionDecoder::payloadWindow(ByteCursor &data, ByteCursor &payload)
 
 bool ConnectionDecoder::identification(ByteCursor payload)
 {
-    return fixedBytes(payload, u"payload start"_s, identStart)
+    return fixedBytes(payload, u"payload start"_s, IdentStart)
            && base64Field(payload, u"PC address"_s, m_packet.pcAddress)
            && base64Field(payload, u"MAC address"_s, m_packet.macAddress)
            && base64Field(payload, u"name"_s, m_packet.name)
@@ -152,9 +152,9 @@ bool ConnectionDecoder::identification(ByteCursor payload)
 bool ConnectionDecoder::control(const ByteCursor &payload)
 {
     const QByteArrayView got = payload.rest();
-    if (got == controlPayload)
+    if (got == ControlPayload)
         return true;
-    const QString shown = got.size() <= controlPayload.size() ? hexBytes(got)
+    const QString shown = got.size() <= ControlPayload.size() ? hexBytes(got)
                                                                : bytesCount(got.size());
     return fail(u"payload at offset %1 is %2, expected 0xC8 0x00"_s.arg(
         num(payload.offset()), got.isEmpty() ? u"empty"_s : shown));
@@ -164,7 +164,7 @@ bool ConnectionDecoder::command(ByteCursor payload)
 {
     const bool text = m_packet.kind == CommandKind::Text;
     const QString what = text ? u"text"_s : u"key code"_s;
-    return fixedBytes(payload, u"payload start"_s, text ? textStart : keyStart)
+    return fixedBytes(payload, u"payload start"_s, text ? TextStart : KeyStart)
            && base64Field(payload, what, m_packet.command)
            && nothingAfter(payload, what + u" field"_s);
 }
@@ -173,14 +173,14 @@ bool ConnectionDecoder::packetEnd(const ByteCursor &data)
 {
     m_frame = u"after the packet"_s;
     const QByteArrayView rest = data.rest();
-    if (rest == lineEnd)
+    if (rest == LineEnd)
         return true;
     if (rest.isEmpty())
         return fail(u"CR LF missing at offset %1 (end of data)"_s.arg(num(data.offset())));
-    if (rest.startsWith(lineEnd))
+    if (rest.startsWith(LineEnd))
         return fail(u"%1 trailing after the CR LF at offset %2"_s.arg(
-            bytesCount(rest.size() - lineEnd.size()), num(data.offset() + lineEnd.size())));
-    const QByteArrayView found = rest.first(std::min(rest.size(), lineEnd.size()));
+            bytesCount(rest.size() - LineEnd.size()), num(data.offset() + LineEnd.size())));
+    const QByteArrayView found = rest.first(std::min(rest.size(), LineEnd.size()));
     return fail(u"found %1 at offset %2, expected CR LF (0x0D 0x0A)"_s.arg(hexBytes(found),
                                                                             num(data.offset())));
 }

@@ -11,28 +11,28 @@ using namespace Qt::StringLiterals;
 namespace telequill::images {
 namespace {
 
-const QString kFamily = u"Liberation Sans"_s;
-const QString kFallbackFamily = u"Arial"_s;
-const QString kBoldFile = u"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"_s;
+const QString CaptionFamily = u"Liberation Sans"_s;
+const QString FallbackFamily = u"Arial"_s;
+const QString BoldFile = u"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"_s;
 
 } // namespace
 
 bool loadCaptionFont(QString *error)
 {
     // When the file is elsewhere, the system font configuration may still know it.
-    QFontDatabase::addApplicationFont(kBoldFile);
+    QFontDatabase::addApplicationFont(BoldFile);
     const QString family = QFontInfo(captionFont(12)).family();
-    if (family == kFamily || family == kFallbackFamily)
+    if (family == CaptionFamily || family == FallbackFamily)
         return true;
     *error = u"caption font \"%1\" not found (got \"%2\"); install fonts-liberation"_s
-                 .arg(kFamily, family);
+                 .arg(CaptionFamily, family);
     return false;
 }
 
 QFont captionFont(qreal pixelSize)
 {
     QFont font;
-    font.setFamilies({kFamily, kFallbackFamily});
+    font.setFamilies({CaptionFamily, FallbackFamily});
     font.setPixelSize(qRound(pixelSize));
     font.setBold(true);
     font.setHintingPreference(QFont::PreferNoHinting);

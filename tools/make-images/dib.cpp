@@ -3,11 +3,11 @@
 namespace telequill::images {
 namespace {
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr qsizetype kInfoHeaderSize = 40;
-constexpr quint32 kPixelsPerMetre = 2835; // 72 dpi
-constexpr quint16 kBitsPerPixel = 24;
-constexpr quint32 kBiRgb = 0;              // uncompressed
+constexpr qsizetype FileHeaderSize = 14;
+constexpr qsizetype InfoHeaderSize = 40;
+constexpr quint32 PixelsPerMetre = 2835; // 72 dpi
+constexpr quint16 BitsPerPixel = 24;
+constexpr quint32 BiRgb = 0;              // uncompressed
 
 void putLe(QByteArray &out, quint32 value, int bytes)
 {
@@ -28,15 +28,15 @@ quint32 pixelBytes(const QImage &image)
 
 void putInfoHeader(QByteArray &out, const QImage &image)
 {
-    putLe(out, kInfoHeaderSize, 4);
+    putLe(out, InfoHeaderSize, 4);
     putLe(out, static_cast<quint32>(image.width()), 4);
     putLe(out, static_cast<quint32>(image.height()), 4); // positive: bottom-up
     putLe(out, 1, 2);                                    // planes
-    putLe(out, kBitsPerPixel, 2);
-    putLe(out, kBiRgb, 4);
+    putLe(out, BitsPerPixel, 2);
+    putLe(out, BiRgb, 4);
     putLe(out, pixelBytes(image), 4);
-    putLe(out, kPixelsPerMetre, 4);
-    putLe(out, kPixelsPerMetre, 4);
+    putLe(out, PixelsPerMetre, 4);
+    putLe(out, PixelsPerMetre, 4);
     putLe(out, 0, 4); // palette colours used
     putLe(out, 0, 4); // important colours
 }
@@ -61,7 +61,7 @@ void putPixels(QByteArray &out, const QImage &image)
 QByteArray encodeDib24(const QImage &image)
 {
     QByteArray out;
-    out.reserve(kInfoHeaderSize + static_cast<qsizetype>(pixelBytes(image)));
+    out.reserve(InfoHeaderSize + static_cast<qsizetype>(pixelBytes(image)));
     putInfoHeader(out, image);
     putPixels(out, image);
     return out;
@@ -71,11 +71,11 @@ QByteArray encodeBmpFile24(const QImage &image)
 {
     const QByteArray dib = encodeDib24(image);
     QByteArray out;
-    out.reserve(kFileHeaderSize + dib.size());
+    out.reserve(FileHeaderSize + dib.size());
     out.append("BM", 2);
-    putLe(out, static_cast<quint32>(kFileHeaderSize + dib.size()), 4);
+    putLe(out, static_cast<quint32>(FileHeaderSize + dib.size()), 4);
     putLe(out, 0, 4); // two reserved words
-    putLe(out, static_cast<quint32>(kFileHeaderSize + kInfoHeaderSize), 4); // pixel offset
+    putLe(out, static_cast<quint32>(FileHeaderSize + InfoHeaderSize), 4); // pixel offset
     out.append(dib);
     return out;
 }

@@ -6,17 +6,17 @@
 namespace telequill::images {
 namespace {
 
-constexpr int kWidth = 46;
-constexpr int kHeight = 45;
+constexpr int FaceWidth = 46;
+constexpr int FaceHeight = 45;
 
 // The part of a face the keyboard repeats to widen a key; drawing must keep
 // it uniform along x.
-constexpr qreal kSliceLeft = 15;
-constexpr qreal kSliceRight = 30;
+constexpr qreal SliceLeft = 15;
+constexpr qreal SliceRight = 30;
 
 QImage whiteFace()
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(FaceWidth, FaceHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -43,8 +43,8 @@ QLinearGradient rimSheen(int alpha)
     QLinearGradient g(7, 0, 38, 0);
     const qreal span = 38 - 7;
     g.setColorAt(0, QColor(255, 255, 255, 0));
-    g.setColorAt((kSliceLeft - 7) / span, QColor(255, 255, 255, alpha));
-    g.setColorAt((kSliceRight - 7) / span, QColor(255, 255, 255, alpha));
+    g.setColorAt((SliceLeft - 7) / span, QColor(255, 255, 255, alpha));
+    g.setColorAt((SliceRight - 7) / span, QColor(255, 255, 255, alpha));
     g.setColorAt(1, QColor(255, 255, 255, 0));
     return g;
 }

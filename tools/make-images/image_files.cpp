@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace telequill::images {
 namespace {
 
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
+constexpr int IconSizes[] = {16, 32, 48, 64, 128};
 
 QByteArray encodePng(const QImage &image)
 {
@@ -45,7 +45,7 @@ void addPictures(QList<ImageFile> &files)
 
 void addIcons(QList<ImageFile> &files)
 {
-    for (const int size : kIconSizes)
+    for (const int size : IconSizes)
         files.append({u"icons/telequill-%1.png"_s.arg(size), encodePng(drawMastIcon(size))});
 }
 

@@ -15,17 +15,17 @@ namespace {
 
 // Pure white is the transparent colour of these pictures, so the "white"
 // labels are a hair darker: they must show, not let the window through.
-const QColor kLabel(250, 250, 250);
+const QColor LabelColour(250, 250, 250);
 
-const QColor kRedTop(236, 78, 66), kRedBottom(168, 22, 18);
-const QColor kGreenTop(92, 196, 84), kGreenBottom(24, 122, 36);
-const QColor kYellowTop(252, 214, 64), kYellowBottom(214, 150, 0);
-const QColor kBlueTop(76, 140, 226), kBlueBottom(18, 62, 160);
-const QColor kNavyTop(0, 85, 135), kNavyBottom(0, 26, 44);
-const QColor kOrangeTop(255, 168, 60), kOrangeBottom(222, 98, 0);
+const QColor RedTop(236, 78, 66), RedBottom(168, 22, 18);
+const QColor GreenTop(92, 196, 84), GreenBottom(24, 122, 36);
+const QColor YellowTop(252, 214, 64), YellowBottom(214, 150, 0);
+const QColor BlueTop(76, 140, 226), BlueBottom(18, 62, 160);
+const QColor NavyTop(0, 85, 135), NavyBottom(0, 26, 44);
+const QColor OrangeTop(255, 168, 60), OrangeBottom(222, 98, 0);
 
 // Room between the cap and the visible edge, for the button's hover frame.
-constexpr qreal kMargin = 2;
+constexpr qreal Margin = 2;
 
 QRectF capRect(const KeyCapStyle &style)
 {
@@ -33,7 +33,7 @@ QRectF capRect(const KeyCapStyle &style)
     // Integer halves, as the button centres its picture.
     const QPointF origin((style.pictureSize.width() - visible.width()) / 2,
                          (style.pictureSize.height() - visible.height()) / 2);
-    return QRectF(origin, QSizeF(visible)).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    return QRectF(origin, QSizeF(visible)).adjusted(Margin, Margin, -Margin, -Margin);
 }
 
 QPainterPath roundedPath(const QRectF &rect, qreal radius)
@@ -74,7 +74,7 @@ void drawLabelPath(QPainter &p, const QPainterPath &label, const KeyCapStyle &st
     p.setPen(Qt::NoPen);
     p.setBrush(shadow);
     p.drawPath(label.translated(0, 1));
-    p.setBrush(kLabel);
+    p.setBrush(LabelColour);
     p.drawPath(label);
 }
 
@@ -121,14 +121,14 @@ void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapStyle &style)
 const QList<KeyCapStyle> &keyCapStyles()
 {
     static const QList<KeyCapStyle> styles = {
-        {u"red_a.bmp"_s, {70, 53}, {60, 35}, kRedTop, kRedBottom, CapLabel::Text, u"A"_s, 20},
-        {u"green_b.bmp"_s, {78, 53}, {60, 35}, kGreenTop, kGreenBottom, CapLabel::Text, u"B"_s, 20},
-        {u"yellow_c.bmp"_s, {79, 53}, {60, 35}, kYellowTop, kYellowBottom, CapLabel::Text, u"C"_s, 20},
-        {u"blue_d.bmp"_s, {74, 53}, {60, 35}, kBlueTop, kBlueBottom, CapLabel::Text, u"D"_s, 20},
-        {u"sender.bmp"_s, {79, 60}, {73, 43}, kNavyTop, kNavyBottom, CapLabel::Text, u"Sender"_s, 16},
-        {u"hdmi.bmp"_s, {64, 38}, {73, 40}, kOrangeTop, kOrangeBottom, CapLabel::HdmiLogo, {}, 11},
-        {u"source.bmp"_s, {70, 40}, {73, 40}, kBlueTop, kBlueBottom, CapLabel::Text, u"Source"_s, 15},
-        {u"power.bmp"_s, {66, 36}, {73, 40}, kRedTop, kRedBottom, CapLabel::PowerSymbol, {}, 0},
+        {u"red_a.bmp"_s, {70, 53}, {60, 35}, RedTop, RedBottom, CapLabel::Text, u"A"_s, 20},
+        {u"green_b.bmp"_s, {78, 53}, {60, 35}, GreenTop, GreenBottom, CapLabel::Text, u"B"_s, 20},
+        {u"yellow_c.bmp"_s, {79, 53}, {60, 35}, YellowTop, YellowBottom, CapLabel::Text, u"C"_s, 20},
+        {u"blue_d.bmp"_s, {74, 53}, {60, 35}, BlueTop, BlueBottom, CapLabel::Text, u"D"_s, 20},
+        {u"sender.bmp"_s, {79, 60}, {73, 43}, NavyTop, NavyBottom, CapLabel::Text, u"Sender"_s, 16},
+        {u"hdmi.bmp"_s, {64, 38}, {73, 40}, OrangeTop, OrangeBottom, CapLabel::HdmiLogo, {}, 11},
+        {u"source.bmp"_s, {70, 40}, {73, 40}, BlueTop, BlueBottom, CapLabel::Text, u"Source"_s, 15},
+        {u"power.bmp"_s, {66, 36}, {73, 40}, RedTop, RedBottom, CapLabel::PowerSymbol, {}, 0},
     };
     return styles;
 }

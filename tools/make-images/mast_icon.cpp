@@ -8,9 +8,9 @@
 namespace telequill::images {
 namespace {
 
-const QColor kOrange(247, 134, 22);
-const QColor kOrangeEdge(178, 82, 6);
-const QColor kBlue(28, 126, 232);
+const QColor Orange(247, 134, 22);
+const QColor OrangeEdge(178, 82, 6);
+const QColor Blue(28, 126, 232);
 
 // A lattice tower between two legs: y levels of the cross struts, the legs
 // narrowing from `baseHalf` at the foot to `topHalf` under the platform.
@@ -83,31 +83,31 @@ struct Style {
 
 // At 32 px the struts lie on pixel centres (4k + 2 units) and the upper bay
 // stays open; braces and outlines would smear into one orange blot.
-const Style kStyle32{{54, 78}, 1, {20, 36}, 7, 6, 0, 7};
-const Style kStyle48{{54, 80}, 0, {18, 31, 44}, 6, 5, 0, 7};
-const Style kStyle64Up{{54, 72, 94}, 0, {18, 31, 44}, 7, 5, 8, 7};
+const Style Style32{{54, 78}, 1, {20, 36}, 7, 6, 0, 7};
+const Style Style48{{54, 80}, 0, {18, 31, 44}, 6, 5, 0, 7};
+const Style Style64Up{{54, 72, 94}, 0, {18, 31, 44}, 7, 5, 8, 7};
 
 void drawVector(QPainter &p, const Style &style)
 {
     const Tower tower{64, 54, 122, 6, 24, style.strutLevels, style.firstBracedBay};
     const QPointF emitter(64, 38);
-    strokePath(p, wavesPath(emitter, style.waveRadii, 38), kBlue, style.waveWidth);
+    strokePath(p, wavesPath(emitter, style.waveRadii, 38), Blue, style.waveWidth);
     QPainterPath mast = towerPath(tower);
     mast.moveTo(64, 54); // rod up to the emitter
     mast.lineTo(64, 44);
     mast.moveTo(50, 54); // platform
     mast.lineTo(78, 54);
     if (style.edgeWidth > 0)
-        strokePath(p, mast, kOrangeEdge, style.edgeWidth);
-    strokePath(p, mast, kOrange, style.legWidth);
-    p.setPen(style.edgeWidth > 0 ? QPen(kOrangeEdge, 2.5) : QPen(Qt::NoPen));
-    p.setBrush(kOrange);
+        strokePath(p, mast, OrangeEdge, style.edgeWidth);
+    strokePath(p, mast, Orange, style.legWidth);
+    p.setPen(style.edgeWidth > 0 ? QPen(OrangeEdge, 2.5) : QPen(Qt::NoPen));
+    p.setBrush(Orange);
     p.drawEllipse(emitter, style.ballRadius, style.ballRadius);
 }
 
 // At 16 px lines must sit on whole pixels to stay sharp, so that size is
 // laid out pixel by pixel: o = mast, b = wave.
-constexpr std::string_view kSmallArt[16] = {
+constexpr std::string_view SmallArt[16] = {
     "..b..........b..",
     ".b..b..oo..b..b.",
     "b..b..oooo..b..b",
@@ -132,9 +132,9 @@ QImage drawPixelArt16()
     image.fill(Qt::transparent);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            const char c = kSmallArt[y][static_cast<std::size_t>(x)];
+            const char c = SmallArt[y][static_cast<std::size_t>(x)];
             if (c != '.')
-                image.setPixelColor(x, y, c == 'o' ? kOrange : kBlue);
+                image.setPixelColor(x, y, c == 'o' ? Orange : Blue);
         }
     }
     return image;
@@ -151,7 +151,7 @@ QImage drawMastIcon(int size)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
-    drawVector(p, size < 48 ? kStyle32 : size < 64 ? kStyle48 : kStyle64Up);
+    drawVector(p, size < 48 ? Style32 : size < 64 ? Style48 : Style64Up);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
