@@ -20,7 +20,7 @@ using KeyTable = std::array<std::array<KeyCell, ColumnCount>, RowCount>;
 // Raised synchronously on every press of a placed button, with the buffer
 // already holding the effect of the press.
 using ButtonCallback = std::function<void(KeyboardButton button)>;
-using Callback = std::function<void()>;
+using NotifyCallback = std::function<void()>;
 // Size of a button's image in the given state; supplied by the renderer so
 // that placement follows the images actually drawn.
 using ImageSizeFunction = std::function<KeySize(KeyboardButton button, KeyState state)>;
@@ -52,10 +52,10 @@ public:
     void setBuffer(std::string text) { m_buffer = std::move(text); }
 
     void setOnButtonPressed(ButtonCallback callback) { m_onButtonPressed = std::move(callback); }
-    void setOnCloseRequested(Callback callback) { m_onCloseRequested = std::move(callback); }
+    void setOnCloseRequested(NotifyCallback callback) { m_onCloseRequested = std::move(callback); }
     // Called right after the shift mode flips, so the captions can be redrawn
     // before the press goes on.
-    void setOnShiftChanged(Callback callback) { m_onShiftChanged = std::move(callback); }
+    void setOnShiftChanged(NotifyCallback callback) { m_onShiftChanged = std::move(callback); }
 
     const KeyboardLayout &layout() const { return m_layout; }
     const KeyTable &cells() const { return m_cells; }
@@ -78,8 +78,8 @@ private:
     KeyPoint m_lastMovePos;
     KeyPoint m_lastClickPos;
     ButtonCallback m_onButtonPressed;
-    Callback m_onCloseRequested;
-    Callback m_onShiftChanged;
+    NotifyCallback m_onCloseRequested;
+    NotifyCallback m_onShiftChanged;
     bool m_shifted = false;
     std::int32_t m_keyboardWidth = 0;
     std::int32_t m_keyboardHeight = 0;

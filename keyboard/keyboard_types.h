@@ -113,14 +113,14 @@ struct KeySize {
     friend bool operator==(const KeySize &, const KeySize &) = default;
 };
 
-// right and bottom are exclusive; an all-zero rectangle is empty.
+// The right and bottom edges are exclusive; an all-zero rectangle is empty.
 struct KeyRect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    // left <= x < right and top <= y < bottom, so an empty rectangle holds no
+    // left <= x < right and top <= y < bottom: an empty rectangle holds no
     // point and neighbouring rectangles never share one.
     constexpr bool contains(KeyPoint point) const
     {
