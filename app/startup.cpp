@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "key_codes.h"
 #include "local_identity.h"
 #include "main_window.h"
 #include "options_dialog.h"
@@ -62,7 +63,7 @@ void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
     storeOptions(mainWindow.settings(), optionsDialog);
     mainWindow.identity = {optionsDialog.pcAddressField->text().toLocal8Bit(),
         optionsDialog.pcMacField->text().toLocal8Bit()};
-    mainWindow.sendKey("KEY_VOLUP");
+    mainWindow.sendKey(KeyCodes::Announcement);
 }
 
 void loadIdentity(MainWindow &mainWindow)

@@ -1,12 +1,14 @@
 #include "main_window.h"
 
+#include "key_codes.h"
 #include "packet_sender.h"
 #include "picture_button.h"
 #include "posix_tcp_client.h"
 #include "resource_paths.h"
 #include "settings_file.h"
+#include "settings_location.h"
 #include "status_panels.h"
-#include "tv_key_codes.h"
+#include "telequill_version.h"
 #include "virtual_keyboard.h"
 
 #include <QApplication>
@@ -53,14 +55,14 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     createKeyboardPanel();
     createKeyboard();
     createStatusBar();
-    openSettings(settingsPath.isEmpty() ? SettingsFile::pathBesideExecutable() : settingsPath);
+    openSettings(settingsPath.isEmpty() ? settingsPathInUse() : settingsPath);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::applyWindowLook()
 {
-    setWindowTitle(u"Telequill  V0.1"_s);
+    setWindowTitle(u"Telequill  V"_s + QString::fromLatin1(TelequillVersion));
     setObjectName(u"mainWindow"_s);
     setFont(windowFont(11));
     setFixedSize(ClientSize);

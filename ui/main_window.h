@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames.h"
+#include "key_codes.h"
 #include "keyboard_types.h"
 #include "send_status.h"
 
@@ -24,7 +25,7 @@ class MainWindow final : public QWidget, private SendStatusView {
     Q_OBJECT
 
 public:
-    // The settings file is the one beside the executable unless told otherwise.
+    // The settings file is settingsPathInUse() unless told otherwise.
     explicit MainWindow(QString settingsPath = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -60,13 +61,13 @@ private:
     void createSender();
     void applyWindowLook();
 
-    void onRedClicked() { sendKey("KEY_RED"); }
-    void onGreenClicked() { sendKey("KEY_GREEN"); }
-    void onBlueClicked() { sendKey("KEY_CYAN"); }
-    void onYellowClicked() { sendKey("KEY_YELLOW"); }
-    void onPowerOffClicked() { sendKey("KEY_POWEROFF"); }
-    void onSourceClicked() { sendKey("KEY_SOURCE"); }
-    void onHdmiClicked() { sendKey("KEY_HDMI"); }
+    void onRedClicked() { sendKey(KeyCodes::Red); }
+    void onGreenClicked() { sendKey(KeyCodes::Green); }
+    void onBlueClicked() { sendKey(KeyCodes::Blue); }
+    void onYellowClicked() { sendKey(KeyCodes::Yellow); }
+    void onPowerOffClicked() { sendKey(KeyCodes::PowerOff); }
+    void onSourceClicked() { sendKey(KeyCodes::Source); }
+    void onHdmiClicked() { sendKey(KeyCodes::Hdmi); }
     void onSendTextClicked();
     void onKeyboardButtonPressed(KeyboardButton button);
 

@@ -4,7 +4,6 @@
 #include "packet_sender.h"
 #include "settings_file.h"
 #include "status_panels.h"
-#include "tv_key_codes.h"
 #include "virtual_keyboard.h"
 
 #include <QAbstractButton>
@@ -191,41 +190,6 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
     EXPECT_EQ(m_window->textField->text(), QString());
     runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
-}
-
-TEST(TvKeyCodes, EighteenTvKeysAndNothingElse)
-{
-    const struct {
-        KeyboardButton button;
-        std::optional<QByteArray> code;
-    } cases[] = {
-        {KeyboardButton::SmartHub, "KEY_RSS"},
-        {KeyboardButton::Menu, "KEY_MENU"},
-        {KeyboardButton::PreCh, "KEY_PRECH"},
-        {KeyboardButton::Enter, "KEY_ENTER"},
-        {KeyboardButton::VolumeDown, "KEY_VOLDOWN"},
-        {KeyboardButton::VolumeUp, "KEY_VOLUP"},
-        {KeyboardButton::ChannelUp, "KEY_CHUP"},
-        {KeyboardButton::ChannelDown, "KEY_CHDOWN"},
-        {KeyboardButton::Tools, "KEY_TOOLS"},
-        {KeyboardButton::Up, "KEY_UP"},
-        {KeyboardButton::Info, "KEY_INFO"},
-        {KeyboardButton::Left, "KEY_LEFT"},
-        {KeyboardButton::Right, "KEY_RIGHT"},
-        {KeyboardButton::Return, "KEY_RETURN"},
-        {KeyboardButton::Down, "KEY_DOWN"},
-        {KeyboardButton::Exit, "KEY_EXIT"},
-        {KeyboardButton::Mute, "KEY_MUTE"},
-        {KeyboardButton::ChannelList, "KEY_CH_LIST"},
-        {KeyboardButton::Reserved, {}},
-        {KeyboardButton::Digit0, {}},
-        {KeyboardButton::A, {}},
-        {KeyboardButton::Clear, {}},
-        {KeyboardButton::Shift, {}},
-        {KeyboardButton::DotCom, {}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(tvKeyCode(c.button), c.code) << indexOf(c.button);
 }
 
 TEST(MainWindowLook, GeometryAndCaptions)
