@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
+
+#include <sys/types.h>
 
 // A settings write that did not happen; the message is for the user.
 class SettingsWriteError : public std::runtime_error {
@@ -12,26 +17,62 @@ public:
 
 inline constexpr char SettingsFileName[] = "Telequill.ini";
 
-// The INI file of the program's settings. Holds only the path: every read
-// looks at the file as it is now, every write changes it at once.
+// One value to store: section, key and text.
+struct SettingsEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The INI file of the program's settings. Every read sees the file as it is
+// on disk now; the bytes are kept only while the file provably has not
+// changed since they were read, so a send costs one stat() instead of a read.
 class SettingsFile {
 public:
-    explicit SettingsFile(QString fullPath);
-
-    // The file beside the running executable.
-    static QString pathBesideExecutable();
+    // Bytes read within racyWindowNs of the file's last change are not
+    // reused (see the source); tests shrink the window to reach the cache.
+    static constexpr qint64 DefaultRacyWindowNs = 2'000'000'000;
+    explicit SettingsFile(QString fullPath, qint64 racyWindowNs = DefaultRacyWindowNs);
 
     const QString &path() const { return m_path; }
 
-    // The stored value (also when empty), else the default. Never fails.
+    // The stored value (also when empty), else the default. Never fails: a
+    // missing or unreadable file gives the default.
     QString readString(
         const QString &section, const QString &key, const QString &defaultValue) const;
-    // Replaces the whole file at once, so a crash or a full disk leaves the
-    // old file or the new one, never half of one. Throws SettingsWriteError.
+
+    // "Unable to read <path>: <reason>" when something is at the path but
+    // cannot be read (no permission, a folder); nothing when the file is
+    // readable or absent.
+    std::optional<QString> readProblem() const;
+
+    // Both replace the whole file at once, so a crash or a full disk leaves
+    // the old file or the new one, never half of one; the folder is made
+    // when missing. writeStrings stores every entry in one write, and writes
+    // nothing when the file already holds them all. Throw SettingsWriteError.
     void writeString(const QString &section, const QString &key, const QString &value);
+    void writeStrings(const QList<SettingsEntry> &entries);
 
     static constexpr qsizetype MaxValueLength = 2047;
 
 private:
+    // What tells one version of the file from another without reading it.
+    struct FileIdentity {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+    };
+
+    static FileIdentity identityOf(const QString &path);
+    const std::optional<QByteArray> &currentBytes() const;
+
     QString m_path;
+    qint64 m_racyWindowNs;
+    mutable std::optional<FileIdentity> m_cachedIdentity;
+    mutable std::optional<QByteArray> m_cachedBytes;
+    mutable qint64 m_cachedAtNs = 0;
 };

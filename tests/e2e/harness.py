@@ -224,6 +224,11 @@ class Program:
         self.log_path = os.path.join(workdir, "telequill.log")
         self.runtime_dir = os.path.join(workdir, "runtime")
         os.mkdir(self.runtime_dir, 0o700)
+        # The user's own settings folder, used when the program's folder is
+        # read-only; never the real one of whoever runs the tests.
+        self.home = os.path.join(workdir, "home")
+        os.mkdir(self.home)
+        self.config_home = os.path.join(self.home, ".config")
         self.process = None
 
     def write_ini(self, text):
@@ -236,6 +241,7 @@ class Program:
 
     def start(self, namespace, display, hostname="", hosts_file="", read_only=False):
         env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
+                   HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "")
         env.pop("QT_QPA_PLATFORM", None)

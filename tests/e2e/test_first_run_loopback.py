@@ -83,13 +83,17 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         self.desktop.close(self.window)
         self.assert_exit_code(self.app, 0)
 
-    def test_read_only_directory_ends_start_up_with_code_1_and_sends_nothing(self):
+    def test_nowhere_writable_ends_start_up_with_code_1_and_sends_nothing(self):
+        # The user's settings folder lies inside the read-only one too.
+        self.app.config_home = os.path.join(self.app.dir, "config")
+        user_ini = os.path.join(self.app.config_home, "telequill", "Telequill.ini")
         self.start(read_only=True)
         dialog = self.enter_tv(str(self.tv.port))
         self.desktop.click(dialog, OK_BUTTON)
-        self.dismiss_error_box(f"Unable to write to {self.app.ini_path}")
+        self.dismiss_error_box(f"Unable to write to {user_ini}")
         self.assert_exit_code(self.app, 1)
         self.assertFalse(os.path.exists(self.app.ini_path))
+        self.assertFalse(os.path.exists(user_ini))
         self.assertEqual(self.tv.lines_before_probe(), [])
 
     def test_bad_port_ends_start_up_with_code_1_after_storing_the_settings(self):

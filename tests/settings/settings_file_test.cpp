@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,8 +86,11 @@ TEST_F(SettingsFileTest, LineBreaksInAValueAreRefusedAndNothingIsWritten)
 TEST(SettingsFileWrite, FailureNamesTheFullPath)
 {
     QTemporaryDir dir;
-    // Root may write anywhere, so make the write impossible by the path itself.
-    const QString path = dir.filePath(u"missing-folder/Telequill.ini"_s);
+    // Root may write anywhere, so make the write impossible by the path
+    // itself: its folder would have to be made where a file stands.
+    QFile blocker(dir.filePath(u"blocker"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    const QString path = dir.filePath(u"blocker/Telequill.ini"_s);
     SettingsFile settings(path);
     try {
         settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s);
@@ -100,6 +108,170 @@ TEST(SettingsFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
     settings.writeString(u"A"_s, u"k"_s, u"2"_s);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Telequill.ini"_s});
     EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, {}), u"2"_s);
+}
+
+// --- reads see every change, cached or not ---------------------------------
+
+class SettingsFileChangeTest : public ::testing::Test {
+protected:
+    void write(const QByteArray &bytes)
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void replace(const QByteArray &bytes)
+    {
+        QSaveFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        ASSERT_TRUE(file.commit());
+    }
+
+    // Moves the file's modification time away from the one cached.
+    void touchAt(qint64 seconds)
+    {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_path).constData(), times, 0), 0);
+    }
+
+    QString port(const SettingsFile &settings) const
+    {
+        return settings.readString(u"Samsung_TV"_s, u"RemotePort"_s, u"dflt"_s);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path = m_dir.filePath(u"Telequill.ini"_s);
+};
+
+// With no racy window the cache is used as soon as it can be, so these show
+// that each kind of change defeats it.
+TEST_F(SettingsFileChangeTest, CachedBytesGiveWayToEveryKindOfChange)
+{
+    SettingsFile settings(m_path, 0);
+    write("[Samsung_TV]\nRemotePort=1111\n");
+    EXPECT_EQ(port(settings), u"1111"_s);
+    EXPECT_EQ(port(settings), u"1111"_s);
+
+    replace("[Samsung_TV]\nRemotePort=2222\n"); // new inode
+    EXPECT_EQ(port(settings), u"2222"_s);
+
+    write("[Samsung_TV]\nRemotePort=33333\n"); // new size
+    EXPECT_EQ(port(settings), u"33333"_s);
+
+    write("[Samsung_TV]\nRemotePort=44444\n"); // same size, in place
+    touchAt(1'000'000);
+    EXPECT_EQ(port(settings), u"44444"_s);
+
+    ASSERT_TRUE(QFile::remove(m_path));
+    EXPECT_EQ(port(settings), u"dflt"_s);
+}
+
+// The same size rewritten in place within one tick of the file system's
+// clock keeps every timestamp: only the racy window catches it.
+TEST_F(SettingsFileChangeTest, SameSizeRewriteRightAfterAReadIsSeen)
+{
+    SettingsFile settings(m_path);
+    write("[Samsung_TV]\nRemotePort=1111\n");
+    EXPECT_EQ(port(settings), u"1111"_s);
+    write("[Samsung_TV]\nRemotePort=2222\n");
+    EXPECT_EQ(port(settings), u"2222"_s);
+}
+
+// --- a file that is there but cannot be read -------------------------------
+
+TEST(SettingsFileReadProblem, AbsentOrReadableFileHasNone)
+{
+    QTemporaryDir dir;
+    SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
+    EXPECT_EQ(settings.readProblem(), std::nullopt);
+    settings.writeString(u"A"_s, u"k"_s, u"v"_s);
+    EXPECT_EQ(settings.readProblem(), std::nullopt);
+}
+
+TEST(SettingsFileReadProblem, AFolderOfThatNameIsNamedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Telequill.ini"_s);
+    ASSERT_TRUE(QDir().mkdir(path));
+    SettingsFile settings(path);
+    EXPECT_EQ(settings.readProblem(), u"Unable to read "_s + path + u": Is a directory"_s);
+    EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+}
+
+TEST(SettingsFileReadProblem, AFileWithoutReadPermissionIsNamedWithItsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    QTemporaryDir dir;
+    SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
+    settings.writeString(u"A"_s, u"k"_s, u"v"_s);
+    ASSERT_TRUE(QFile::setPermissions(settings.path(), QFileDevice::WriteOwner));
+    EXPECT_EQ(
+        settings.readProblem(), u"Unable to read "_s + settings.path() + u": Permission denied"_s);
+}
+
+// --- several keys in one write ---------------------------------------------
+
+class SettingsFileBatchTest : public ::testing::Test {
+protected:
+    static QList<SettingsEntry> sixKeys(const QString &port)
+    {
+        return {
+            {u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s},
+            {u"Samsung_TV"_s, u"RemotePort"_s, port},
+            {u"Samsung_TV"_s, u"Model"_s, u"D5500"_s},
+            {u"Remote_PC"_s, u"RemoteHost"_s, u"10.0.0.5"_s},
+            {u"Remote_PC"_s, u"RemoteMac"_s, u"00-1A-2B-3C-4D-5E"_s},
+            {u"Remote_PC"_s, u"RemoteName"_s, u"desk"_s},
+        };
+    }
+
+    ino_t inode() const
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(m_settings.path()).constData(), &info) == 0 ? info.st_ino
+                                                                                   : 0;
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(m_settings.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    SettingsFile m_settings{m_dir.filePath(u"conf/telequill/Telequill.ini"_s)};
+};
+
+TEST_F(SettingsFileBatchTest, StoresEveryKeyInOneWriteMakingTheFolder)
+{
+    m_settings.writeStrings(sixKeys(u"55000"_s));
+    EXPECT_EQ(bytes(), "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55000\nModel=D5500\n"
+                       "[Remote_PC]\nRemoteHost=10.0.0.5\nRemoteMac=00-1A-2B-3C-4D-5E\n"
+                       "RemoteName=desk\n");
+}
+
+TEST_F(SettingsFileBatchTest, WritesNothingWhenTheFileAlreadyHoldsTheValues)
+{
+    m_settings.writeStrings(sixKeys(u"55000"_s));
+    const ino_t before = inode();
+    m_settings.writeStrings(sixKeys(u"55000"_s));
+    EXPECT_EQ(inode(), before);
+    m_settings.writeStrings(sixKeys(u"55001"_s));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(m_settings.readString(u"Samsung_TV"_s, u"RemotePort"_s, {}), u"55001"_s);
+}
+
+TEST_F(SettingsFileBatchTest, OneBadEntryStoresNone)
+{
+    m_settings.writeStrings(sixKeys(u"55000"_s));
+    const QByteArray before = bytes();
+    QList<SettingsEntry> entries = sixKeys(u"1"_s);
+    entries.last().value = u"two\nlines"_s;
+    EXPECT_THROW(m_settings.writeStrings(entries), SettingsWriteError);
+    EXPECT_EQ(bytes(), before);
 }
 
 } // namespace
