@@ -4,6 +4,13 @@ using namespace Qt::StringLiterals;
 
 namespace telequill::resources {
 
+QString doubleResolutionPath(const QString &path)
+{
+    const qsizetype name = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.indexOf(u'.', name);
+    return dot < 0 ? path + u"@2x"_s : path.left(dot) + u"@2x"_s + path.mid(dot);
+}
+
 QStringList iconFiles()
 {
     QStringList files;

@@ -57,6 +57,7 @@ private:
     void createTextField();
     void createKeyboardPanel();
     void createKeyboard();
+    void setFocusOrder();
     void createStatusBar();
     void createSender();
     void applyWindowLook();
@@ -70,6 +71,7 @@ private:
     void onHdmiClicked() { sendKey(KeyCodes::Hdmi); }
     void onSendTextClicked();
     void onKeyboardButtonPressed(KeyboardButton button);
+    void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.
