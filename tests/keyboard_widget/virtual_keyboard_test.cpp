@@ -134,6 +134,9 @@ TEST(VirtualKeyboardDefaults, SizesItselfToItsButtons)
         {KeyboardButton::PreCh, KeyboardButton::Info, KeyboardButton::Right, KeyboardButton::Exit})
         width = std::max(width, keyboard.buttonRect(last).right + 2);
     EXPECT_EQ(keyboard.size(), QSize(width, 305));
+    // The caption face travels with the program, so this holds on every
+    // machine; at a ratio of 2 too (hidpi_test).
+    EXPECT_EQ(keyboard.size(), QSize(844, 305));
     EXPECT_EQ(exitRect.top, 155);
     EXPECT_EQ(exitRect.bottom, 200);
     std::printf(
