@@ -239,8 +239,10 @@ class Program:
         with open(self.ini_path, encoding="utf-8") as ini:
             return ini.read()
 
-    def start(self, namespace, display, hostname="", hosts_file="", read_only=False):
-        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
+    def start(self, namespace, display, hostname="", hosts_file="", read_only=False,
+              extra_env=None):
+        env = dict(os.environ, **(extra_env or {}), DISPLAY=display,
+                   XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "")
