@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "dib_face.h"
 #include "key_codes.h"
 #include "local_identity.h"
 #include "main_window.h"
@@ -10,17 +11,20 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each size decoded as the PNG it is: QIcon::addFile would first ask every
+// image plugin whether it reads the file, loading them all at each start.
 QIcon programIcon()
 {
     QIcon icon;
     for (const QString &file : telequill::resources::iconFiles())
-        icon.addFile(file);
+        icon.addPixmap(QPixmap::fromImage(loadImageFile(file, "PNG")));
     return icon;
 }
 

@@ -51,8 +51,7 @@ VirtualKeyboard::VirtualKeyboard(QWidget *parent)
     const QString paths[KeyStateCount] = {res::NormalFace, res::HoverFace, res::DownFace};
     for (std::size_t state = 0; state < KeyStateCount; ++state) {
         m_faces[state] = loadDibResource(paths[state]);
-        m_doubleFaces[state]
-            = doubleFace(m_faces[state], loadDibResource(res::doubleResolutionPath(paths[state])));
+        m_doubleFacePaths[state] = res::doubleResolutionPath(paths[state]);
     }
     setFont(keyboardCaptionFont());
     setCursor(Qt::PointingHandCursor);
@@ -77,7 +76,8 @@ void VirtualKeyboard::setFace(KeyState state, const QImage &face)
     if (face.cacheKey() == held.cacheKey())
         return;
     held = face; // implicitly shared: later changes to face detach from it
-    m_doubleFaces[indexOf(state)] = doubleFace(face);
+    m_doubleFaces[indexOf(state)] = {};
+    m_doubleFacePaths[indexOf(state)].clear();
     dropButtonImages();
     m_dirty = true;
 }
@@ -102,7 +102,14 @@ int VirtualKeyboard::imageScale() const
 
 const QImage &VirtualKeyboard::faceFor(KeyState state) const
 {
-    return imageScale() == 2 ? m_doubleFaces[indexOf(state)] : m_faces[indexOf(state)];
+    const std::size_t i = indexOf(state);
+    if (imageScale() == 1)
+        return m_faces[i];
+    if (m_doubleFaces[i].isNull()) {
+        const QString &path = m_doubleFacePaths[i];
+        m_doubleFaces[i] = doubleFace(m_faces[i], path.isEmpty() ? QImage() : loadDibResource(path));
+    }
+    return m_doubleFaces[i];
 }
 
 // Caption rendering happens only here, for images not drawn yet: at the first

@@ -90,7 +90,10 @@ private:
 
     KeyboardModel m_model;
     FaceSet m_faces; // 1x, as written
-    FaceSet m_doubleFaces; // 2x: drawn for it, or the 1x face enlarged
+    // 2x, made when first needed: the resources' own drawing of a default
+    // face (its path held until then), or the written 1x face enlarged.
+    mutable FaceSet m_doubleFaces;
+    std::array<QString, KeyStateCount> m_doubleFacePaths;
     mutable std::array<ButtonImages, ButtonCount> m_buttonImages;
     mutable int m_builtScale = 0; // the scale m_buttonImages are drawn at
     QImage m_image;

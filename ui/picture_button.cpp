@@ -1,6 +1,7 @@
 #include "picture_button.h"
 
 #include "button_image.h"
+#include "dib_face.h"
 #include "resource_paths.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ namespace {
 
 QPixmap loadPicture(const QString &path, qreal ratio)
 {
-    const QImage image(path, "BMP");
+    const QImage image = loadImageFile(path, "BMP");
     if (image.isNull())
         return {};
     QPixmap picture = QPixmap::fromImage(withTransparentColour(image));
@@ -24,8 +25,7 @@ QPixmap loadPicture(const QString &path, qreal ratio)
 
 PictureButton::PictureButton(const QString &imagePath, QWidget *parent)
     : QAbstractButton(parent)
-    , m_picture(loadPicture(imagePath, 1))
-    , m_doublePicture(loadPicture(telequill::resources::doubleResolutionPath(imagePath), 2))
+    , m_imagePath(imagePath)
 {
     setCursor(Qt::ArrowCursor);
     // Tab, not a click, moves the focus: a click should leave it where the
@@ -36,7 +36,20 @@ PictureButton::PictureButton(const QString &imagePath, QWidget *parent)
 
 const QPixmap &PictureButton::currentPicture() const
 {
-    return devicePixelRatioF() > 1.0 && !m_doublePicture.isNull() ? m_doublePicture : m_picture;
+    if (devicePixelRatioF() > 1.0 && !picture(2).isNull())
+        return picture(2);
+    return picture(1);
+}
+
+const QPixmap &PictureButton::picture(int scale) const
+{
+    QPixmap &held = scale == 2 ? m_doublePicture : m_picture;
+    if (held.isNull()) {
+        const QString path
+            = scale == 2 ? telequill::resources::doubleResolutionPath(m_imagePath) : m_imagePath;
+        held = loadPicture(path, scale);
+    }
+    return held;
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

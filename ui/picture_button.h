@@ -14,7 +14,7 @@ public:
     // is shown on screens with a device pixel ratio above 1.
     PictureButton(const QString &imagePath, QWidget *parent);
 
-    QSize sizeHint() const override { return m_picture.size(); }
+    QSize sizeHint() const override { return picture(1).size(); }
     // The picture this button shows at its current device pixel ratio.
     const QPixmap &currentPicture() const;
 
@@ -24,6 +24,10 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QPixmap m_picture;
-    QPixmap m_doublePicture;
+    // Decoded when first shown, and only at the ratio the screen asks for.
+    const QPixmap &picture(int scale) const;
+
+    QString m_imagePath;
+    mutable QPixmap m_picture;
+    mutable QPixmap m_doublePicture;
 };
