@@ -28,7 +28,9 @@ QList<Line> splitLines(QByteArrayView file)
         qsizetype lf = file.indexOf('\n', pos);
         const qsizetype next = lf < 0 ? file.size() : lf + 1;
         qsizetype end = lf < 0 ? file.size() : lf;
-        if (end > pos && file[end - 1] == '\r')
+        // Only CR LF ends a line: a lone CR at the very end of the file is
+        // text, or lines added after it would end in a bare CR as well.
+        if (lf >= 0 && end > pos && file[end - 1] == '\r')
             --end;
         lines.append({pos, end, next});
         pos = next;

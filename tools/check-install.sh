@@ -44,7 +44,8 @@ done
   || fail "installed telequill --version"
 
 echo "-- Debian package"
-cmake --build "$build" --target package >/dev/null
+cmake --build "$build" --target package >"$work/package.log" 2>&1 \
+  || { cat "$work/package.log"; fail "the package target failed"; }
 deb="$(ls "$build"/telequill_"$version"_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for path in ./usr/bin/telequill ./usr/share/applications/$app.desktop \

@@ -13,6 +13,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DTELEQUILL_BUILD_TESTS=OFF -DTELEQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
+rm -rf "$dir/findings"
 mkdir -p "$dir/findings"
 for target in "${targets[@]}"; do
   corpus="$dir/corpus/$target"

@@ -117,10 +117,15 @@ class FirstRunOnLoopback(harness.E2eTestCase):
             ("Samsung_TV", "RemotePort", "notaport"),
         ]))
         self.start()
-        for _ in range(2):
-            self.desktop.click(self.window, RED)
-            self.dismiss_error_box(PORT_ERROR)
-            self.desktop.wait_window_gone(Program.ERROR_TITLE)
+        self.desktop.click(self.window, RED)
+        self.dismiss_error_box(PORT_ERROR)
+        self.desktop.wait_window_gone(Program.ERROR_TITLE)
+        # Again at the next press (the same text: no new selection to read).
+        self.desktop.click(self.window, RED)
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        self.desktop.focus(box)
+        self.desktop.keys("Return")
+        self.desktop.wait_window_gone(Program.ERROR_TITLE)
         self.assertTrue(self.app.running())
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
         self.desktop.close(self.window)

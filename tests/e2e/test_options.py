@@ -79,6 +79,11 @@ class ReopenedOptions(harness.E2eTestCase):
         self.desktop.keys("Tab")  # from "TV RemoteHost :"
         self.desktop.replace_text(text)
 
+    def retype_refused(self, dialog, text):
+        """Types over the field a refused Ok has put the focus on."""
+        self.desktop.focus(dialog)
+        self.desktop.replace_text(text)
+
     def expect_red(self, pc_address):
         self.desktop.click(self.window, RED)
         self.assertEqual(self.tv.next_line("KEY_RED"),
@@ -119,8 +124,8 @@ class ReopenedOptions(harness.E2eTestCase):
         dialog = self.open_from_menu(STATUS_BAR)
         self.replace_port(dialog, "notaport")
         self.desktop.click(dialog, OK_BUTTON)
-        # Still open: the port field takes a number and Ok ends it now.
-        self.replace_port(dialog, "65536")
+        # Still open, the focus on the refused port.
+        self.retype_refused(dialog, "65536")
         self.desktop.click(dialog, OK_BUTTON)
         self.desktop.click(dialog, CANCEL_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
@@ -131,7 +136,7 @@ class ReopenedOptions(harness.E2eTestCase):
         dialog = self.open_with_shortcut()
         self.replace_port(dialog, "notaport")
         self.desktop.click(dialog, OK_BUTTON)
-        self.replace_port(dialog, "echo")
+        self.retype_refused(dialog, "echo")
         self.desktop.click(dialog, OK_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
         self.assertEqual(self.ini_bytes(), self.before.replace(

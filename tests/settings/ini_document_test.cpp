@@ -101,6 +101,9 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
          QByteArray(Mixed).replace("m=3\n", "m=3\nnew=v\n")},
         {"mixed: new section after a last line without end takes the first line's",
          "[A]\r\nk=1\nj=2", "B", "x", "1", "[A]\r\nk=1\nj=2\r\n[B]\r\nx=1\r\n"},
+        // Found by fuzzing: the lone CR was taken for the file's line end.
+        {"file cut after a CR", "[A]\r\nk=1\r", "B", "j", "2", "[A]\r\nk=1\r\r\n[B]\r\nj=2\r\n"},
+        {"file cut after a CR, its key replaced", "[A]\r\nk=1\r", "A", "k", "2", "[A]\r\nk=2\r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
