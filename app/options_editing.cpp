@@ -45,6 +45,11 @@ void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 {
     SettingsFile &settings = mainWindow.settings();
+    // Made unreadable since start-up: its values cannot be shown, nor kept.
+    if (const auto problem = settings.readProblem()) {
+        showErrorBox(&mainWindow, *problem);
+        return;
+    }
     // Detection only fills in what the file does not say.
     const OptionsValues proposed
         = storesPcAddress(settings) ? OptionsValues::presets() : proposedOptions();

@@ -9,6 +9,6 @@ class OptionsDialog;
 void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog);
 
 // Later: the dialog with the stored settings; on "Ok" they are stored in one
-// write (none when nothing changed) and the next send uses them. A failed
-// write is shown and changes nothing.
+// write (none when nothing changed) and the next send uses them. A file
+// that cannot be read or written is named in an error box; nothing changes.
 void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog);

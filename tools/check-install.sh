@@ -14,9 +14,12 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-# Any program of ours runs without a network: nothing can leave.
+# Our program runs without a network (nothing can leave) and without a
+# display: answering its command line must need none, and opens no window.
 offline() {
-  if [ "$(id -u)" -eq 0 ]; then unshare -n "$@"; else unshare -r -n "$@"; fi
+  local private=(-n)
+  [ "$(id -u)" -eq 0 ] || private=(-r -n)
+  env -u DISPLAY -u WAYLAND_DISPLAY unshare "${private[@]}" "$@"
 }
 
 png_size() {
@@ -42,6 +45,10 @@ for size in 16 32 48 64 128 256; do
 done
 [ "$(offline "$prefix/bin/telequill" --version)" = "Telequill $version" ] \
   || fail "installed telequill --version"
+status=0
+refusal="$(offline "$prefix/bin/telequill" --bogus 2>&1)" || status=$?
+[ "$status" -eq 2 ] && grep -qF "Unknown option 'bogus'" <<<"$refusal" \
+  || fail "telequill --bogus ended with $status: $refusal"
 
 echo "-- Debian package"
 cmake --build "$build" --target package >"$work/package.log" 2>&1 \
