@@ -31,7 +31,9 @@ inline const QString HdmiPicture = QStringLiteral(":/pictures/hdmi.bmp");
 inline const QString SourcePicture = QStringLiteral(":/pictures/source.bmp");
 inline const QString PowerPicture = QStringLiteral(":/pictures/power.bmp");
 
-// The window icon's PNG files, smallest first; add each to one QIcon.
+// The icon's PNG files, every size drawn (16 to 256 px), smallest first.
 QStringList iconFiles();
+// The icon's PNG file of one size (16, 32, 48, 64, 128 or 256).
+QString iconFile(int size);
 
 } // namespace telequill::resources
