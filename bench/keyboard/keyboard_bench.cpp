@@ -1,6 +1,7 @@
 // Cost of one pointer move over the keyboard (hit test, state change,
 // composition of the whole image, paint) next to a paint that only copies the
-// cached image, and of a Shift press, which also redraws all 177 button images.
+// cached image; of a Shift press, which also redraws the images of every key
+// in its current state; and of drawing the 59 images the first paint needs.
 
 #include "button_image.h"
 #include "virtual_keyboard.h"
