@@ -171,9 +171,8 @@ void MainWindow::createKeyboardPanel()
 // Tab: the text field, the keyboard, then the picture buttons left to right.
 void MainWindow::setFocusOrder()
 {
-    QWidget *previous = textField;
-    setTabOrder(previous, keyboardPanel);
-    previous = keyboard;
+    setTabOrder(textField, keyboardPanel); // which holds the keyboard
+    QWidget *previous = keyboard;
     for (PictureButton *button : mainPanel->findChildren<PictureButton *>()) {
         setTabOrder(previous, button);
         previous = button;
