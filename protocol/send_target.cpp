@@ -1,0 +1,55 @@
+#include "send_target.h"
+
+#include "settings_file.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString TvSection = u"Samsung_TV"_s;
+const QString PcSection = u"Remote_PC"_s;
+// Five digits reach the maximum; more can only be out of range (or overflow).
+constexpr qsizetype MaxTimeoutDigits = 5;
+} // namespace
+
+std::optional<int> parseConnectTimeout(const QString &text)
+{
+    if (text.isEmpty() || text.size() > MaxTimeoutDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') // also refuses signs, blanks and other scripts' digits
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < MinConnectTimeoutMs || value > MaxConnectTimeoutMs)
+        return std::nullopt;
+    return value;
+}
+
+SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetOverrides overrides)
+    : m_settings(settings)
+    , m_overrides(std::move(overrides))
+{
+}
+
+SendTarget SettingsTargetSource::currentTarget() const
+{
+    SendTarget target;
+    target.host = m_overrides.host
+        ? *m_overrides.host
+        : m_settings.readString(TvSection, u"RemoteHost"_s, u"192.168.1.33"_s);
+    target.port = m_overrides.port
+        ? *m_overrides.port
+        : m_settings.readString(TvSection, u"RemotePort"_s, u"55000"_s);
+    target.connectTimeoutMs = m_overrides.connectTimeoutMs
+        ? *m_overrides.connectTimeoutMs
+        : parseConnectTimeout(m_settings.readString(TvSection, u"ConnectTimeout"_s, {}))
+              .value_or(DefaultConnectTimeoutMs);
+    return target;
+}
+
+PcIdentity readPcIdentity(const SettingsFile &settings)
+{
+    return {settings.readString(PcSection, u"RemoteHost"_s, {}).toLocal8Bit(),
+        settings.readString(PcSection, u"RemoteMac"_s, {}).toLocal8Bit()};
+}

@@ -1,0 +1,41 @@
+#include "send_texts.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace SendTexts {
+
+QString sendOk()
+{
+    return u"Key Code Send Ok"_s;
+}
+
+QString sendError()
+{
+    return u"Key Code Send Error"_s;
+}
+
+QString connected(const QString &host)
+{
+    return host + u"    Baglandı"_s;
+}
+
+QString connectError(const QString &host, int errorCode)
+{
+    return host + u"   hata_"_s + QString::number(errorCode);
+}
+
+QString errorDescription(int errorCode)
+{
+    return QString::fromLocal8Bit(std::strerror(errorCode));
+}
+
+QString activity(bool sending, qsizetype held, qsizetype notSent)
+{
+    if (sending)
+        return held > 0 ? u"Sending… +%1"_s.arg(held) : u"Sending…"_s;
+    return notSent > 0 ? u"%1 not sent"_s.arg(notSent) : QString();
+}
+
+} // namespace SendTexts
