@@ -2,8 +2,6 @@
 
 #include "send_texts.h"
 
-#include <QTimer>
-
 #include <cerrno>
 
 namespace {
@@ -20,6 +18,11 @@ PacketSender::PacketSender(TcpClient &client, AttemptTimer &timer,
 {
     m_client.setEvents(this);
     m_timer.setTimeoutHandler([this] { onTimeout(); });
+    // A zero timer rather than a posted call: it needs no wake-up of the
+    // event loop, which costs as much as a system call per packet.
+    m_startNext.setSingleShot(true);
+    m_startNext.setInterval(0);
+    connect(&m_startNext, &QTimer::timeout, this, &PacketSender::startNextHeld);
 }
 
 PacketSender::~PacketSender()
@@ -135,19 +138,17 @@ void PacketSender::dropHeld()
 
 void PacketSender::showActivity()
 {
-    m_view.setActivityText(
-        SendTexts::activity(isBusy() || !m_held.empty(), heldCount(), m_notSent));
+    const Activity now {isBusy() || !m_held.empty(), heldCount(), m_notSent};
+    if (now == m_shownActivity)
+        return;
+    m_shownActivity = now;
+    m_view.setActivityText(SendTexts::activity(now.sending, now.held, now.notSent));
 }
 
 void PacketSender::scheduleNextHeld()
 {
-    if (m_held.empty() || m_closed || m_nextScheduled)
-        return;
-    m_nextScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_nextScheduled = false;
-        startNextHeld();
-    });
+    if (!m_held.empty() && !m_closed)
+        m_startNext.start();
 }
 
 void PacketSender::startNextHeld()

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <deque>
 #include <optional>
@@ -51,6 +52,13 @@ Q_SIGNALS:
     void packetDone(const PacketResult &result);
 
 private:
+    // What the activity text was made from, so it is made only on a change.
+    struct Activity {
+        bool sending = false;
+        qsizetype held = 0;
+        qsizetype notSent = 0;
+        friend bool operator==(const Activity &, const Activity &) = default;
+    };
     struct Attempt {
         QByteArray packet;
         QString host;
@@ -76,6 +84,7 @@ private:
     std::optional<Attempt> m_attempt;
     std::deque<QByteArray> m_held;
     qsizetype m_notSent = 0; // since the sender was last idle
-    bool m_nextScheduled = false;
+    Activity m_shownActivity;
+    QTimer m_startNext;
     bool m_closed = false;
 };

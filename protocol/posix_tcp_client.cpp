@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -91,6 +92,13 @@ void PosixTcpClient::connectTo(std::uint32_t address)
         fail(errno);
         return;
     }
+    // On loopback or a fast LAN the handshake is often over already: one
+    // look now saves a trip through the event loop and the notifier.
+    pollfd ready {m_fd, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) == 1) {
+        finishConnect(ready.revents == POLLOUT ? 0 : pendingError());
+        return;
+    }
     m_writable.setSocket(m_fd);
     m_writable.setEnabled(true);
 }
@@ -98,11 +106,16 @@ void PosixTcpClient::connectTo(std::uint32_t address)
 void PosixTcpClient::onWritable()
 {
     m_writable.setEnabled(false);
+    finishConnect(pendingError());
+}
+
+int PosixTcpClient::pendingError() const
+{
     int socketError = 0;
     socklen_t length = sizeof socketError;
     if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0)
-        socketError = errno;
-    finishConnect(socketError);
+        return errno;
+    return socketError;
 }
 
 void PosixTcpClient::finishConnect(int socketError)

@@ -34,6 +34,8 @@ private:
     void onLookedUp(Ipv4Result address);
     void connectTo(std::uint32_t address);
     void onWritable();
+    // The connect's outcome once the socket is writable: 0 or an errno.
+    int pendingError() const;
     void finishConnect(int socketError);
     void fail(int socketError);
     void closeSocket();

@@ -34,17 +34,15 @@ SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetO
 
 SendTarget SettingsTargetSource::currentTarget() const
 {
+    // One look at the file for the three keys: this runs before every packet.
+    const QStringList stored = m_settings.readStrings(TvSection,
+        {{u"RemoteHost"_s, u"192.168.1.33"_s}, {u"RemotePort"_s, u"55000"_s},
+            {u"ConnectTimeout"_s, {}}});
     SendTarget target;
-    target.host = m_overrides.host
-        ? *m_overrides.host
-        : m_settings.readString(TvSection, u"RemoteHost"_s, u"192.168.1.33"_s);
-    target.port = m_overrides.port
-        ? *m_overrides.port
-        : m_settings.readString(TvSection, u"RemotePort"_s, u"55000"_s);
-    target.connectTimeoutMs = m_overrides.connectTimeoutMs
-        ? *m_overrides.connectTimeoutMs
-        : parseConnectTimeout(m_settings.readString(TvSection, u"ConnectTimeout"_s, {}))
-              .value_or(DefaultConnectTimeoutMs);
+    target.host = m_overrides.host.value_or(stored[0]);
+    target.port = m_overrides.port.value_or(stored[1]);
+    target.connectTimeoutMs = m_overrides.connectTimeoutMs.value_or(
+        parseConnectTimeout(stored[2]).value_or(DefaultConnectTimeoutMs));
     return target;
 }
 

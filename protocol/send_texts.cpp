@@ -34,8 +34,8 @@ QString errorDescription(int errorCode)
 QString activity(bool sending, qsizetype held, qsizetype notSent)
 {
     if (sending)
-        return held > 0 ? u"Sending… +%1"_s.arg(held) : u"Sending…"_s;
-    return notSent > 0 ? u"%1 not sent"_s.arg(notSent) : QString();
+        return held > 0 ? u"Sending… +"_s + QString::number(held) : u"Sending…"_s;
+    return notSent > 0 ? QString::number(notSent) + u" not sent"_s : QString();
 }
 
 } // namespace SendTexts

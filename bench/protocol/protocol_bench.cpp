@@ -103,26 +103,28 @@ public:
         QThread::msleep(2100);
     }
 
-    // Sends n packets one after another, as the command-line sender does;
-    // false when one failed.
+    // Sends n packets one after another, each once the one before it is
+    // done, as the command-line sender does; false when one failed. A send
+    // that completes inside sendPacket() needs no trip through the loop.
     bool sendBatch(int n)
     {
-        int done = 0;
         bool allSent = true;
+        bool done = false;
         QEventLoop loop;
         PacketSender &sender = m_wired.sender();
-        const auto next = QObject::connect(
+        const auto onDone = QObject::connect(
             &sender, &PacketSender::packetDone, &loop, [&](const PacketResult &result) {
                 allSent = allSent && result.sent;
-                if (++done == n)
-                    loop.quit();
-                else
-                    sender.sendPacket(m_packet);
+                done = true;
+                loop.quit();
             });
-        sender.sendPacket(m_packet);
-        if (done < n)
-            loop.exec();
-        QObject::disconnect(next);
+        for (int i = 0; i < n; ++i) {
+            done = false;
+            sender.sendPacket(m_packet);
+            if (!done)
+                loop.exec();
+        }
+        QObject::disconnect(onDone);
         return allSent;
     }
 
@@ -183,7 +185,7 @@ BENCHMARK(BM_BuildTextPacket);
 // their ratio are reported as counters (microseconds per packet).
 void BM_SendPacketOverBareFloor(benchmark::State &state)
 {
-    constexpr int Rounds = 7;
+    constexpr int Rounds = 11;
     const int batchSize = static_cast<int>(state.range(0));
     SenderRig rig;
     std::vector<double> sender;
