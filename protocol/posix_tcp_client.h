@@ -27,9 +27,6 @@ public:
     qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) override;
     void disconnectFromHost() override;
 
-    // Reported when a host text gives no usable address.
-    static constexpr int NoAddressError = 99; // EADDRNOTAVAIL
-
 private:
     void onLookedUp(Ipv4Result address);
     void connectTo(std::uint32_t address);

@@ -7,13 +7,13 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString TvSection = u"Samsung_TV"_s;
 const QString PcSection = u"Remote_PC"_s;
-// Five digits reach the maximum; more can only be out of range (or overflow).
-constexpr qsizetype MaxTimeoutDigits = 5;
+// More digits than an int holds without overflow are out of any range here.
+constexpr qsizetype MaxDigits = 9;
 } // namespace
 
-std::optional<int> parseConnectTimeout(const QString &text)
+std::optional<int> parseMilliseconds(const QString &text, int minimum, int maximum)
 {
-    if (text.isEmpty() || text.size() > MaxTimeoutDigits)
+    if (text.isEmpty() || text.size() > MaxDigits)
         return std::nullopt;
     int value = 0;
     for (const QChar c : text) {
@@ -21,9 +21,14 @@ std::optional<int> parseConnectTimeout(const QString &text)
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
-    if (value < MinConnectTimeoutMs || value > MaxConnectTimeoutMs)
+    if (value < minimum || value > maximum)
         return std::nullopt;
     return value;
+}
+
+std::optional<int> parseConnectTimeout(const QString &text)
+{
+    return parseMilliseconds(text, MinConnectTimeoutMs, MaxConnectTimeoutMs);
 }
 
 SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetOverrides overrides)

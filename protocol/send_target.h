@@ -21,6 +21,9 @@ struct SendTarget {
     int connectTimeoutMs = DefaultConnectTimeoutMs;
 };
 
+// A whole number (ASCII digits only) from minimum to maximum; nothing for
+// any other text.
+std::optional<int> parseMilliseconds(const QString &text, int minimum, int maximum);
 // A whole number of milliseconds from MinConnectTimeoutMs to
 // MaxConnectTimeoutMs; nothing for any other text.
 std::optional<int> parseConnectTimeout(const QString &text);

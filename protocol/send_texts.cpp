@@ -1,5 +1,7 @@
 #include "send_texts.h"
 
+#include "tcp_client.h"
+
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,10 @@ QString connectError(const QString &host, int errorCode)
 
 QString errorDescription(int errorCode)
 {
+    // The system's text for this code speaks of binding a local address,
+    // which says nothing to someone who mistyped the TV's name.
+    if (errorCode == NoAddressError)
+        return u"No IPv4 address for this host"_s;
     return QString::fromLocal8Bit(std::strerror(errorCode));
 }
 

@@ -12,7 +12,8 @@ QString sendError();
 QString connected(const QString &host);
 // host + "   hata_" + the system's error code
 QString connectError(const QString &host, int errorCode);
-// The system's description of an error code, e.g. "No route to host".
+// The system's description of an error code, e.g. "No route to host"; for
+// NoAddressError, what that code means here.
 QString errorDescription(int errorCode);
 // Short enough for the 100-pixel activity panel: "Sending… +3" while three
 // clicks wait behind the attempt under way, "3 not sent" once they were dropped.

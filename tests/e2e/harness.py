@@ -31,14 +31,15 @@ def unique_name(tag):
 
 # --- prerequisites -----------------------------------------------------------
 
-def missing_prerequisite():
+def missing_prerequisite(needs_display=True):
     """Why these tests cannot run here, or None."""
     if os.geteuid() != 0:
         return "not root (network namespaces need it)"
-    for tool in ("ip", "unshare", "mount", "hostname", "Xvfb", "xdotool"):
+    tools = ("ip", "unshare", "mount", "hostname") + (("Xvfb", "xdotool") if needs_display else ())
+    for tool in tools:
         if shutil.which(tool) is None:
             return f"{tool} is not installed"
-    if not x11.available():
+    if needs_display and not x11.available():
         return "libX11 is missing"
     try:
         with NetNamespace("probe"):
@@ -48,12 +49,13 @@ def missing_prerequisite():
     return None
 
 
-def main():
-    """Entry of a test file: test.py TELEQUILL FAKE_TV [unittest options]."""
+def main(needs_display=True):
+    """Entry of a test file: test.py PROGRAM FAKE_TV [unittest options], where
+    PROGRAM is telequill (or telequill-send for tests without a display)."""
     if len(sys.argv) < 3:
-        sys.exit(f"usage: {sys.argv[0]} TELEQUILL FAKE_TV [unittest options]")
+        sys.exit(f"usage: {sys.argv[0]} PROGRAM FAKE_TV [unittest options]")
     Binaries.telequill, Binaries.fake_tv = sys.argv[1], sys.argv[2]
-    reason = missing_prerequisite()
+    reason = missing_prerequisite(needs_display)
     if reason:
         print(f"skipped: {reason}")
         sys.exit(SKIP_EXIT_CODE)

@@ -221,6 +221,7 @@ TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
         sender().sendPacket("x");
         ASSERT_TRUE(waitIdle());
         EXPECT_EQ(m_view.connection, QStringList {host + u"   hata_99"_s});
+        EXPECT_EQ(m_view.errorDescriptions, QStringList {u"No IPv4 address for this host"_s});
         EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
     }
     runEventsUntil([] { return false; }, 300); // let a stray connection arrive

@@ -48,6 +48,7 @@ public:
     int callbackDepth = 0; // > 0 while the client is calling the sender
     bool startedInsideCallback = false;
     bool connected = false;
+    bool succeedAtOnce = false; // like a TV on loopback: connected before connect() returns
 
     void setEvents(TcpClientEvents *e) override { events = e; }
     void setRemoteHost(const QString &h) override { host = h; }
@@ -58,6 +59,8 @@ public:
             throw PortConversionError(port);
         startedInsideCallback = startedInsideCallback || callbackDepth > 0;
         attempts << host + u':' + port;
+        if (succeedAtOnce)
+            succeed();
     }
     qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) override
     {

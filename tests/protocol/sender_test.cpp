@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -82,14 +81,18 @@ TEST(SenderFailure, RingsOnceAndDropsWhatWasHeld)
     const struct {
         const char *what;
         int code;
+        QString description;
         std::function<void(FakeClient &, FakeTimer &)> fail;
     } cases[] = {
-        {"refused", ECONNREFUSED, [](auto &c, auto &) { c.fail(ECONNREFUSED); }},
-        {"unreachable", EHOSTUNREACH, [](auto &c, auto &) { c.fail(EHOSTUNREACH); }},
-        {"no address", 99, [](auto &c, auto &) { c.fail(99); }},
-        {"timed out", ETIMEDOUT, [](auto &, auto &t) { t.fire(); }},
+        {"refused", ECONNREFUSED, u"Connection refused"_s,
+            [](auto &c, auto &) { c.fail(ECONNREFUSED); }},
+        {"unreachable", EHOSTUNREACH, u"No route to host"_s,
+            [](auto &c, auto &) { c.fail(EHOSTUNREACH); }},
+        {"no address", NoAddressError, u"No IPv4 address for this host"_s,
+            [](auto &c, auto &) { c.fail(NoAddressError); }},
+        {"timed out", ETIMEDOUT, u"Connection timed out"_s, [](auto &, auto &t) { t.fire(); }},
         // The failed send's shutdown fails too; only the first error counts.
-        {"send fails", EPIPE,
+        {"send fails", EPIPE, u"Broken pipe"_s,
             [](auto &c, auto &) {
                 c.sendError = EPIPE;
                 c.shutdownError = ENOTCONN;
@@ -106,8 +109,7 @@ TEST(SenderFailure, RingsOnceAndDropsWhatWasHeld)
 
         const QString code = QString::number(c.code);
         EXPECT_EQ(rig.view.connection.last(), u"tv.example   hata_"_s + code);
-        EXPECT_EQ(
-            rig.view.errorDescriptions.last(), QString::fromLocal8Bit(std::strerror(c.code)));
+        EXPECT_EQ(rig.view.errorDescriptions.last(), c.description);
         EXPECT_EQ(rig.view.beeps, 1);
         EXPECT_EQ(rig.view.outcome, QStringList {u"Key Code Send Error"_s});
         EXPECT_EQ(rig.view.activity.last(), u"2 not sent"_s);
