@@ -67,8 +67,8 @@ public:
             return fail(u"an empty key argument"_s);
         const QByteArray code = keyCodeFor(argument);
         if (code.size() > MaxKeyCodeBytes) {
-            return fail(u"key too long to send: %1 (%2 bytes, at most %3)"_s.arg(
-                text(code.constData()).left(40) + u"…"_s)
+            return fail(u"key too long to send: %1 (%2 bytes, at most %3)"_s
+                            .arg(text(code.constData()).left(40) + u"…"_s)
                             .arg(code.size())
                             .arg(MaxKeyCodeBytes));
         }
@@ -94,8 +94,8 @@ public:
     void setPort(const QString &port)
     {
         if (port.isEmpty() || !lookUpPort(port))
-            return fail(u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(
-                port));
+            return fail(
+                u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(port));
         result.options.overrides.port = port;
     }
 
@@ -103,10 +103,10 @@ public:
     {
         const auto ms = parseConnectTimeout(value);
         if (!ms) {
-            return fail(u"--timeout '%1' is not a whole number of milliseconds from %2 to %3"_s
-                            .arg(value)
-                            .arg(MinConnectTimeoutMs)
-                            .arg(MaxConnectTimeoutMs));
+            return fail(
+                u"--timeout '%1' is not a whole number of milliseconds from %2 to %3"_s.arg(value)
+                    .arg(MinConnectTimeoutMs)
+                    .arg(MaxConnectTimeoutMs));
         }
         result.options.overrides.connectTimeoutMs = *ms;
     }
@@ -115,9 +115,9 @@ public:
     {
         const auto ms = parseMilliseconds(value, 0, MaxDelayMs);
         if (!ms) {
-            return fail(u"--delay '%1' is not a whole number of milliseconds from 0 to %2"_s
-                            .arg(value)
-                            .arg(MaxDelayMs));
+            return fail(
+                u"--delay '%1' is not a whole number of milliseconds from 0 to %2"_s.arg(value).arg(
+                    MaxDelayMs));
         }
         result.options.delayMs = *ms;
     }
@@ -195,17 +195,39 @@ CommandLine parseCommandLine(const QByteArrayList &arguments)
     for (int id; (id = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr)) != -1;) {
         const QByteArray value = optarg ? QByteArray(optarg) : QByteArray();
         switch (id) {
-        case PositionalArgument: collector.addKey(value); break;
-        case TextId: collector.addText(value); break;
-        case SettingsId: collector.result.options.settingsPath = text(optarg); break;
-        case HostId: collector.setHost(text(optarg)); break;
-        case PortId: collector.setPort(text(optarg)); break;
-        case TimeoutId: collector.setTimeout(text(optarg)); break;
-        case DelayId: collector.setDelay(text(optarg)); break;
-        case ListKeysId: collector.answer(CommandLine::Action::ListKeys); break;
-        case HelpId: collector.answer(CommandLine::Action::Help); break;
-        case VersionId: collector.answer(CommandLine::Action::Version); break;
-        default: collector.fail(optionError(id, argv[static_cast<size_t>(optind - 1)])); break;
+        case PositionalArgument:
+            collector.addKey(value);
+            break;
+        case TextId:
+            collector.addText(value);
+            break;
+        case SettingsId:
+            collector.result.options.settingsPath = text(optarg);
+            break;
+        case HostId:
+            collector.setHost(text(optarg));
+            break;
+        case PortId:
+            collector.setPort(text(optarg));
+            break;
+        case TimeoutId:
+            collector.setTimeout(text(optarg));
+            break;
+        case DelayId:
+            collector.setDelay(text(optarg));
+            break;
+        case ListKeysId:
+            collector.answer(CommandLine::Action::ListKeys);
+            break;
+        case HelpId:
+            collector.answer(CommandLine::Action::Help);
+            break;
+        case VersionId:
+            collector.answer(CommandLine::Action::Version);
+            break;
+        default:
+            collector.fail(optionError(id, argv[static_cast<size_t>(optind - 1)]));
+            break;
         }
     }
     // Whatever follows "--" is keys, even when it looks like an option.

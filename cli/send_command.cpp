@@ -47,7 +47,8 @@ QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const PcIdent
         // The lengths were checked with the command line and the identity:
         // every packet can be built.
         if (item.kind == SendItem::Kind::Key) {
-            steps.append({QString::fromLocal8Bit(item.value), *buildKeyPacket(identity, item.value)});
+            steps.append(
+                {QString::fromLocal8Bit(item.value), *buildKeyPacket(identity, item.value)});
         } else {
             steps.append({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)),
                 *buildTextPacket(identity, item.value)});
@@ -69,8 +70,9 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     WiredSender wired(settings, view, options.overrides);
     const QString port = wired.targets().currentTarget().port;
     if (!lookUpPort(port)) {
-        errors(u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s
-                   .arg(port, QDir::toNativeSeparators(settings.path())));
+        errors(
+            u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
+                port, QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
 

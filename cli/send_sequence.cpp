@@ -50,8 +50,8 @@ void SendSequence::sendNext()
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label, m_result.host,
-            SendTexts::errorDescription(m_result.errorCode)));
+        m_errors(u"%1: %2: %3"_s.arg(
+            m_steps[m_next].label, m_result.host, SendTexts::errorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }

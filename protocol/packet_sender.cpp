@@ -8,8 +8,8 @@ namespace {
 constexpr QByteArrayView LineEnd = "\r\n";
 } // namespace
 
-PacketSender::PacketSender(TcpClient &client, AttemptTimer &timer,
-    const SendTargetSource &targets, SendStatusView &view, QObject *parent)
+PacketSender::PacketSender(TcpClient &client, AttemptTimer &timer, const SendTargetSource &targets,
+    SendStatusView &view, QObject *parent)
     : QObject(parent)
     , m_client(client)
     , m_timer(timer)

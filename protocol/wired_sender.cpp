@@ -1,7 +1,7 @@
 #include "wired_sender.h"
 
-WiredSender::WiredSender(const SettingsFile &settings, SendStatusView &view,
-    TargetOverrides overrides)
+WiredSender::WiredSender(
+    const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides)
     : m_targets(settings, std::move(overrides))
     , m_sender(m_client, m_timer, m_targets, view)
 {

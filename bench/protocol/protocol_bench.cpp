@@ -69,8 +69,7 @@ private:
         std::array<char, 4096> buffer {};
         for (;;) {
             const int peer = ::accept(listener, nullptr, nullptr);
-            while (peer >= 0 && ::read(peer, buffer.data(), buffer.size()) > 0) {
-            }
+            while (peer >= 0 && ::read(peer, buffer.data(), buffer.size()) > 0) { }
             if (peer >= 0)
                 ::close(peer);
         }
@@ -152,11 +151,12 @@ bool bareBatch(int n)
     return allSent;
 }
 
-template<typename Batch> double microsecondsPerPacket(Batch batch, int n, bool &ok)
+template <typename Batch> double microsecondsPerPacket(Batch batch, int n, bool &ok)
 {
     const auto start = std::chrono::steady_clock::now();
     ok = batch(n) && ok;
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::micro> spent
+        = std::chrono::steady_clock::now() - start;
     return spent.count() / n;
 }
 

@@ -42,8 +42,7 @@ TEST(CommandLine, KeysAndTextsKeepTheirOrder)
             {text("hi"), key("KEY_MUTE"), text("there")}},
         {args({"--text", "-5", "--text", ""}), {text("-5"), text("")}},
         {args({"--text", "h\xC3\xA9"}), {text("h\xC3\xA9")}}, // the bytes as given
-        {args({"exit", "--", "--text", "-h"}),
-            {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
+        {args({"exit", "--", "--text", "-h"}), {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
         {args({"-"}), {key("KEY_-")}},
     };
     for (const auto &c : cases) {
@@ -77,23 +76,22 @@ TEST(CommandLine, QuestionsAnswerAtOnce)
         QByteArrayList arguments;
         Action action;
     } cases[] = {
-        {args({"--help"}), Action::Help},
-        {args({"-h"}), Action::Help},
+        {args({"--help"}), Action::Help}, {args({"-h"}), Action::Help},
         {args({"mute", "--help"}), Action::Help}, // nothing is sent
-        {args({"--bogus", "--help"}), Action::Help},
-        {args({"--version"}), Action::Version},
+        {args({"--bogus", "--help"}), Action::Help}, {args({"--version"}), Action::Version},
         {args({"--list-keys"}), Action::ListKeys},
         {args({"--list-keys", "--version"}), Action::ListKeys}, // the first asked
     };
     for (const auto &c : cases)
-        EXPECT_EQ(parseCommandLine(c.arguments).action, c.action) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parseCommandLine(c.arguments).action, c.action)
+            << c.arguments.join(' ').toStdString();
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong)
 {
     const QByteArray longestKey = "KEY_" + QByteArray(MaxKeyCodeBytes - 4, 'A');
-    const QString tooLongKey = u"key too long to send: KEY_"_s + QString(36, u'A')
-        + u"… (187 bytes, at most 186)"_s;
+    const QString tooLongKey
+        = u"key too long to send: KEY_"_s + QString(36, u'A') + u"… (187 bytes, at most 186)"_s;
     const struct {
         QByteArrayList arguments;
         QString error;
@@ -138,10 +136,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong)
     }
     // Exactly at the limits, everything fits.
     EXPECT_EQ(parseCommandLine(args({longestKey})).action, Action::Send);
-    EXPECT_EQ(parseCommandLine(args({"--text", QByteArray(MaxTextBytes, 'x')})).action,
-        Action::Send);
-    EXPECT_EQ(parseCommandLine(args({"--delay", "0", "--timeout", "60000", "m"})).action,
-        Action::Send);
+    EXPECT_EQ(
+        parseCommandLine(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
+    EXPECT_EQ(
+        parseCommandLine(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
 }
 
 TEST(CommandLine, ParsingTwiceGivesTheSameAnswer)

@@ -45,16 +45,17 @@ TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 {
     SettingsFile(path).writeString(u"Remote_PC"_s, u"RemoteMac"_s, QString(200, u'0'));
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"the PC address and MAC in "_s + path
-        + u" are too long to send"_s});
+    EXPECT_EQ(
+        errors, QStringList {u"the PC address and MAC in "_s + path + u" are too long to send"_s});
 }
 
 TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
 {
     SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"tv-port"_s);
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"RemotePort 'tv-port' in "_s + path
-        + u" is neither a service name nor a number from 0 to 65535"_s});
+    EXPECT_EQ(errors,
+        QStringList {u"RemotePort 'tv-port' in "_s + path
+            + u" is neither a service name nor a number from 0 to 65535"_s});
 }
 
 } // namespace

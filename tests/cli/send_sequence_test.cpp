@@ -111,8 +111,7 @@ TEST_F(SendSequenceTest, ABadPortMidRunEndsItAsAFailedSend)
     targets.target.port = u"bogus"_s; // the settings file changed meanwhile
     ASSERT_TRUE(answerAll(1));
     ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-    EXPECT_EQ(errors,
-        QStringList {u"KEY_B: 'bogus' is not a valid port number or service name"_s});
+    EXPECT_EQ(errors, QStringList {u"KEY_B: 'bogus' is not a valid port number or service name"_s});
     EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
 }
 

@@ -44,9 +44,9 @@ public:
     bool waitForClosedConnections(int count)
     {
         return runEventsUntil([&] {
-            return std::count_if(m_connections.begin(), m_connections.end(),
-                       [](const auto &c) { return c->closed; })
-                >= count;
+            return std::count_if(m_connections.begin(), m_connections.end(), [](const auto &c) {
+                return c->closed;
+            }) >= count;
         });
     }
 

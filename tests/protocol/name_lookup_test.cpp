@@ -39,8 +39,14 @@ public:
         m_state->changed.notify_all();
     }
     // Bounded: false when the lookups did not get that far in time.
-    bool waitAsked(int count) { return waitFor([&] { return m_state->asked.size() >= count; }); }
-    bool waitAnswered(int count) { return waitFor([&] { return m_state->answered >= count; }); }
+    bool waitAsked(int count)
+    {
+        return waitFor([&] { return m_state->asked.size() >= count; });
+    }
+    bool waitAnswered(int count)
+    {
+        return waitFor([&] { return m_state->answered >= count; });
+    }
     QByteArrayList asked() const
     {
         const std::lock_guard lock(m_state->mutex);
@@ -55,11 +61,10 @@ private:
         int answered = 0;
         bool open = false;
     };
-    template<typename Condition> bool waitFor(Condition condition)
+    template <typename Condition> bool waitFor(Condition condition)
     {
         std::unique_lock lock(m_state->mutex);
-        return m_state->changed.wait_for(lock, std::chrono::seconds(5), condition)
-            || condition();
+        return m_state->changed.wait_for(lock, std::chrono::seconds(5), condition) || condition();
     }
 
     // Shared with the lookup threads, which may outlive the test's objects.

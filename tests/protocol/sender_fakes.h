@@ -109,7 +109,10 @@ public:
     int startedMs = -1; // the last start()'s interval
     bool running = false;
 
-    void setTimeoutHandler(std::function<void()> handler) override { m_handler = std::move(handler); }
+    void setTimeoutHandler(std::function<void()> handler) override
+    {
+        m_handler = std::move(handler);
+    }
     void start(int milliseconds) override
     {
         startedMs = milliseconds;

@@ -176,8 +176,7 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
     EXPECT_EQ(panel(2), u"2 not sent"_s);
 
-    settings.writeString(
-        u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
     EXPECT_EQ(panel(1), u"localhost    Baglandı"_s);
     EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
@@ -190,8 +189,8 @@ TEST(StatusPanelTexts, TheLongestActivityTextsFitTheirPanel)
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     window.show();
     const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
-    for (const QString &text : {SendTexts::activity(true, PacketSender::MaxHeld, 0),
-             SendTexts::activity(false, 0, 999)}) {
+    for (const QString &text :
+        {SendTexts::activity(true, PacketSender::MaxHeld, 0), SendTexts::activity(false, 0, 999)}) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar->setPanelText(2, text);
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),

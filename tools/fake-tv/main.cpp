@@ -40,8 +40,9 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     parser.addHelpOption();
     parser.addOption({u"host"_s, u"Address to listen on."_s, u"ADDR"_s, u"127.0.0.1"_s});
     parser.addOption({u"port"_s, u"Port to listen on; 0 picks a free one."_s, u"N"_s, u"55000"_s});
-    parser.addOption({u"reset"_s, u"Refuse every connection with a reset, like a TV whose "
-                                  u"remote service is down."_s});
+    parser.addOption({u"reset"_s,
+        u"Refuse every connection with a reset, like a TV whose "
+        u"remote service is down."_s});
     parser.process(app);
     Options options;
     options.reset = parser.isSet(u"reset"_s);
@@ -71,7 +72,7 @@ int refuseConnections(QCoreApplication &app, QFile &out, const Options &options)
         return 1;
     }
     out.write("resetting " + options.host.toString().toUtf8() + ':'
-              + QByteArray::number(port.port()) + '\n');
+        + QByteArray::number(port.port()) + '\n');
     return app.exec();
 }
 
