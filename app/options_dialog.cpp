@@ -44,13 +44,10 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(PanelRect);
-    auto *statusStrip = new QFrame(this);
-    statusStrip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusStrip->setGeometry(StatusStripRect);
-
     createTvGroup(panel);
     createPcGroup(panel);
     createButtons(panel);
+    createStatusStrip();
 }
 
 QWidget *OptionsDialog::createTvGroup(QWidget *panel)
@@ -78,13 +75,71 @@ void OptionsDialog::createButtons(QWidget *panel)
     auto *cancel = dialogButton(u"Cancel"_s, {24, 272, 97, 25}, panel);
     auto *ok = dialogButton(u"Ok"_s, {144, 272, 89, 25}, panel);
     connect(cancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
-    connect(ok, &QPushButton::clicked, this, [this] { done(ResultOk); });
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::acceptIfUsable);
 
     // "PC Name :" stands first in its group but comes last in the tab order.
     QWidget *const order[] = {tvHostField, tvPortField, tvModelField, pcAddressField, pcMacField,
         pcNameField, cancel, ok};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void OptionsDialog::createStatusStrip()
+{
+    auto *statusStrip = new QFrame(this);
+    statusStrip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusStrip->setGeometry(StatusStripRect);
+    problemLabel = new QLabel(statusStrip);
+    problemLabel->setGeometry(statusStrip->contentsRect().adjusted(2, 0, -2, 0));
+    m_fieldPalette = tvHostField->palette();
+    for (QLineEdit *field : {tvHostField, tvPortField})
+        connect(field, &QLineEdit::textEdited, this, &OptionsDialog::clearProblem);
+}
+
+OptionsValues OptionsDialog::values() const
+{
+    return {tvHostField->text(), tvPortField->text(), tvModelField->text(),
+        pcAddressField->text(), pcMacField->text(), pcNameField->text()};
+}
+
+void OptionsDialog::setValues(const OptionsValues &values)
+{
+    clearProblem();
+    tvHostField->setText(values.tvHost);
+    tvPortField->setText(values.tvPort);
+    tvModelField->setText(values.tvModel);
+    pcAddressField->setText(values.pcAddress);
+    pcMacField->setText(values.pcMac);
+    pcNameField->setText(values.pcName);
+}
+
+// A first run must not store a port the sender would refuse at every click.
+void OptionsDialog::acceptIfUsable()
+{
+    clearProblem();
+    if (const auto problem = checkOptions(values()))
+        showProblem(*problem);
+    else
+        done(ResultOk);
+}
+
+void OptionsDialog::showProblem(const OptionsProblem &problem)
+{
+    QLineEdit *field
+        = problem.field == OptionsProblem::Field::TvHost ? tvHostField : tvPortField;
+    QPalette marked = m_fieldPalette;
+    marked.setColor(QPalette::Base, QColor(255, 214, 214));
+    field->setPalette(marked);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    problemLabel->setText(problem.message);
+}
+
+void OptionsDialog::clearProblem()
+{
+    tvHostField->setPalette(m_fieldPalette);
+    tvPortField->setPalette(m_fieldPalette);
+    problemLabel->clear();
 }
 
 QLineEdit *OptionsDialog::addField(

@@ -1,11 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "options_values.h"
 
+#include <QDialog>
+#include <QPalette>
+
+class QLabel;
 class QLineEdit;
 
-// The first-run options dialog: TV address, port and model, and how this PC
-// presents itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box.
+// The options dialog: TV address, port and model, and how this PC presents
+// itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box; "Ok"
+// ends it only when the TV's host and port can be used, and otherwise marks
+// the field and says what is wrong.
 class OptionsDialog final : public QDialog {
     Q_OBJECT
 
@@ -21,6 +27,11 @@ public:
     QLineEdit *pcNameField = nullptr; // PC Name
     QLineEdit *pcAddressField = nullptr; // PC RemoteHost
     QLineEdit *pcMacField = nullptr; // PC MacAdress
+    QLabel *problemLabel = nullptr; // in the status strip
+
+    OptionsValues values() const;
+    // Also clears any mark and message left from an earlier use.
+    void setValues(const OptionsValues &values);
 
 public Q_SLOTS:
     void reject() override;
@@ -33,6 +44,12 @@ private:
     QWidget *createTvGroup(QWidget *panel);
     QWidget *createPcGroup(QWidget *panel);
     void createButtons(QWidget *panel);
+    void createStatusStrip();
+    void acceptIfUsable();
+    void showProblem(const OptionsProblem &problem);
+    void clearProblem();
     QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop,
                         const QString &text);
+
+    QPalette m_fieldPalette;
 };

@@ -1,16 +1,15 @@
 #include "startup.h"
 
-#include "key_codes.h"
-#include "local_identity.h"
+#include "command_line.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "options_editing.h"
 #include "resource_paths.h"
 #include "send_target.h"
 #include "settings_file.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLineEdit>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -32,41 +31,6 @@ void showCentred(QWidget &window)
     window.show();
 }
 
-void fillDetectedIdentity(OptionsDialog &options)
-{
-    QString hostName;
-    QString ipv4Text;
-    QString reason; // why detection failed; nobody is shown it
-    if (!getLocalHostInfo(hostName, ipv4Text, reason))
-        return;
-    options.pcNameField->setText(hostName);
-    options.pcAddressField->setText(ipv4Text);
-    options.pcMacField->setText(localMacAddress());
-}
-
-void storeOptions(SettingsFile &settings, const OptionsDialog &options)
-{
-    const QString tv = u"Samsung_TV"_s;
-    const QString pc = u"Remote_PC"_s;
-    settings.writeString(tv, u"RemoteHost"_s, options.tvHostField->text());
-    settings.writeString(tv, u"RemotePort"_s, options.tvPortField->text());
-    settings.writeString(tv, u"Model"_s, options.tvModelField->text());
-    settings.writeString(pc, u"RemoteHost"_s, options.pcAddressField->text());
-    settings.writeString(pc, u"RemoteMac"_s, options.pcMacField->text());
-    settings.writeString(pc, u"RemoteName"_s, options.pcNameField->text());
-}
-
-void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
-{
-    fillDetectedIdentity(optionsDialog);
-    if (optionsDialog.exec() != OptionsDialog::ResultOk)
-        return;
-    storeOptions(mainWindow.settings(), optionsDialog);
-    mainWindow.identity = {optionsDialog.pcAddressField->text().toLocal8Bit(),
-        optionsDialog.pcMacField->text().toLocal8Bit()};
-    mainWindow.sendKey(KeyCodes::Announcement);
-}
-
 void loadIdentity(MainWindow &mainWindow)
 {
     mainWindow.identity = readPcIdentity(mainWindow.settings());
@@ -81,14 +45,27 @@ bool isFirstRun(MainWindow &mainWindow)
 
 int runTelequill(int argc, char **argv)
 {
+    if (const auto exitCode = answerCommandLine(argc, argv))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Telequill"_s);
+    // Lets the desktop match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(u"com.vornek.telequill"_s);
     QApplication::setWindowIcon(programIcon());
 
     MainWindow mainWindow;
     showCentred(mainWindow);
     OptionsDialog optionsDialog(&mainWindow);
+    QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,
+        [&] { editOptions(mainWindow, optionsDialog); });
 
+    // Taking an unreadable file for a missing one would ask for settings
+    // that could then not be stored either.
+    if (const auto problem = mainWindow.settings().readProblem()) {
+        showErrorBox(&mainWindow, *problem);
+        return 1;
+    }
     try {
         if (isFirstRun(mainWindow))
             runFirstRun(mainWindow, optionsDialog);

@@ -1,6 +1,6 @@
 // telequill-send: the remote from scripts and desktop shortcuts.
 
-#include "command_line.h"
+#include "send_arguments.h"
 #include "key_codes.h"
 #include "send_command.h"
 #include "telequill_version.h"
@@ -30,27 +30,27 @@ int main(int argc, char **argv)
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const SendArguments parsed = parseSendArguments(arguments);
 
-    switch (commandLine.action) {
-    case CommandLine::Action::Help:
-        print(stdout, helpText());
+    switch (parsed.action) {
+    case SendArguments::Action::Help:
+        print(stdout, sendHelpText());
         return ExitCode::Sent;
-    case CommandLine::Action::Version:
+    case SendArguments::Action::Version:
         print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
         return ExitCode::Sent;
-    case CommandLine::Action::ListKeys:
+    case SendArguments::Action::ListKeys:
         for (const QByteArray &code : windowKeyCodes())
             print(stdout, QString::fromLatin1(code) + u'\n');
         return ExitCode::Sent;
-    case CommandLine::Action::UsageError:
-        printError(commandLine.error);
+    case SendArguments::Action::UsageError:
+        printError(parsed.error);
         print(stderr, u"Try 'telequill-send --help' for more information.\n"_s);
         return ExitCode::UsageError;
-    case CommandLine::Action::Send:
+    case SendArguments::Action::Send:
         break;
     }
     // For the event loop and the executable's folder (the settings beside it).
     QCoreApplication app(argc, argv);
-    return runSendCommand(commandLine.options, printError);
+    return runSendCommand(parsed.options, printError);
 }

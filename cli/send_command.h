@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_line.h"
+#include "send_arguments.h"
 #include "send_sequence.h"
 
 // What telequill-send does once its command line is understood: reads the

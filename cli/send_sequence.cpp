@@ -1,6 +1,6 @@
 #include "send_sequence.h"
 
-#include "command_line.h"
+#include "send_arguments.h"
 #include "send_texts.h"
 
 using namespace Qt::StringLiterals;

@@ -11,15 +11,26 @@ struct Line {
     qsizetype next = 0;  // offset of the following line
 };
 
+// Editors on other systems start a UTF-8 file with it; it is no part of
+// the first line's text.
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
+
+qsizetype contentStart(QByteArrayView file)
+{
+    return file.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+}
+
 QList<Line> splitLines(QByteArrayView file)
 {
     QList<Line> lines;
-    qsizetype pos = 0;
+    qsizetype pos = contentStart(file);
     while (pos < file.size()) {
         qsizetype lf = file.indexOf('\n', pos);
         const qsizetype next = lf < 0 ? file.size() : lf + 1;
         qsizetype end = lf < 0 ? file.size() : lf;
-        if (end > pos && file[end - 1] == '\r')
+        // Only CR LF ends a line: a lone CR at the very end of the file is
+        // text, or lines added after it would end in a bare CR as well.
+        if (lf >= 0 && end > pos && file[end - 1] == '\r')
             --end;
         lines.append({pos, end, next});
         pos = next;
@@ -99,9 +110,41 @@ SectionSpan findSection(QByteArrayView file, const QList<Line> &lines, QByteArra
     return span;
 }
 
-QByteArrayView lineEndOf(QByteArrayView file)
+// A line added next to `line` ends as that line does; when it has no line
+// end (the last line), as the file's first line does, else with LF.
+QByteArrayView lineEndNear(QByteArrayView file, const QList<Line> &lines, const Line &line)
 {
-    return file.contains("\r\n") ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    if (line.next > line.end)
+        return file.sliced(line.end, line.next - line.end);
+    for (const Line &other : lines) {
+        if (other.next > other.end)
+            return file.sliced(other.end, other.next - other.end);
+    }
+    return "\n";
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Where the value stands in a key line: after the blanks that follow '=',
+// before the blanks that end the line. Replacing just these bytes keeps the
+// user's indentation and spacing.
+struct ValueSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+ValueSpan valueSpan(QByteArrayView file, const Line &line)
+{
+    qsizetype begin = file.indexOf('=', line.begin) + 1;
+    while (begin < line.end && isBlank(file[begin]))
+        ++begin;
+    qsizetype end = line.end;
+    while (end > begin && isBlank(file[end - 1]))
+        --end;
+    return {begin, end};
 }
 
 } // namespace
@@ -120,34 +163,32 @@ QByteArray withValue(
 {
     const QList<Line> lines = splitLines(file);
     const SectionSpan span = findSection(file, lines, section, key);
-    const QByteArrayView eol = lineEndOf(file);
     QByteArray out;
     out.reserve(file.size() + key.size() + value.size() + section.size() + 8);
 
     if (span.keyLine >= 0) {
-        // Keep the key as the user spelled it.
-        const Line &line = lines[span.keyLine];
-        const QByteArrayView oldKey = keyValue(text(file, line))->key;
-        out.append(file.first(line.begin));
-        out.append(oldKey).append('=').append(value);
-        out.append(file.sliced(line.end));
+        const ValueSpan old = valueSpan(file, lines[span.keyLine]);
+        out.append(file.first(old.begin)).append(value).append(file.sliced(old.end));
         return out;
     }
 
-    QByteArray entry = key.toByteArray();
-    entry.append('=').append(value).append(eol);
     if (span.header >= 0) {
+        // The new line takes over the line end of the one it follows, which
+        // gets one of the same kind.
         const Line &after = lines[span.lastEntry];
         out.append(file.first(after.end));
-        out.append(eol).append(entry.chopped(eol.size()));
+        out.append(lineEndNear(file, lines, after)).append(key).append('=').append(value);
         out.append(file.sliced(after.end));
         return out;
     }
 
+    const QByteArrayView eol = lines.isEmpty() ? QByteArrayView("\n")
+                                               : lineEndNear(file, lines, lines.last());
     out.append(file);
-    if (!file.isEmpty() && !file.endsWith('\n'))
+    if (!lines.isEmpty() && lines.last().next == lines.last().end)
         out.append(eol);
-    out.append('[').append(section).append(']').append(eol).append(entry);
+    out.append('[').append(section).append(']').append(eol);
+    out.append(key).append('=').append(value).append(eol);
     return out;
 }
 

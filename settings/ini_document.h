@@ -12,15 +12,17 @@
 //
 // Section and key names match without regard to ASCII letter case; the
 // first matching section and the first matching key in it count. Values
-// are trimmed of blanks; lines starting with ';' or '#' are comments.
+// are trimmed of blanks; lines starting with ';' or '#' are comments. A
+// UTF-8 byte order mark at the start is no part of the first line.
 namespace ini {
 
 std::optional<QByteArray> readValue(
     QByteArrayView file, QByteArrayView section, QByteArrayView key);
 
-// The file with the key set to value: its line is replaced in place, or it
-// is added at the end of its section, or a new section is appended. Every
-// other line stays byte for byte; the file's own line ends are kept.
+// The file with the key set to value: only the old value's bytes are
+// replaced (indentation and blanks around '=' stay), or a line is added at
+// the end of the key's section, or a new section is appended. Every other
+// byte stays, line ends included; added lines end like their neighbour.
 QByteArray withValue(
     QByteArrayView file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
 

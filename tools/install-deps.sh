@@ -10,6 +10,8 @@ packages=(
   fonts-liberation
   xvfb xdotool x11-utils
   iproute2 util-linux procps python3
+  netbase desktop-file-utils appstream dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

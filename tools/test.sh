@@ -2,6 +2,7 @@
 # Sets up, builds and runs every test twice: a normal build, then a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. The end-to-end tests
 # need root (they make their own network namespaces) and skip without it.
+# Then the install and package checks, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -16,5 +17,9 @@ run_suite() {
 
 echo "== Build and test =="
 run_suite build-test
+echo "== Install and package =="
+tools/check-install.sh build-test
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer =="
 run_suite build-asan -DTELEQUILL_SANITIZE=ON -DTELEQUILL_BUILD_BENCH=OFF
+echo "== Fuzz (libFuzzer, ASan+UBSan) =="
+tools/fuzz.sh

@@ -13,9 +13,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,9 @@ constexpr QRect MainPanelRect(0, 0, 860, 260);
 constexpr QRect StatusBarRect(0, 260, 860, 23);
 constexpr QRect TextFieldRect(288, 8, 233, 34);
 constexpr QRect KeyboardPanelRect(8, 48, 913, 209);
+// The usual key for a program's settings; QKeySequence::Preferences has
+// none on most Linux desktops.
+const QKeySequence OptionsKey(Qt::CTRL | Qt::Key_Comma);
 
 struct PictureButtonPlace {
     QString name;
@@ -55,6 +61,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     createKeyboardPanel();
     createKeyboard();
     createStatusBar();
+    createOptionsShortcut();
     openSettings(settingsPath.isEmpty() ? settingsPathInUse() : settingsPath);
 }
 
@@ -129,6 +136,8 @@ void MainWindow::createKeyboard()
     keyboard->setObjectName(u"keyboard"_s);
     keyboard->setGeometry(QRect(0, 0, 845, 305));
     keyboard->setFocusPolicy(Qt::TabFocus);
+    // A right click on a key is no request for the window's menu.
+    keyboard->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
         reportErrors([this, button] { onKeyboardButtonPressed(button); });
     });
@@ -156,6 +165,22 @@ void MainWindow::createStatusBar()
 {
     statusBar = new StatusPanels(this);
     statusBar->setGeometry(StatusBarRect);
+}
+
+void MainWindow::createOptionsShortcut()
+{
+    auto *shortcut = new QShortcut(OptionsKey, this);
+    connect(shortcut, &QShortcut::activated, this, &MainWindow::optionsRequested);
+}
+
+// Reaches here from the panels, the picture buttons and the status bar.
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *options = menu.addAction(u"Options\u2026"_s);
+    options->setShortcut(OptionsKey);
+    if (menu.exec(event->globalPos()) == options)
+        Q_EMIT optionsRequested();
 }
 
 void MainWindow::openSettings(const QString &settingsPath)

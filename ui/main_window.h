@@ -45,8 +45,13 @@ public:
     VirtualKeyboard *keyboard = nullptr;
     StatusPanels *statusBar = nullptr;
 
+Q_SIGNALS:
+    // Ctrl+, or "Options…" of the context menu; the program answers it.
+    void optionsRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -58,6 +63,7 @@ private:
     void createKeyboardPanel();
     void createKeyboard();
     void createStatusBar();
+    void createOptionsShortcut();
     void createSender();
     void applyWindowLook();
 

@@ -37,6 +37,15 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
+    // As the user types: textEdited, unlike setText, follows.
+    static void typeInto(QWidget *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+
     QWidget m_main;
     OptionsDialog m_dialog {&m_main};
     int m_result = -1;
@@ -108,6 +117,56 @@ TEST_F(OptionsDialogTest, ButtonsAndTheCloseBoxGiveTheirResults)
     m_result = -1;
     m_dialog.close();
     EXPECT_EQ(m_result, OptionsDialog::ResultCancel);
+}
+
+TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
+{
+    const struct {
+        const char *name;
+        QLineEdit *OptionsDialog::*field;
+        QString text;
+    } cases[] = {
+        {"port not a number", &OptionsDialog::tvPortField, u"notaport"_s},
+        {"port out of range", &OptionsDialog::tvPortField, u"65536"_s},
+        {"empty port", &OptionsDialog::tvPortField, u""_s},
+        {"empty host", &OptionsDialog::tvHostField, u""_s},
+    };
+    const QColor normal = m_dialog.tvModelField->palette().color(QPalette::Base);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialog.setValues(OptionsValues::presets());
+        QLineEdit *field = m_dialog.*c.field;
+        field->setText(c.text);
+        pushButton(u"Ok"_s)->click();
+        EXPECT_EQ(m_result, -1);
+        EXPECT_TRUE(m_dialog.isVisible());
+        EXPECT_FALSE(m_dialog.problemLabel->text().isEmpty());
+        EXPECT_NE(field->palette().color(QPalette::Base), normal);
+        EXPECT_TRUE(runEventsUntil([&] { return field->hasFocus(); }, 1000));
+    }
+
+    // Typing into the marked field takes the mark away; a usable port ends it.
+    m_dialog.tvHostField->setText(u"tv"_s);
+    m_dialog.tvPortField->clear();
+    typeInto(m_dialog.tvPortField, u"55000"_s);
+    EXPECT_EQ(m_dialog.problemLabel->text(), QString());
+    EXPECT_EQ(m_dialog.tvHostField->palette().color(QPalette::Base), normal);
+    pushButton(u"Ok"_s)->click();
+    EXPECT_EQ(m_result, OptionsDialog::ResultOk);
+    EXPECT_EQ(m_dialog.values().tvPort, u"55000"_s);
+}
+
+TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
+{
+    m_dialog.tvPortField->setText(u"x"_s);
+    pushButton(u"Ok"_s)->click();
+    ASSERT_FALSE(m_dialog.problemLabel->text().isEmpty());
+    const OptionsValues stored {u"tv"_s, u"1"_s, u"M"_s, u"10.0.0.1"_s, u"mac"_s, u"name"_s};
+    m_dialog.setValues(stored);
+    EXPECT_EQ(m_dialog.values(), stored);
+    EXPECT_EQ(m_dialog.problemLabel->text(), QString());
+    EXPECT_EQ(m_dialog.tvPortField->palette().color(QPalette::Base),
+        m_dialog.tvModelField->palette().color(QPalette::Base));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The order, pauses and stops of telequill-send's sends, on a fake client.
 
-#include "command_line.h"
+#include "send_arguments.h"
 #include "event_loop.h"
 #include "packet_sender.h"
 #include "send_sequence.h"

@@ -1,5 +1,6 @@
 """First runs inside a network namespace that holds only its loopback: the
-user points the program at the fake TV there, or start-up fails.
+user points the program at the fake TV there, or start-up fails. Also the
+starts that depend on where the settings file is and whether it reads.
 
 The PC's host name resolves to 127.0.0.1 and the only interface is the
 loopback, whose MAC is all zeros: the detected identity is known exactly."""
@@ -96,32 +97,78 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         self.assertFalse(os.path.exists(user_ini))
         self.assertEqual(self.tv.lines_before_probe(), [])
 
-    def test_bad_port_ends_start_up_with_code_1_after_storing_the_settings(self):
+    def test_bad_port_is_refused_in_the_dialog_and_the_corrected_one_stored(self):
         self.start()
         dialog = self.enter_tv("notaport")
         self.desktop.click(dialog, OK_BUTTON)
-        self.dismiss_error_box(PORT_ERROR)
-        self.assert_exit_code(self.app, 1)
-        self.assertEqual(self.stored(), [
+        # The dialog stays, with the focus on the refused port.
+        self.desktop.focus(dialog)
+        self.desktop.replace_text(str(self.tv.port))
+        self.desktop.click(dialog, OK_BUTTON)
+        self.assertEqual(self.tv.next_line("the first-run key"),
+                         packet_line("key", "KEY_VOLUP", "127.0.0.1", DETECTED_MAC))
+        self.assertEqual(self.stored()[1], ("Samsung_TV", "RemotePort", str(self.tv.port)))
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+
+    def test_hand_edited_bad_port_is_reported_at_every_press(self):
+        self.app.write_ini(harness.ini_text([
             ("Samsung_TV", "RemoteHost", "127.0.0.1"),
             ("Samsung_TV", "RemotePort", "notaport"),
-            ("Samsung_TV", "Model", "D5500"),
-            ("Remote_PC", "RemoteHost", "127.0.0.1"),
-            ("Remote_PC", "RemoteMac", DETECTED_MAC),
-            ("Remote_PC", "RemoteName", HOST_NAME),
-        ])
-        self.assertEqual(self.tv.lines_before_probe(), [])
-
-        # The next start is a normal one: every press reports the same error
-        # in a box, and the window goes on.
+        ]))
         self.start()
         self.desktop.click(self.window, RED)
         self.dismiss_error_box(PORT_ERROR)
+        self.desktop.wait_window_gone(Program.ERROR_TITLE)
+        # Again at the next press (the same text: no new selection to read).
+        self.desktop.click(self.window, RED)
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        self.desktop.focus(box)
+        self.desktop.keys("Return")
         self.desktop.wait_window_gone(Program.ERROR_TITLE)
         self.assertTrue(self.app.running())
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
         self.desktop.close(self.window)
         self.assert_exit_code(self.app, 0)
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_read_only_program_folder_keeps_the_settings_in_the_users_folder(self):
+        user_ini = os.path.join(self.app.config_home, "telequill", "Telequill.ini")
+        self.start(read_only=True)
+        dialog = self.enter_tv(str(self.tv.port))
+        self.desktop.click(dialog, OK_BUTTON)
+        self.assertEqual(self.tv.next_line("the first-run key"),
+                         packet_line("key", "KEY_VOLUP", "127.0.0.1", DETECTED_MAC))
+        with open(user_ini, encoding="utf-8") as ini:
+            self.assertEqual(harness.read_ini(ini.read()), [
+                ("Samsung_TV", "RemoteHost", "127.0.0.1"),
+                ("Samsung_TV", "RemotePort", str(self.tv.port)),
+                ("Samsung_TV", "Model", "D5500"),
+                ("Remote_PC", "RemoteHost", "127.0.0.1"),
+                ("Remote_PC", "RemoteMac", DETECTED_MAC),
+                ("Remote_PC", "RemoteName", HOST_NAME),
+            ])
+        self.assertFalse(os.path.exists(self.app.ini_path))
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+
+        # The next start finds them there: no dialog, the stored identity.
+        self.start(read_only=True)
+        self.desktop.click(self.window, SOURCE)
+        self.assertEqual(self.tv.next_line("KEY_SOURCE"),
+                         packet_line("key", "KEY_SOURCE", "127.0.0.1", DETECTED_MAC))
+        self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
+        self.desktop.close(self.window)
+        self.assert_exit_code(self.app, 0)
+
+    def test_unreadable_settings_file_ends_start_up_before_asking_anything(self):
+        os.mkdir(self.app.ini_path)  # root reads any file, but not a folder
+        self.start()
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
+        self.dismiss_error_box(f"Unable to read {self.app.ini_path}: Is a directory")
+        self.assert_exit_code(self.app, 1)
+        self.assertTrue(os.path.isdir(self.app.ini_path))
         self.assertEqual(self.tv.lines_before_probe(), [])
 
 

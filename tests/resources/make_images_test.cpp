@@ -78,7 +78,7 @@ TEST(MakeImages, OutputMatchesTheBuiltInResources)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QMap<QString, QByteArray> files = generateInto(dir);
-    ASSERT_EQ(files.size(), 16); // 3 faces, 8 pictures, 5 icons: none left out of the build
+    ASSERT_EQ(files.size(), 17); // 3 faces, 8 pictures, 6 icons: none left out of the build
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile builtIn(u":/"_s + it.key());
         ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly)) << it.key().toStdString();

@@ -51,6 +51,18 @@ TEST(IniRead, FirstMatchingSectionAndKeyCount)
     EXPECT_EQ(ini::readValue("k=1\n", "A", "k"), std::nullopt); // key before any section
 }
 
+const QByteArray Bom = "\xEF\xBB\xBF";
+const QByteArray Mixed = "[A]\nk=1\r\nj=2\r\n; note\n[B]\r\nm=3\n\n";
+
+TEST(IniRead, ByteOrderMarkIsNoPartOfTheFirstSection)
+{
+    EXPECT_EQ(ini::readValue(Bom + "[Samsung_TV]\r\nRemoteHost=tv\r\n", "Samsung_TV", "RemoteHost"),
+        QByteArray("tv"));
+    // Only at the very start: elsewhere the bytes belong to the text.
+    EXPECT_EQ(ini::readValue("[A]\n" + Bom + "k=1\n", "A", "k"), std::nullopt);
+    EXPECT_EQ(ini::readValue(Mixed, "B", "m"), QByteArray("3"));
+}
+
 TEST(IniWrite, ChangesOnlyTheOneValue)
 {
     const struct {
@@ -63,9 +75,12 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
     } cases[] = {
         {"new file", "", "Samsung_TV", "RemoteHost", "192.168.1.33",
          "[Samsung_TV]\nRemoteHost=192.168.1.33\n"},
-        {"replace in place, keeping the user's spelling", HandEdited, "SAMSUNG_TV", "remotehost",
-         "10.0.0.9",
-         QByteArray(HandEdited).replace("  RemoteHost =  tv.lan  ", "RemoteHost=10.0.0.9")},
+        {"replace only the value, keeping spelling, indentation and blanks", HandEdited,
+         "SAMSUNG_TV", "remotehost", "10.0.0.9",
+         QByteArray(HandEdited).replace("  RemoteHost =  tv.lan  ", "  RemoteHost =  10.0.0.9  ")},
+        {"the same value again changes no byte", HandEdited, "Samsung_TV", "RemoteHost", "tv.lan",
+         HandEdited},
+        {"a value after blanks only", "[A]\r\n\tk =  \r\n", "A", "k", "v", "[A]\r\n\tk =  v\r\n"},
         {"add after the section's last key, before its trailing comment", HandEdited,
          "Samsung_TV", "Model", "D5500",
          QByteArray(HandEdited).replace("Other=kept\r\n", "Other=kept\r\nModel=D5500\r\n")},
@@ -75,6 +90,20 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
         {"new section after a file without line end", "[A]\nk=1", "B", "j", "2",
          "[A]\nk=1\n[B]\nj=2\n"},
         {"empty value", "[A]\nk=1\n", "A", "k", "", "[A]\nk=\n"},
+        {"byte order mark kept, first section found", Bom + "[A]\nk=1\n", "A", "k", "2",
+         Bom + "[A]\nk=2\n"},
+        {"byte order mark alone", Bom, "A", "k", "1", Bom + "[A]\nk=1\n"},
+        // Files that mix line ends keep every one of them.
+        {"mixed: replace", Mixed, "A", "k", "9", QByteArray(Mixed).replace("k=1", "k=9")},
+        {"mixed: add after a CR LF line", Mixed, "A", "new", "v",
+         QByteArray(Mixed).replace("j=2\r\n", "j=2\r\nnew=v\r\n")},
+        {"mixed: add after an LF line", Mixed, "B", "new", "v",
+         QByteArray(Mixed).replace("m=3\n", "m=3\nnew=v\n")},
+        {"mixed: new section after a last line without end takes the first line's",
+         "[A]\r\nk=1\nj=2", "B", "x", "1", "[A]\r\nk=1\nj=2\r\n[B]\r\nx=1\r\n"},
+        // Found by fuzzing: the lone CR was taken for the file's line end.
+        {"file cut after a CR", "[A]\r\nk=1\r", "B", "j", "2", "[A]\r\nk=1\r\r\n[B]\r\nj=2\r\n"},
+        {"file cut after a CR, its key replaced", "[A]\r\nk=1\r", "A", "k", "2", "[A]\r\nk=2\r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -262,6 +263,36 @@ TEST_F(SettingsFileBatchTest, WritesNothingWhenTheFileAlreadyHoldsTheValues)
     m_settings.writeStrings(sixKeys(u"55001"_s));
     EXPECT_NE(inode(), before);
     EXPECT_EQ(m_settings.readString(u"Samsung_TV"_s, u"RemotePort"_s, {}), u"55001"_s);
+}
+
+TEST_F(SettingsFileBatchTest, AHandEditedFileKeepsEveryByteButTheNewValues)
+{
+    const QByteArray handEdited = "\xEF\xBB\xBF; by hand\r\n"
+                                  "[samsung_tv]\r\n"
+                                  "  RemoteHost = tv\r\n"
+                                  "RemotePort =55000\n"
+                                  "Model=D5500\r\n"
+                                  "[Remote_PC]\n"
+                                  "\tRemoteHost=10.0.0.5\n"
+                                  "RemoteMac=00-1A-2B-3C-4D-5E\r\n"
+                                  "RemoteName=desk";
+    QDir().mkpath(QFileInfo(m_settings.path()).absolutePath());
+    QFile file(m_settings.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(handEdited);
+    file.close();
+
+    const ino_t before = inode();
+    m_settings.writeStrings(sixKeys(u"55000"_s)); // what it holds already
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(bytes(), handEdited);
+
+    QList<SettingsEntry> entries = sixKeys(u"55001"_s);
+    entries[3].value = u"10.0.0.6"_s;
+    m_settings.writeStrings(entries);
+    EXPECT_EQ(bytes(), QByteArray(handEdited)
+                           .replace("RemotePort =55000", "RemotePort =55001")
+                           .replace("\tRemoteHost=10.0.0.5", "\tRemoteHost=10.0.0.6"));
 }
 
 TEST_F(SettingsFileBatchTest, OneBadEntryStoresNone)

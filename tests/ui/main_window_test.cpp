@@ -9,8 +9,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTcpServer>
@@ -237,6 +239,65 @@ TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
     EXPECT_EQ(m_window->textField->text(), QString());
     runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
+}
+
+// Right click on `target`: the menu it brings up, if any, is recorded and
+// answered by choosing its first entry. The watch is bounded, so a menu that
+// fails to show ends the wait instead of hanging the test.
+QStringList rightClickChoosingOptions(QWidget *target)
+{
+    QStringList entries;
+    QTimer watch;
+    int ticks = 0;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++ticks > 200)
+                watch.stop();
+            return;
+        }
+        watch.stop();
+        for (QAction *action : menu->actions())
+            entries << action->text();
+        // As the user would: the first entry, chosen from the keyboard.
+        for (const int key : {Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+        }
+        menu->close();
+    });
+    watch.start(10);
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    watch.stop();
+    return entries;
+}
+
+TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
+{
+    m_window->show();
+    int requests = 0;
+    QObject::connect(m_window.get(), &MainWindow::optionsRequested, m_window.get(),
+                     [&requests] { ++requests; });
+    const struct {
+        const char *name;
+        QWidget *target;
+        bool offersOptions;
+    } cases[] = {
+        {"status bar", m_window->statusBar, true},
+        {"main panel", m_window->mainPanel, true},
+        {"picture button", pictureButton("redButton"), true},
+        {"on-screen keyboard", m_window->keyboard, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = requests;
+        const QStringList entries = rightClickChoosingOptions(c.target);
+        EXPECT_EQ(entries, c.offersOptions ? QStringList {u"Options\u2026"_s} : QStringList {});
+        EXPECT_EQ(requests, before + (c.offersOptions ? 1 : 0));
+    }
+    EXPECT_TRUE(m_received.isEmpty()); // a right click is no key press
 }
 
 TEST(MainWindowLook, GeometryAndCaptions)

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace telequill::images {
 namespace {
 
-constexpr int IconSizes[] = {16, 32, 48, 64, 128};
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
 
 QByteArray encodePng(const QImage &image)
 {

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The command line of telequill-send, taken apart without touching the
+// The arguments of telequill-send, taken apart without touching the
 // network or the settings file.
 
 namespace ExitCode {
@@ -35,7 +35,7 @@ struct SendOptions {
 
 inline constexpr int MaxDelayMs = 60000;
 
-struct CommandLine {
+struct SendArguments {
     enum class Action { Send, Help, Version, ListKeys, UsageError };
     Action action = Action::Send;
     SendOptions options;
@@ -43,10 +43,10 @@ struct CommandLine {
 };
 
 // The arguments after the program's name, as the system passed them.
-CommandLine parseCommandLine(const QByteArrayList &arguments);
+SendArguments parseSendArguments(const QByteArrayList &arguments);
 
 // A key argument as it is sent: "KEY_..." as written, anything else
 // upper-cased and prefixed with "KEY_" ("mute" sends "KEY_MUTE").
 QByteArray keyCodeFor(const QByteArray &argument);
 
-QString helpText();
+QString sendHelpText();

@@ -1,6 +1,6 @@
 // telequill-send's command line: every form of key, option and usage error.
 
-#include "command_line.h"
+#include "send_arguments.h"
 #include "frames.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Action = CommandLine::Action;
+using Action = SendArguments::Action;
 using Kind = SendItem::Kind;
 
 SendItem key(const char *code)
@@ -27,7 +27,7 @@ QByteArrayList args(std::initializer_list<QByteArray> list)
     return QByteArrayList(list);
 }
 
-TEST(CommandLine, KeysAndTextsKeepTheirOrder)
+TEST(SendArguments, KeysAndTextsKeepTheirOrder)
 {
     const struct {
         QByteArrayList arguments;
@@ -47,15 +47,15 @@ TEST(CommandLine, KeysAndTextsKeepTheirOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CommandLine parsed = parseCommandLine(c.arguments);
+        const SendArguments parsed = parseSendArguments(c.arguments);
         EXPECT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
         EXPECT_EQ(parsed.options.items, c.items);
     }
 }
 
-TEST(CommandLine, OptionsOverrideTheSettings)
+TEST(SendArguments, OptionsOverrideTheSettings)
 {
-    const CommandLine parsed = parseCommandLine(args({"--host", "tv.lan", "--port=http",
+    const SendArguments parsed = parseSendArguments(args({"--host", "tv.lan", "--port=http",
         "--timeout", "250", "--delay", "1500", "--settings", "/tmp/x.ini", "mute"}));
     ASSERT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
     EXPECT_EQ(parsed.options.overrides.host, u"tv.lan"_s);
@@ -64,13 +64,13 @@ TEST(CommandLine, OptionsOverrideTheSettings)
     EXPECT_EQ(parsed.options.delayMs, 1500);
     EXPECT_EQ(parsed.options.settingsPath, u"/tmp/x.ini"_s);
 
-    const CommandLine plain = parseCommandLine(args({"mute"}));
+    const SendArguments plain = parseSendArguments(args({"mute"}));
     EXPECT_FALSE(plain.options.overrides.host || plain.options.overrides.port
         || plain.options.overrides.connectTimeoutMs || plain.options.settingsPath);
     EXPECT_EQ(plain.options.delayMs, 0);
 }
 
-TEST(CommandLine, QuestionsAnswerAtOnce)
+TEST(SendArguments, QuestionsAnswerAtOnce)
 {
     const struct {
         QByteArrayList arguments;
@@ -83,11 +83,11 @@ TEST(CommandLine, QuestionsAnswerAtOnce)
         {args({"--list-keys", "--version"}), Action::ListKeys}, // the first asked
     };
     for (const auto &c : cases)
-        EXPECT_EQ(parseCommandLine(c.arguments).action, c.action)
+        EXPECT_EQ(parseSendArguments(c.arguments).action, c.action)
             << c.arguments.join(' ').toStdString();
 }
 
-TEST(CommandLine, UsageErrorsSayWhatIsWrong)
+TEST(SendArguments, UsageErrorsSayWhatIsWrong)
 {
     const QByteArray longestKey = "KEY_" + QByteArray(MaxKeyCodeBytes - 4, 'A');
     const QString tooLongKey
@@ -130,25 +130,25 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CommandLine parsed = parseCommandLine(c.arguments);
+        const SendArguments parsed = parseSendArguments(c.arguments);
         EXPECT_EQ(parsed.action, Action::UsageError);
         EXPECT_EQ(parsed.error, c.error);
     }
     // Exactly at the limits, everything fits.
-    EXPECT_EQ(parseCommandLine(args({longestKey})).action, Action::Send);
+    EXPECT_EQ(parseSendArguments(args({longestKey})).action, Action::Send);
     EXPECT_EQ(
-        parseCommandLine(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
+        parseSendArguments(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
     EXPECT_EQ(
-        parseCommandLine(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
+        parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
 }
 
-TEST(CommandLine, ParsingTwiceGivesTheSameAnswer)
+TEST(SendArguments, ParsingTwiceGivesTheSameAnswer)
 {
     // getopt_long keeps its place in globals; each parse must start afresh.
     const QByteArrayList arguments = args({"--text", "a", "mute"});
-    EXPECT_EQ(parseCommandLine(args({"--bogus"})).action, Action::UsageError);
-    EXPECT_EQ(parseCommandLine(arguments).options.items, parseCommandLine(arguments).options.items);
-    EXPECT_EQ(parseCommandLine(arguments).options.items.size(), 2);
+    EXPECT_EQ(parseSendArguments(args({"--bogus"})).action, Action::UsageError);
+    EXPECT_EQ(parseSendArguments(arguments).options.items, parseSendArguments(arguments).options.items);
+    EXPECT_EQ(parseSendArguments(arguments).options.items.size(), 2);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "send_arguments.h"
 
 #include "address_lookup.h"
 #include "frames.h"
@@ -53,7 +53,7 @@ QString text(const char *bytes)
 // Collects what the options say; the first error wins.
 class Collector {
 public:
-    CommandLine result;
+    SendArguments result;
 
     void fail(const QString &error)
     {
@@ -123,27 +123,27 @@ public:
     }
 
     // --help, --version and --list-keys answer at once; the first given counts.
-    void answer(CommandLine::Action action)
+    void answer(SendArguments::Action action)
     {
-        if (m_answer == CommandLine::Action::Send)
+        if (m_answer == SendArguments::Action::Send)
             m_answer = action;
     }
 
-    CommandLine finish()
+    SendArguments finish()
     {
-        if (m_answer != CommandLine::Action::Send)
+        if (m_answer != SendArguments::Action::Send)
             result.action = m_answer;
         else if (!result.error.isEmpty())
-            result.action = CommandLine::Action::UsageError;
+            result.action = SendArguments::Action::UsageError;
         else if (result.options.items.isEmpty()) {
-            result.action = CommandLine::Action::UsageError;
+            result.action = SendArguments::Action::UsageError;
             result.error = u"nothing to send: give a key or --text"_s;
         }
         return result;
     }
 
 private:
-    CommandLine::Action m_answer = CommandLine::Action::Send;
+    SendArguments::Action m_answer = SendArguments::Action::Send;
 };
 
 // The option getopt_long stopped at, as the user wrote it: a short one by
@@ -179,7 +179,7 @@ QByteArray keyCodeFor(const QByteArray &argument)
     return "KEY_" + argument.toUpper();
 }
 
-CommandLine parseCommandLine(const QByteArrayList &arguments)
+SendArguments parseSendArguments(const QByteArrayList &arguments)
 {
     // getopt_long wants a writable argv; it does not reorder it here.
     QByteArrayList storage = QByteArrayList {"telequill-send"} + arguments;
@@ -217,13 +217,13 @@ CommandLine parseCommandLine(const QByteArrayList &arguments)
             collector.setDelay(text(optarg));
             break;
         case ListKeysId:
-            collector.answer(CommandLine::Action::ListKeys);
+            collector.answer(SendArguments::Action::ListKeys);
             break;
         case HelpId:
-            collector.answer(CommandLine::Action::Help);
+            collector.answer(SendArguments::Action::Help);
             break;
         case VersionId:
-            collector.answer(CommandLine::Action::Version);
+            collector.answer(SendArguments::Action::Version);
             break;
         default:
             collector.fail(optionError(id, argv[static_cast<size_t>(optind - 1)]));
@@ -236,7 +236,7 @@ CommandLine parseCommandLine(const QByteArrayList &arguments)
     return collector.finish();
 }
 
-QString helpText()
+QString sendHelpText()
 {
     return uR"(Usage: telequill-send [OPTION]... KEY...
 Sends remote-control keys and texts to the TV, each over a short connection

@@ -1,0 +1,67 @@
+#include "options_editing.h"
+
+#include "key_codes.h"
+#include "local_identity.h"
+#include "main_window.h"
+#include "options_dialog.h"
+#include "options_values.h"
+#include "settings_file.h"
+
+namespace {
+
+// The presets with what this PC says about itself, when it can say it.
+OptionsValues proposedOptions()
+{
+    OptionsValues values = OptionsValues::presets();
+    QString hostName;
+    QString ipv4Text;
+    QString reason; // why detection failed; nobody is shown it
+    if (getLocalHostInfo(hostName, ipv4Text, reason)) {
+        values.pcName = hostName;
+        values.pcAddress = ipv4Text;
+        values.pcMac = localMacAddress();
+    }
+    return values;
+}
+
+PcIdentity identityOf(const OptionsValues &values)
+{
+    return {values.pcAddress.toLocal8Bit(), values.pcMac.toLocal8Bit()};
+}
+
+} // namespace
+
+void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
+{
+    optionsDialog.setValues(proposedOptions());
+    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+        return;
+    const OptionsValues values = optionsDialog.values();
+    mainWindow.settings().writeStrings(settingsEntries(values));
+    mainWindow.identity = identityOf(values);
+    mainWindow.sendKey(KeyCodes::Announcement);
+}
+
+void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
+{
+    SettingsFile &settings = mainWindow.settings();
+    // Made unreadable since start-up: its values cannot be shown, nor kept.
+    if (const auto problem = settings.readProblem()) {
+        showErrorBox(&mainWindow, *problem);
+        return;
+    }
+    // Detection only fills in what the file does not say.
+    const OptionsValues proposed
+        = storesPcAddress(settings) ? OptionsValues::presets() : proposedOptions();
+    optionsDialog.setValues(storedOptions(settings, proposed));
+    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+        return;
+    const OptionsValues values = optionsDialog.values();
+    try {
+        settings.writeStrings(settingsEntries(values));
+    } catch (const SettingsWriteError &error) {
+        showErrorBox(&mainWindow, QString::fromStdString(error.what()));
+        return;
+    }
+    mainWindow.identity = identityOf(values);
+}

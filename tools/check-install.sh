@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Checks what a desktop gets from a built tree: `cmake --install` into a
+# temporary prefix (desktop entry and metadata accepted by their validators,
+# an icon at every size, the program answers --version), then the Debian
+# package (its contents, its dependencies, and its program started the way
+# the desktop's menu starts it, from a read-only /usr). Nothing touches this
+# machine's /usr or the user's ~/.config.
+set -euo pipefail
+build="$(realpath "${1:?usage: tools/check-install.sh BUILD_DIR}")"
+app=com.vornek.telequill
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+# Our program runs without a network (nothing can leave) and without a
+# display: answering its command line must need none, and opens no window.
+offline() {
+  local private=(-n)
+  [ "$(id -u)" -eq 0 ] || private=(-r -n)
+  env -u DISPLAY -u WAYLAND_DISPLAY unshare "${private[@]}" "$@"
+}
+
+png_size() {
+  python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+print("%dx%d" % struct.unpack(">II", data[16:24]))' "$1"
+}
+
+echo "-- install into a temporary prefix"
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+entry="$prefix/share/applications/$app.desktop"
+complaints="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $complaints"
+[ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
+complaints="$(appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app.metainfo.xml" 2>&1)" \
+  || fail "appstreamcli: $complaints"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+for size in 16 32 48 64 128 256; do
+  file="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [ -f "$file" ] || fail "no ${size} px icon named $icon"
+  [ "$(png_size "$file")" = "${size}x${size}" ] || fail "$file is not ${size} px"
+done
+[ "$(offline "$prefix/bin/telequill" --version)" = "Telequill $version" ] \
+  || fail "installed telequill --version"
+status=0
+refusal="$(offline "$prefix/bin/telequill" --bogus 2>&1)" || status=$?
+[ "$status" -eq 2 ] && grep -qF "Unknown option 'bogus'" <<<"$refusal" \
+  || fail "telequill --bogus ended with $status: $refusal"
+
+echo "-- Debian package"
+cmake --build "$build" --target package >"$work/package.log" 2>&1 \
+  || { cat "$work/package.log"; fail "the package target failed"; }
+deb="$(ls "$build"/telequill_"$version"_*.deb)"
+dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
+for path in ./usr/bin/telequill ./usr/share/applications/$app.desktop \
+            ./usr/share/metainfo/$app.metainfo.xml \
+            ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$icon.png; do
+  grep -qxF "$path" "$work/contents" || fail "$path missing from $deb"
+done
+if grep -E 'fake-tv|make-images|keyboard-layout|_test$' "$work/contents"; then
+  fail "development tools in the package"
+fi
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt dependency from shlibdeps"
+
+echo "-- the packaged program, started as the menu starts it"
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+command="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")"
+[ "$command" = telequill ] || fail "Exec=$command"
+home="$work/home"
+mkdir -p "$home"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "(not root: the read-only /usr check is skipped)"
+  exit 0
+fi
+# As installed, the program's folder is read-only: its settings must go to
+# the user's own folder.
+help="$(env -i HOME="$home" PATH="$root/usr/bin:/usr/bin:/bin" unshare -n -m sh -c '
+  mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2" --help' sh \
+  "$root/usr" "$command")"
+expected="Settings file: $home/.config/telequill/Telequill.ini (not created yet)"
+grep -qxF "$expected" <<<"$help" || fail "packaged --help says: $help"
+echo "install and package: ok ($(basename "$deb"))"
