@@ -35,23 +35,24 @@ std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
         return u"no settings file %1"_s.arg(path);
     if (const auto problem = settings.readProblem())
         return problem;
-    if (!identFrame(readPcIdentity(settings)))
+    if (!packetHead(readPcIdentity(settings)))
         return u"the PC address and MAC in %1 are too long to send"_s.arg(path);
     return std::nullopt;
 }
 
 QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const PcIdentity &identity)
 {
+    // The lengths were checked with the arguments and the identity: every
+    // frame can be built. The head is the same for all of them.
+    const QByteArray head = *packetHead(identity);
     QList<SendSequence::Step> steps;
+    steps.reserve(items.size());
     for (const SendItem &item : items) {
-        // The lengths were checked with the command line and the identity:
-        // every packet can be built.
         if (item.kind == SendItem::Kind::Key) {
-            steps.append(
-                {QString::fromLocal8Bit(item.value), *buildKeyPacket(identity, item.value)});
+            steps.append({QString::fromLocal8Bit(item.value), head + *keyCommandFrame(item.value)});
         } else {
             steps.append({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)),
-                *buildTextPacket(identity, item.value)});
+                head + *textCommandFrame(item.value)});
         }
     }
     return steps;
