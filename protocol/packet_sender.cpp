@@ -67,17 +67,19 @@ void PacketSender::start(const QByteArray &packet)
     m_client.setRemoteHost(target.host);
     m_client.setRemotePort(target.port);
     showActivity();
-    // Started first, so the name lookup counts towards the timeout.
-    m_timer.start(target.connectTimeoutMs);
     try {
         m_client.connectToHost(); // may end the attempt before it returns
     } catch (const PortConversionError &) {
-        m_timer.stop();
         m_attempt.reset();
         dropHeld();
         showActivity();
         throw;
     }
+    // connectToHost() never waits, so this is the moment the attempt began,
+    // name lookup included. An attempt already over (a TV on a fast link)
+    // needs no timer at all.
+    if (m_attempt)
+        m_timer.start(target.connectTimeoutMs);
 }
 
 void PacketSender::onConnected()

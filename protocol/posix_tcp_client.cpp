@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 PortConversionError::PortConversionError(const QString &portText)
@@ -141,11 +142,16 @@ void PosixTcpClient::fail(int socketError)
 
 qint64 PosixTcpClient::sendLine(const QByteArray &data, QByteArrayView lineEnd)
 {
-    QByteArray line = data;
-    line.append(lineEnd);
+    // Both pieces in one call, as one line, without copying them together.
+    iovec pieces[2] = {
+        {const_cast<char *>(data.constData()), static_cast<size_t>(data.size())},
+        {const_cast<char *>(lineEnd.data()), static_cast<size_t>(lineEnd.size())},
+    };
+    msghdr line {};
+    line.msg_iov = pieces;
+    line.msg_iovlen = 2;
     // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
-    const ssize_t sent
-        = ::send(m_fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+    const ssize_t sent = ::sendmsg(m_fd, &line, MSG_NOSIGNAL);
     if (sent < 0 && m_events)
         m_events->onError(errno);
     return sent;

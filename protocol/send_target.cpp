@@ -40,9 +40,9 @@ SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetO
 SendTarget SettingsTargetSource::currentTarget() const
 {
     // One look at the file for the three keys: this runs before every packet.
-    const QStringList stored = m_settings.readStrings(TvSection,
-        {{u"RemoteHost"_s, u"192.168.1.33"_s}, {u"RemotePort"_s, u"55000"_s},
-            {u"ConnectTimeout"_s, {}}});
+    static const QList<SettingsFile::KeyDefault> keys {{u"RemoteHost"_s, u"192.168.1.33"_s},
+        {u"RemotePort"_s, u"55000"_s}, {u"ConnectTimeout"_s, {}}};
+    const QStringList stored = m_settings.readStrings(TvSection, keys);
     SendTarget target;
     target.host = m_overrides.host.value_or(stored[0]);
     target.port = m_overrides.port.value_or(stored[1]);

@@ -68,6 +68,7 @@ TEST_F(SendSequenceTest, SendsThatAreOverAtOnceGoStraightOnButNeverFromInsideThe
     makeSequence({"KEY_A", "KEY_B", "KEY_C"});
     sequence->start(); // no event loop needed
     EXPECT_EQ(client.lines.size(), 3);
+    EXPECT_FALSE(timer.running); // nothing left to cut a later attempt short
     EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
     EXPECT_FALSE(client.startedInsideCallback);
 }

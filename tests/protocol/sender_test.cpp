@@ -141,7 +141,7 @@ TEST_F(SenderTest, TheTimeoutCoversTheWholeAttemptAndComesFromTheTarget)
 {
     targets.target.connectTimeoutMs = 1234;
     sender.sendPacket("first");
-    // Running before the client was asked: a name lookup counts towards it.
+    // Running as soon as the attempt waits, name lookup or connect alike.
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.startedMs, 1234);
     timer.fire();
