@@ -6,6 +6,7 @@
 #include "options_dialog.h"
 #include "options_editing.h"
 #include "resource_paths.h"
+#include "send_target.h"
 #include "settings_file.h"
 
 #include <QApplication>
@@ -42,11 +43,7 @@ void showCentred(QWidget &window)
 
 void loadIdentity(MainWindow &mainWindow)
 {
-    SettingsFile &settings = mainWindow.settings();
-    mainWindow.identity.pcAddress
-        = settings.readString(u"Remote_PC"_s, u"RemoteHost"_s, {}).toLocal8Bit();
-    mainWindow.identity.macAddress
-        = settings.readString(u"Remote_PC"_s, u"RemoteMac"_s, {}).toLocal8Bit();
+    mainWindow.identity = readPcIdentity(mainWindow.settings());
 }
 
 bool isFirstRun(MainWindow &mainWindow)

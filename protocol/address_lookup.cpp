@@ -1,7 +1,18 @@
 #include "address_lookup.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netdb.h>
+
+namespace {
+
+bool isDecimal(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
 
 HostPlan planHost(const QString &host)
 {
@@ -22,10 +33,14 @@ std::optional<std::uint16_t> lookUpPort(const QString &port)
 {
     if (port.isEmpty())
         return 0;
-    const QByteArray name = port.toLocal8Bit();
-    // Any protocol, as the services database lists it.
-    if (const servent *service = getservbyname(name.constData(), nullptr))
-        return ntohs(static_cast<std::uint16_t>(service->s_port));
+    // A service name holds at least one letter (RFC 6335), so digits alone
+    // are a number: no need to parse the services database for every packet.
+    if (!isDecimal(port)) {
+        const QByteArray name = port.toLocal8Bit();
+        // Any protocol, as the services database lists it.
+        if (const servent *service = getservbyname(name.constData(), nullptr))
+            return ntohs(static_cast<std::uint16_t>(service->s_port));
+    }
     bool ok = false;
     const int number = port.toInt(&ok, 10);
     if (!ok || number < 0 || number > 65535)

@@ -36,10 +36,10 @@ std::optional<QByteArray> frame(char lead, QByteArrayView appString, const QByte
 std::optional<QByteArray> packet(const PcIdentity &identity,
                                  const std::optional<QByteArray> &command)
 {
-    const auto ident = identFrame(identity);
-    if (!ident || !command)
+    const auto head = packetHead(identity);
+    if (!head || !command)
         return std::nullopt;
-    return *ident + controlFrame() + *command;
+    return *head + *command;
 }
 
 } // namespace
@@ -52,6 +52,14 @@ std::optional<QByteArray> identFrame(const PcIdentity &identity)
         || !appendBase64Field(payload, RemoteDisplayName.toByteArray()))
         return std::nullopt;
     return frame(LeadKey, AppString, payload);
+}
+
+std::optional<QByteArray> packetHead(const PcIdentity &identity)
+{
+    const auto ident = identFrame(identity);
+    if (!ident)
+        return std::nullopt;
+    return *ident + controlFrame();
 }
 
 QByteArray controlFrame()

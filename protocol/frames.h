@@ -33,5 +33,10 @@ QByteArray controlFrame();
 std::optional<QByteArray> keyCommandFrame(const QByteArray &keyCode);
 std::optional<QByteArray> textCommandFrame(const QByteArray &text);
 
+// A packet is its head (identFrame, then controlFrame) and a command frame.
+// The head depends on the identity alone: whoever sends many packets for
+// one identity may build it once.
+std::optional<QByteArray> packetHead(const PcIdentity &identity);
+
 std::optional<QByteArray> buildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode);
 std::optional<QByteArray> buildTextPacket(const PcIdentity &identity, const QByteArray &text);

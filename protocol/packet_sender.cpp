@@ -1,28 +1,34 @@
 #include "packet_sender.h"
 
-#include "settings_file.h"
+#include "send_texts.h"
 
-#include <QTimer>
-
-using namespace Qt::StringLiterals;
+#include <cerrno>
 
 namespace {
 constexpr QByteArrayView LineEnd = "\r\n";
-const QString Section = u"Samsung_TV"_s;
 } // namespace
 
-PacketSender::PacketSender(TcpClient &client, const SettingsFile &settings, SendStatusView &view,
-                           QObject *parent)
+PacketSender::PacketSender(TcpClient &client, AttemptTimer &timer, const SendTargetSource &targets,
+    SendStatusView &view, QObject *parent)
     : QObject(parent)
     , m_client(client)
-    , m_settings(settings)
+    , m_timer(timer)
+    , m_targets(targets)
     , m_view(view)
 {
     m_client.setEvents(this);
+    m_timer.setTimeoutHandler([this] { onTimeout(); });
+    // A zero timer rather than a posted call: it needs no wake-up of the
+    // event loop, which costs as much as a system call per packet.
+    m_startNext.setSingleShot(true);
+    m_startNext.setInterval(0);
+    connect(&m_startNext, &QTimer::timeout, this, &PacketSender::startNextHeld);
 }
 
 PacketSender::~PacketSender()
 {
+    m_timer.stop();
+    m_timer.setTimeoutHandler(nullptr);
     m_client.setEvents(nullptr);
     m_client.disconnectFromHost();
 }
@@ -31,10 +37,11 @@ void PacketSender::sendPacket(const QByteArray &packet)
 {
     if (m_closed)
         return;
-    if (m_busy || !m_held.empty()) {
-        m_held.push_back(packet);
+    if (isBusy() || !m_held.empty()) {
+        hold(packet);
         return;
     }
+    m_notSent = 0;
     start(packet);
 }
 
@@ -44,57 +51,111 @@ void PacketSender::close()
     m_held.clear();
 }
 
+void PacketSender::hold(const QByteArray &packet)
+{
+    if (heldCount() < MaxHeld)
+        m_held.push_back(packet);
+    else
+        ++m_notSent;
+    showActivity();
+}
+
 void PacketSender::start(const QByteArray &packet)
 {
-    // Read anew for every packet, so an edited settings file takes effect.
-    m_host = m_settings.readString(Section, u"RemoteHost"_s, u"192.168.1.33"_s);
-    const QString port = m_settings.readString(Section, u"RemotePort"_s, u"55000"_s);
-    m_client.setRemoteHost(m_host);
-    m_client.setRemotePort(port);
-    m_current = packet;
-    m_busy = true;
+    const SendTarget target = m_targets.currentTarget();
+    m_attempt = Attempt {packet, target.host};
+    m_client.setRemoteHost(target.host);
+    m_client.setRemotePort(target.port);
+    showActivity();
     try {
-        m_client.connectToHost();
+        m_client.connectToHost(); // may end the attempt before it returns
     } catch (const PortConversionError &) {
-        m_client.disconnectFromHost();
-        m_busy = false;
-        scheduleNextHeld();
+        m_attempt.reset();
+        dropHeld();
+        showActivity();
         throw;
     }
+    // connectToHost() never waits, so this is the moment the attempt began,
+    // name lookup included. An attempt already over (a TV on a fast link)
+    // needs no timer at all.
+    if (m_attempt)
+        m_timer.start(target.connectTimeoutMs);
 }
 
 void PacketSender::onConnected()
 {
-    m_view.setConnectionText(m_host + u"    Baglandı"_s);
+    if (m_attempt)
+        m_view.setConnectionText(SendTexts::connected(m_attempt->host), {});
 }
 
+// Only an attempt's first error is shown and rung: what follows it (a
+// shutdown after a failed send, a close) is its echo, not a new failure.
 void PacketSender::onError(int socketError)
 {
-    m_view.setConnectionText(m_host + u"   hata_"_s + QString::number(socketError));
+    if (!m_attempt || m_attempt->firstError != 0)
+        return;
+    m_attempt->firstError = socketError;
+    m_view.setConnectionText(SendTexts::connectError(m_attempt->host, socketError),
+        SendTexts::errorDescription(socketError));
     m_view.beep();
 }
 
 void PacketSender::onConnectDone(bool connected)
 {
-    const bool sent = connected && m_client.sendLine(m_current, LineEnd) >= 0;
-    m_view.setOutcomeText(sent ? u"Key Code Send Ok"_s : u"Key Code Send Error"_s);
+    if (!m_attempt)
+        return;
+    m_timer.stop();
+    finish(connected && m_client.sendLine(m_attempt->packet, LineEnd) >= 0);
+}
+
+void PacketSender::onTimeout()
+{
+    if (!m_attempt)
+        return;
+    onError(ETIMEDOUT);
+    finish(false); // its disconnect abandons the lookup or the connect
+}
+
+void PacketSender::finish(bool sent)
+{
+    m_timer.stop();
+    m_view.setOutcomeText(sent ? SendTexts::sendOk() : SendTexts::sendError());
     m_client.disconnectFromHost();
-    m_current.clear();
-    m_busy = false;
-    Q_EMIT packetDone(sent);
+    if (!sent)
+        dropHeld();
+    const PacketResult result {sent, m_attempt->host, m_attempt->firstError};
+    // Still busy while it is told: a packet asked for now is held, so no
+    // attempt ever starts inside the client's own call.
+    Q_EMIT packetDone(result);
+    m_attempt.reset();
+    showActivity();
     scheduleNextHeld();
+}
+
+void PacketSender::dropHeld()
+{
+    m_notSent += heldCount();
+    m_held.clear();
+}
+
+void PacketSender::showActivity()
+{
+    const Activity now {isBusy() || !m_held.empty(), heldCount(), m_notSent};
+    if (now == m_shownActivity)
+        return;
+    m_shownActivity = now;
+    m_view.setActivityText(SendTexts::activity(now.sending, now.held, now.notSent));
 }
 
 void PacketSender::scheduleNextHeld()
 {
-    // Never from inside the client's callbacks: the next send starts afresh.
     if (!m_held.empty() && !m_closed)
-        QTimer::singleShot(0, this, &PacketSender::startNextHeld);
+        m_startNext.start();
 }
 
 void PacketSender::startNextHeld()
 {
-    if (m_busy || m_closed || m_held.empty())
+    if (isBusy() || m_closed || m_held.empty())
         return;
     const QByteArray packet = m_held.front();
     m_held.pop_front();

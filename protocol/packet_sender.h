@@ -1,53 +1,90 @@
 #pragma once
 
+#include "attempt_timer.h"
 #include "send_status.h"
+#include "send_target.h"
 #include "tcp_client.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <deque>
+#include <optional>
 
-class SettingsFile;
+// How one packet's send ended.
+struct PacketResult {
+    bool sent = false;
+    QString host; // as the settings gave it, not the resolved address
+    int errorCode = 0; // the attempt's first error (errno), 0 when none
+};
 
 // Delivers packets to the TV, one short connection each, strictly one at a
-// time: a packet that arrives while a send is under way is held and sent
-// after it, in order, from the event loop.
+// time. A packet asked for while an attempt is under way is held and sent
+// after it, in order, from the event loop, if the attempt succeeded; when an
+// attempt fails, the packets held behind it are dropped, because they were
+// meant for a TV that did not answer. Every attempt ends within the target's
+// connect timeout.
 class PacketSender final : public QObject, private TcpClientEvents {
     Q_OBJECT
 
 public:
-    PacketSender(TcpClient &client, const SettingsFile &settings, SendStatusView &view,
-                 QObject *parent = nullptr);
+    // Clicks a user can make while one attempt waits; more are not worth
+    // sending late, so they are dropped at once.
+    static constexpr qsizetype MaxHeld = 64;
+
+    PacketSender(TcpClient &client, AttemptTimer &timer, const SendTargetSource &targets,
+        SendStatusView &view, QObject *parent = nullptr);
     ~PacketSender() override;
 
     // Throws PortConversionError when it starts at once and the port text is
-    // bad; the status texts are left alone then.
+    // bad; the outcome and connection texts are left alone then.
     void sendPacket(const QByteArray &packet);
     // Drops held packets; nothing starts after this.
     void close();
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_attempt.has_value(); }
     qsizetype heldCount() const { return static_cast<qsizetype>(m_held.size()); }
 
 Q_SIGNALS:
-    void packetDone(bool sent);
+    // A packet asked for from here is held and sent from the event loop.
+    void packetDone(const PacketResult &result);
 
 private:
+    // What the activity text was made from, so it is made only on a change.
+    struct Activity {
+        bool sending = false;
+        qsizetype held = 0;
+        qsizetype notSent = 0;
+        friend bool operator==(const Activity &, const Activity &) = default;
+    };
+    struct Attempt {
+        QByteArray packet;
+        QString host;
+        int firstError = 0;
+    };
+
     void start(const QByteArray &packet);
-    void startNextHeld();
+    void hold(const QByteArray &packet);
+    void finish(bool sent);
+    void onTimeout();
+    void dropHeld();
+    void showActivity();
     void scheduleNextHeld();
+    void startNextHeld();
     void onConnected() override;
     void onError(int socketError) override;
     void onConnectDone(bool connected) override;
 
     TcpClient &m_client;
-    const SettingsFile &m_settings;
+    AttemptTimer &m_timer;
+    const SendTargetSource &m_targets;
     SendStatusView &m_view;
+    std::optional<Attempt> m_attempt;
     std::deque<QByteArray> m_held;
-    QByteArray m_current;
-    QString m_host;
-    bool m_busy = false;
+    qsizetype m_notSent = 0; // since the sender was last idle
+    Activity m_shownActivity;
+    QTimer m_startNext;
     bool m_closed = false;
 };

@@ -2,14 +2,12 @@
 
 #include "address_lookup.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QSocketNotifier>
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 PortConversionError::PortConversionError(const QString &portText)
@@ -22,6 +20,7 @@ PortConversionError::PortConversionError(const QString &portText)
 PosixTcpClient::PosixTcpClient(QObject *parent)
     : QObject(parent)
 {
+    connect(&m_writable, &QSocketNotifier::activated, this, &PosixTcpClient::onWritable);
 }
 
 PosixTcpClient::~PosixTcpClient()
@@ -47,17 +46,16 @@ void PosixTcpClient::setRemotePort(const QString &port)
 void PosixTcpClient::connectToHost()
 {
     disconnectFromHost();
+    // Before the socket exists, so a bad port reports nothing but itself.
+    const auto port = lookUpPort(m_port);
+    if (!port)
+        throw PortConversionError(m_port);
+    m_portNumber = *port;
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
         fail(errno);
         return;
     }
-    const auto port = lookUpPort(m_port);
-    if (!port) {
-        closeSocket();
-        throw PortConversionError(m_port);
-    }
-    m_portNumber = *port;
 
     const HostPlan plan = planHost(m_host);
     switch (plan.kind) {
@@ -68,26 +66,22 @@ void PosixTcpClient::connectToHost()
         connectTo(plan.address);
         return;
     case HostKind::Name:
-        m_lookupId = QHostInfo::lookupHost(m_host, this, &PosixTcpClient::onLookedUp);
+        m_lookup.start(m_host, [this](Ipv4Result address) { onLookedUp(address); });
         return;
     }
 }
 
-void PosixTcpClient::onLookedUp(const QHostInfo &info)
+void PosixTcpClient::onLookedUp(Ipv4Result address)
 {
-    m_lookupId = -1;
-    for (const QHostAddress &address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            connectTo(htonl(address.toIPv4Address()));
-            return;
-        }
-    }
-    fail(NoAddressError);
+    if (address)
+        connectTo(*address);
+    else
+        fail(NoAddressError);
 }
 
 void PosixTcpClient::connectTo(std::uint32_t address)
 {
-    sockaddr_in peer{};
+    sockaddr_in peer {};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(m_portNumber);
     peer.sin_addr.s_addr = address;
@@ -99,18 +93,30 @@ void PosixTcpClient::connectTo(std::uint32_t address)
         fail(errno);
         return;
     }
-    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
-    connect(m_writable, &QSocketNotifier::activated, this, &PosixTcpClient::onWritable);
+    // On loopback or a fast LAN the handshake is often over already: one
+    // look now saves a trip through the event loop and the notifier.
+    pollfd ready {m_fd, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) == 1) {
+        finishConnect(ready.revents == POLLOUT ? 0 : pendingError());
+        return;
+    }
+    m_writable.setSocket(m_fd);
+    m_writable.setEnabled(true);
 }
 
 void PosixTcpClient::onWritable()
 {
-    m_writable->setEnabled(false);
+    m_writable.setEnabled(false);
+    finishConnect(pendingError());
+}
+
+int PosixTcpClient::pendingError() const
+{
     int socketError = 0;
     socklen_t length = sizeof socketError;
     if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0)
-        socketError = errno;
-    finishConnect(socketError);
+        return errno;
+    return socketError;
 }
 
 void PosixTcpClient::finishConnect(int socketError)
@@ -136,10 +142,16 @@ void PosixTcpClient::fail(int socketError)
 
 qint64 PosixTcpClient::sendLine(const QByteArray &data, QByteArrayView lineEnd)
 {
-    QByteArray line = data;
-    line.append(lineEnd);
+    // Both pieces in one call, as one line, without copying them together.
+    iovec pieces[2] = {
+        {const_cast<char *>(data.constData()), static_cast<size_t>(data.size())},
+        {const_cast<char *>(lineEnd.data()), static_cast<size_t>(lineEnd.size())},
+    };
+    msghdr line {};
+    line.msg_iov = pieces;
+    line.msg_iovlen = 2;
     // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
-    const ssize_t sent = ::send(m_fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+    const ssize_t sent = ::sendmsg(m_fd, &line, MSG_NOSIGNAL);
     if (sent < 0 && m_events)
         m_events->onError(errno);
     return sent;
@@ -147,10 +159,7 @@ qint64 PosixTcpClient::sendLine(const QByteArray &data, QByteArrayView lineEnd)
 
 void PosixTcpClient::disconnectFromHost()
 {
-    if (m_lookupId >= 0) {
-        QHostInfo::abortHostLookup(m_lookupId);
-        m_lookupId = -1;
-    }
+    m_lookup.abandon();
     if (m_connected) {
         m_connected = false;
         if (::shutdown(m_fd, SHUT_RDWR) != 0 && m_events)
@@ -161,16 +170,12 @@ void PosixTcpClient::disconnectFromHost()
 
 void PosixTcpClient::closeSocket()
 {
-    if (m_writable) {
-        // May run inside the notifier's own signal: let the loop delete it.
-        m_writable->setEnabled(false);
-        m_writable->deleteLater();
-        m_writable = nullptr;
-    }
+    // Before the close: the notifier must never watch a number the system
+    // may hand out again.
+    m_writable.setEnabled(false);
     if (m_fd < 0)
         return;
-    const int fd = m_fd;
-    m_fd = -1;
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0 && m_events)
         m_events->onError(errno);
 }

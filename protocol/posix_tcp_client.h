@@ -1,17 +1,18 @@
 #pragma once
 
+#include "name_lookup.h"
 #include "tcp_client.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <cstdint>
 
-class QHostInfo;
-class QSocketNotifier;
-
 // TCP client over a non-blocking POSIX socket, driven by the Qt event loop:
-// name lookups run through QHostInfo and the connect completes through a
-// socket notifier, so the window keeps painting while a TV is slow to answer.
+// names are looked up off the event loop's thread and the connect completes
+// through a socket notifier, so the window keeps painting while a TV is slow
+// to answer. Giving up on a slow attempt is the caller's decision: it calls
+// disconnectFromHost(), after which nothing of that attempt is reported.
 class PosixTcpClient final : public QObject, public TcpClient {
     Q_OBJECT
 
@@ -26,13 +27,12 @@ public:
     qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) override;
     void disconnectFromHost() override;
 
-    // Reported when a host text gives no usable address.
-    static constexpr int NoAddressError = 99; // EADDRNOTAVAIL
-
 private:
-    void onLookedUp(const QHostInfo &info);
+    void onLookedUp(Ipv4Result address);
     void connectTo(std::uint32_t address);
     void onWritable();
+    // The connect's outcome once the socket is writable: 0 or an errno.
+    int pendingError() const;
     void finishConnect(int socketError);
     void fail(int socketError);
     void closeSocket();
@@ -42,7 +42,9 @@ private:
     QString m_port = QStringLiteral("55000");
     std::uint16_t m_portNumber = 0;
     int m_fd = -1;
-    int m_lookupId = -1;
     bool m_connected = false;
-    QSocketNotifier *m_writable = nullptr;
+    // One notifier for every socket: making one per packet cost more than
+    // the connect itself on loopback.
+    QSocketNotifier m_writable {QSocketNotifier::Write};
+    NameLookup m_lookup;
 };

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cerrno>
 #include <stdexcept>
 
 // The port text is neither a service name nor a number in 0..65535. It is
@@ -12,6 +13,10 @@ class PortConversionError : public std::runtime_error {
 public:
     explicit PortConversionError(const QString &portText);
 };
+
+// Reported when a host text gives no usable address: empty, a malformed
+// dotted quad, or a name the resolver does not know.
+inline constexpr int NoAddressError = EADDRNOTAVAIL; // 99
 
 // What a TCP client reports while it works. Calls may come from inside
 // connectToHost() itself (an immediate failure) or later from the event loop.

@@ -62,14 +62,15 @@ SettingsWriteError::SettingsWriteError(const QString &message)
 
 SettingsFile::SettingsFile(QString fullPath, qint64 racyWindowNs)
     : m_path(std::move(fullPath))
+    , m_encodedPath(QFile::encodeName(m_path))
     , m_racyWindowNs(racyWindowNs)
 {
 }
 
-SettingsFile::FileIdentity SettingsFile::identityOf(const QString &path)
+SettingsFile::FileIdentity SettingsFile::identityOf(const QByteArray &encodedPath)
 {
     struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encodedPath.constData(), &info) != 0)
         return {};
     return {true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
         nanoseconds(info.st_ctim)};
@@ -81,13 +82,14 @@ SettingsFile::FileIdentity SettingsFile::identityOf(const QString &path)
 // file's last change are therefore never trusted for a later read.
 const std::optional<QByteArray> &SettingsFile::currentBytes() const
 {
-    const FileIdentity identity = identityOf(m_path);
+    const FileIdentity identity = identityOf(m_encodedPath);
     const bool trusted = m_cachedIdentity && *m_cachedIdentity == identity
         && m_cachedAtNs - identity.changedNs > m_racyWindowNs;
     if (!trusted) {
         m_cachedAtNs = nowNs();
         m_cachedBytes = identity.exists ? readAll(m_path) : std::nullopt;
         m_cachedIdentity = identity;
+        m_lastRead.reset();
     }
     return m_cachedBytes;
 }
@@ -95,13 +97,26 @@ const std::optional<QByteArray> &SettingsFile::currentBytes() const
 QString SettingsFile::readString(
     const QString &section, const QString &key, const QString &defaultValue) const
 {
+    return readStrings(section, {{key, defaultValue}}).front();
+}
+
+QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDefault> &keys) const
+{
     const auto &file = currentBytes();
-    if (!file)
-        return defaultValue;
-    const auto value = ini::readValue(*file, section.toLocal8Bit(), key.toLocal8Bit());
-    if (!value)
-        return defaultValue;
-    return QString::fromLocal8Bit(*value).left(MaxValueLength);
+    // The same keys again from the same bytes (the sender asks before every
+    // packet): parsing and converting them again would give the same answer.
+    if (m_lastRead && m_lastRead->section == section && m_lastRead->keys == keys)
+        return m_lastRead->values;
+    const QByteArray sectionName = section.toLocal8Bit();
+    QStringList values;
+    values.reserve(keys.size());
+    for (const KeyDefault &key : keys) {
+        const auto value
+            = file ? ini::readValue(*file, sectionName, key.key.toLocal8Bit()) : std::nullopt;
+        values << (value ? QString::fromLocal8Bit(*value).left(MaxValueLength) : key.defaultValue);
+    }
+    m_lastRead = StringsRead {section, keys, values};
+    return values;
 }
 
 std::optional<QString> SettingsFile::readProblem() const

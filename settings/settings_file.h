@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,14 @@ public:
     // missing or unreadable file gives the default.
     QString readString(
         const QString &section, const QString &key, const QString &defaultValue) const;
+    // Several keys of one section, each with its default, from one look at
+    // the file; what the sender reads before every packet.
+    struct KeyDefault {
+        QString key;
+        QString defaultValue;
+        friend bool operator==(const KeyDefault &, const KeyDefault &) = default;
+    };
+    QStringList readStrings(const QString &section, const QList<KeyDefault> &keys) const;
 
     // "Unable to read <path>: <reason>" when something is at the path but
     // cannot be read (no permission, a folder); nothing when the file is
@@ -67,12 +76,21 @@ private:
         friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
     };
 
-    static FileIdentity identityOf(const QString &path);
+    // The last readStrings() answer, kept as long as the bytes it came from.
+    struct StringsRead {
+        QString section;
+        QList<KeyDefault> keys;
+        QStringList values;
+    };
+
+    static FileIdentity identityOf(const QByteArray &encodedPath);
     const std::optional<QByteArray> &currentBytes() const;
 
     QString m_path;
+    QByteArray m_encodedPath;
     qint64 m_racyWindowNs;
     mutable std::optional<FileIdentity> m_cachedIdentity;
     mutable std::optional<QByteArray> m_cachedBytes;
     mutable qint64 m_cachedAtNs = 0;
+    mutable std::optional<StringsRead> m_lastRead;
 };

@@ -3,13 +3,13 @@
 #include "key_codes.h"
 #include "packet_sender.h"
 #include "picture_button.h"
-#include "posix_tcp_client.h"
 #include "resource_paths.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "status_panels.h"
 #include "telequill_version.h"
 #include "virtual_keyboard.h"
+#include "wired_sender.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,18 +247,21 @@ void MainWindow::openSettings(const QString &settingsPath)
 
 void MainWindow::createSender()
 {
-    m_tcpClient = std::make_unique<PosixTcpClient>();
     SendStatusView &view = *this;
-    m_sender = std::make_unique<PacketSender>(*m_tcpClient, *m_settings, view);
+    m_sender = std::make_unique<WiredSender>(*m_settings, view);
+}
+
+PacketSender &MainWindow::packetSender()
+{
+    return m_sender->sender();
 }
 
 void MainWindow::shutDown()
 {
     if (!m_sender)
         return;
-    m_sender->close();
+    m_sender->sender().close();
     m_sender.reset();
-    m_tcpClient.reset();
     m_settings.reset();
 }
 
@@ -295,7 +298,7 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
 void MainWindow::sendPacket(const QByteArray &packet)
 {
     if (m_sender)
-        m_sender->sendPacket(packet);
+        m_sender->sender().sendPacket(packet);
 }
 
 void MainWindow::reportErrors(const std::function<void()> &handler)
@@ -312,9 +315,15 @@ void MainWindow::setOutcomeText(const QString &text)
     statusBar->setPanelText(0, text);
 }
 
-void MainWindow::setConnectionText(const QString &text)
+void MainWindow::setConnectionText(const QString &text, const QString &errorDescription)
 {
     statusBar->setPanelText(1, text);
+    statusBar->setPanelToolTip(1, errorDescription);
+}
+
+void MainWindow::setActivityText(const QString &text)
+{
+    statusBar->setPanelText(2, text);
 }
 
 void MainWindow::beep()

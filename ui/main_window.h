@@ -13,11 +13,11 @@
 
 class PacketSender;
 class PictureButton;
-class PosixTcpClient;
 class QLineEdit;
 class SettingsFile;
 class StatusPanels;
 class VirtualKeyboard;
+class WiredSender;
 
 // The program's only working window: picture buttons for TV keys, a text
 // field with its Sender button, the keyboard panel and the status bar.
@@ -38,7 +38,7 @@ public:
     void sendPacket(const QByteArray &packet);
 
     SettingsFile &settings() { return *m_settings; }
-    PacketSender &packetSender() { return *m_sender; }
+    PacketSender &packetSender();
     QLineEdit *textField = nullptr;
     QWidget *mainPanel = nullptr; // the raised panel over the client area
     QWidget *keyboardPanel = nullptr;
@@ -84,13 +84,13 @@ private:
     void reportErrors(const std::function<void()> &handler);
 
     void setOutcomeText(const QString &text) override;
-    void setConnectionText(const QString &text) override;
+    void setConnectionText(const QString &text, const QString &errorDescription) override;
+    void setActivityText(const QString &text) override;
     void beep() override;
     void showError(const QString &message) override;
 
     std::unique_ptr<SettingsFile> m_settings;
-    std::unique_ptr<PosixTcpClient> m_tcpClient;
-    std::unique_ptr<PacketSender> m_sender;
+    std::unique_ptr<WiredSender> m_sender;
     bool m_shownOnce = false;
 };
 

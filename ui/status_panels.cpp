@@ -28,6 +28,16 @@ QString StatusPanels::panelText(int index) const
     return m_panels.at(static_cast<size_t>(index))->text();
 }
 
+void StatusPanels::setPanelToolTip(int index, const QString &toolTip)
+{
+    m_panels.at(static_cast<size_t>(index))->setToolTip(toolTip);
+}
+
+QString StatusPanels::panelToolTip(int index) const
+{
+    return m_panels.at(static_cast<size_t>(index))->toolTip();
+}
+
 void StatusPanels::resizeEvent(QResizeEvent *)
 {
     int x = 0;

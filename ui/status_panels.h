@@ -16,6 +16,8 @@ public:
 
     void setPanelText(int index, const QString &text);
     QString panelText(int index) const;
+    void setPanelToolTip(int index, const QString &toolTip);
+    QString panelToolTip(int index) const;
 
     static constexpr int PanelCount = 4;
 

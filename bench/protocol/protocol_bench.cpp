@@ -1,26 +1,32 @@
-// Cost of building a packet, and of one sendPacket to a loopback listener
-// next to a bare blocking connect-send-close loop; the ratio of the two is
-// what the event-driven sender costs over plain sockets.
+// Cost of building a packet, and of one sendPacket to a loopback sink next to
+// the bare blocking connect-send-close floor. The sink is a forked process,
+// so it never competes with the sender for this process's threads, and the
+// two are measured in alternating batches whose medians are compared: on a
+// shared, noisy machine only a ratio taken in one run means anything.
 #include "frames.h"
 #include "packet_sender.h"
-#include "posix_tcp_client.h"
 #include "settings_file.h"
+#include "wired_sender.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <atomic>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <map>
+#include <vector>
+
+#include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <string>
+#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -28,61 +34,137 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Sample identity: bytes inside packets only.
-const PcIdentity Identity{"192.168.1.34", "00-11-22-33-44-55"};
+const PcIdentity Identity {"192.168.1.34", "00-11-22-33-44-55"};
 
-// Accepts connections on 127.0.0.1 and reads each to EOF, like a TV would.
-class DrainingListener {
+// A process that accepts connections on 127.0.0.1 and reads each to EOF,
+// like a TV would. Forked before Qt starts any thread.
+class SinkProcess {
 public:
-    DrainingListener()
+    SinkProcess()
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length);
-        ::listen(m_fd, 128);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_address.sin_family = AF_INET;
+        m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof m_address;
+        if (::bind(listener, address(), length) != 0 || ::listen(listener, 4096) != 0)
+            std::perror("sink: bind");
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&m_address), &length);
+        m_pid = ::fork();
+        if (m_pid == 0)
+            serve(listener);
+        ::close(listener);
     }
-    ~DrainingListener()
+    ~SinkProcess()
     {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_fd);
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
     }
-    std::uint16_t port() const { return m_port; }
+    const sockaddr *address() const { return reinterpret_cast<const sockaddr *>(&m_address); }
+    quint16 port() const { return ntohs(m_address.sin_port); }
 
 private:
-    void serve()
+    [[noreturn]] static void serve(int listener)
     {
-        while (!m_stop) {
-            pollfd ready{m_fd, POLLIN, 0};
-            if (::poll(&ready, 1, 50) <= 0)
-                continue;
-            const int peer = ::accept(m_fd, nullptr, nullptr);
-            char buffer[512];
-            while (peer >= 0 && ::read(peer, buffer, sizeof buffer) > 0) {
-            }
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives the benchmark
+        std::array<char, 4096> buffer {};
+        for (;;) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            while (peer >= 0 && ::read(peer, buffer.data(), buffer.size()) > 0) { }
             if (peer >= 0)
                 ::close(peer);
         }
     }
 
-    int m_fd = -1;
-    std::uint16_t m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    sockaddr_in m_address {};
+    pid_t m_pid = -1;
 };
+
+SinkProcess *sink = nullptr;
 
 class SilentView final : public SendStatusView {
 public:
     void setOutcomeText(const QString &) override { }
-    void setConnectionText(const QString &) override { }
+    void setConnectionText(const QString &, const QString &) override { }
+    void setActivityText(const QString &) override { }
     void beep() override { }
     void showError(const QString &) override { }
 };
+
+// The program's sender on a settings file that points at the sink.
+class SenderRig {
+public:
+    SenderRig()
+    {
+        m_settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
+        m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(sink->port()));
+        // A file changed within the last two seconds is read again at every
+        // send (see SettingsFile); a user's file is older than that.
+        QThread::msleep(2100);
+    }
+
+    // Sends n packets one after another, each once the one before it is
+    // done, as the command-line sender does; false when one failed. A send
+    // that completes inside sendPacket() needs no trip through the loop.
+    bool sendBatch(int n)
+    {
+        bool allSent = true;
+        bool done = false;
+        QEventLoop loop;
+        PacketSender &sender = m_wired.sender();
+        const auto onDone = QObject::connect(
+            &sender, &PacketSender::packetDone, &loop, [&](const PacketResult &result) {
+                allSent = allSent && result.sent;
+                done = true;
+                loop.quit();
+            });
+        for (int i = 0; i < n; ++i) {
+            done = false;
+            sender.sendPacket(m_packet);
+            if (!done)
+                loop.exec();
+        }
+        QObject::disconnect(onDone);
+        return allSent;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
+    SilentView m_view;
+    WiredSender m_wired {m_settings, m_view};
+    QByteArray m_packet = *buildKeyPacket(Identity, "KEY_VOLUP");
+};
+
+// The floor: what the system calls alone cost.
+bool bareBatch(int n)
+{
+    const QByteArray line = *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
+    bool allSent = true;
+    for (int i = 0; i < n; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        allSent = allSent && ::connect(fd, sink->address(), sizeof(sockaddr_in)) == 0
+            && ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL)
+                == line.size();
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+    return allSent;
+}
+
+template <typename Batch> double microsecondsPerPacket(Batch batch, int n, bool &ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = batch(n) && ok;
+    const std::chrono::duration<double, std::micro> spent
+        = std::chrono::steady_clock::now() - start;
+    return spent.count() / n;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void BM_BuildKeyPacket(benchmark::State &state)
 {
@@ -99,76 +181,44 @@ void BM_BuildTextPacket(benchmark::State &state)
 }
 BENCHMARK(BM_BuildTextPacket);
 
-void BM_SendPacketLoopback(benchmark::State &state)
+// Batches of the sender and of the floor, alternating; the medians and
+// their ratio are reported as counters (microseconds per packet).
+void BM_SendPacketOverBareFloor(benchmark::State &state)
 {
-    DrainingListener tv;
-    QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
-    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(tv.port()));
-    SilentView view;
-    PosixTcpClient client;
-    PacketSender sender(client, settings, view);
-    const QByteArray packet = *buildKeyPacket(Identity, "KEY_VOLUP");
-    QEventLoop loop;
-    QObject::connect(&sender, &PacketSender::packetDone, &loop, [&](bool sent) {
-        if (!sent)
-            state.SkipWithError("send failed");
-        loop.quit();
-    });
+    constexpr int Rounds = 11;
+    const int batchSize = static_cast<int>(state.range(0));
+    SenderRig rig;
+    std::vector<double> sender;
+    std::vector<double> floor;
+    bool ok = true;
     for (auto _ : state) {
-        sender.sendPacket(packet);
-        if (sender.isBusy())
-            loop.exec();
+        rig.sendBatch(batchSize); // warm-up: caches, the sink's first accept
+        bareBatch(batchSize);
+        for (int round = 0; round < Rounds; ++round) {
+            floor.push_back(microsecondsPerPacket(bareBatch, batchSize, ok));
+            sender.push_back(
+                microsecondsPerPacket([&](int n) { return rig.sendBatch(n); }, batchSize, ok));
+        }
     }
+    if (!ok)
+        state.SkipWithError("a send failed");
+    state.counters["floor_us"] = median(floor);
+    state.counters["send_us"] = median(sender);
+    state.counters["ratio"] = median(sender) / median(floor);
+    std::printf("sendPacket / bare connect-send-close per packet: %.2f (%.1f us / %.1f us)\n",
+        median(sender) / median(floor), median(sender), median(floor));
 }
-BENCHMARK(BM_SendPacketLoopback)->UseRealTime();
-
-void BM_BareConnectSendClose(benchmark::State &state)
-{
-    DrainingListener tv;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(tv.port());
-    const QByteArray line = *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
-    for (auto _ : state) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) < 0)
-            state.SkipWithError("bare send failed");
-        ::shutdown(fd, SHUT_RDWR);
-        ::close(fd);
-    }
-}
-BENCHMARK(BM_BareConnectSendClose)->UseRealTime();
-
-// Keeps each run's time per iteration, to print the ratio at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerIteration;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_SendPacketOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    SinkProcess sinkProcess; // before Qt starts threads: fork copies only this one
+    sink = &sinkProcess;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto sender = reporter.nsPerIteration.find("BM_SendPacketLoopback/real_time");
-    const auto bare = reporter.nsPerIteration.find("BM_BareConnectSendClose/real_time");
-    if (sender != reporter.nsPerIteration.end() && bare != reporter.nsPerIteration.end())
-        std::printf("sendPacket / bare connect-send-close per packet: %.2f\n",
-            sender->second / bare->second);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

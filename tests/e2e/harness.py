@@ -31,14 +31,15 @@ def unique_name(tag):
 
 # --- prerequisites -----------------------------------------------------------
 
-def missing_prerequisite():
+def missing_prerequisite(needs_display=True):
     """Why these tests cannot run here, or None."""
     if os.geteuid() != 0:
         return "not root (network namespaces need it)"
-    for tool in ("ip", "unshare", "mount", "hostname", "Xvfb", "xdotool"):
+    tools = ("ip", "unshare", "mount", "hostname") + (("Xvfb", "xdotool") if needs_display else ())
+    for tool in tools:
         if shutil.which(tool) is None:
             return f"{tool} is not installed"
-    if not x11.available():
+    if needs_display and not x11.available():
         return "libX11 is missing"
     try:
         with NetNamespace("probe"):
@@ -48,12 +49,13 @@ def missing_prerequisite():
     return None
 
 
-def main():
-    """Entry of a test file: test.py TELEQUILL FAKE_TV [unittest options]."""
+def main(needs_display=True):
+    """Entry of a test file: test.py PROGRAM FAKE_TV [unittest options], where
+    PROGRAM is telequill (or telequill-send for tests without a display)."""
     if len(sys.argv) < 3:
-        sys.exit(f"usage: {sys.argv[0]} TELEQUILL FAKE_TV [unittest options]")
+        sys.exit(f"usage: {sys.argv[0]} PROGRAM FAKE_TV [unittest options]")
     Binaries.telequill, Binaries.fake_tv = sys.argv[1], sys.argv[2]
-    reason = missing_prerequisite()
+    reason = missing_prerequisite(needs_display)
     if reason:
         print(f"skipped: {reason}")
         sys.exit(SKIP_EXIT_CODE)
@@ -106,26 +108,31 @@ def link_namespaces(first, first_cidr, first_mac, second, second_cidr):
 # --- fake TV -----------------------------------------------------------------
 
 class FakeTv:
-    """The fake TV inside a namespace; its report lines arrive in a queue."""
+    """The fake TV inside a namespace; its report lines arrive in a queue.
 
-    def __init__(self, namespace, host, port=0):
+    With reset=True it refuses every connection instead, like a TV whose
+    remote-control service is down."""
+
+    def __init__(self, namespace, host, port=0, reset=False):
         self.namespace = namespace
         self.host = host
         self.port = port
+        self.reset = reset
         self.process = None
         self.reader = None
         self.lines = queue.Queue()
 
     def __enter__(self):
+        mode = ["--reset"] if self.reset else []
         self.process = subprocess.Popen(
             self.namespace.exec_argv([Binaries.fake_tv, "--host", self.host,
-                                      "--port", str(self.port)]),
+                                      "--port", str(self.port), *mode]),
             env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         try:
             first = self.next_line("the fake TV to listen")
-            prefix = f"listening {self.host}:"
+            prefix = f"{'resetting' if self.reset else 'listening'} {self.host}:"
             if not first.startswith(prefix):
                 raise AssertionError(f"fake TV did not start: {first!r}")
             self.port = int(first[len(prefix):])
@@ -200,6 +207,7 @@ def packet_line(kind, value, pc, mac):
 _PRIVATE_SETUP = """set -e
 if [ -n "$TQ_HOSTNAME" ]; then hostname "$TQ_HOSTNAME"; fi
 if [ -n "$TQ_HOSTS_FILE" ]; then mount --bind "$TQ_HOSTS_FILE" /etc/hosts; fi
+if [ -n "$TQ_RESOLV_CONF" ]; then mount --bind "$TQ_RESOLV_CONF" /etc/resolv.conf; fi
 if [ -n "$TQ_READ_ONLY_DIR" ]; then
   mount --bind "$TQ_READ_ONLY_DIR" "$TQ_READ_ONLY_DIR"
   mount -o remount,bind,ro "$TQ_READ_ONLY_DIR"
@@ -240,12 +248,13 @@ class Program:
             return ini.read()
 
     def start(self, namespace, display, hostname="", hosts_file="", read_only=False,
-              extra_env=None):
+              resolv_conf="", extra_env=None):
         env = dict(os.environ, **(extra_env or {}), DISPLAY=display,
                    XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
-                   TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "")
+                   TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",
+                   TQ_RESOLV_CONF=resolv_conf)
         env.pop("QT_QPA_PLATFORM", None)
         argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary]
         with open(self.log_path, "wb") as log:
@@ -315,8 +324,8 @@ class E2eTestCase(unittest.TestCase):
     def namespace(self, tag):
         return self.enterContext(NetNamespace(tag))
 
-    def fake_tv(self, namespace, host, port=0):
-        return self.enterContext(FakeTv(namespace, host, port))
+    def fake_tv(self, namespace, host, port=0, reset=False):
+        return self.enterContext(FakeTv(namespace, host, port, reset))
 
     def program(self):
         return self.enterContext(Program(self.workdir))

@@ -22,15 +22,17 @@ constexpr int MaxWaits = 4;
 
 class FakeTvLoopback : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start({}, u"listening"_s); }
+
+    void start(const QStringList &mode, const QString &firstWord)
     {
         m_tv.setProgram(QStringLiteral(TELEQUILL_FAKE_TV));
-        m_tv.setArguments({u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s});
+        m_tv.setArguments(QStringList {u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s} + mode);
         m_tv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_tv.start();
         ASSERT_TRUE(m_tv.waitForStarted(WaitMs));
         const QByteArray first = readLine();
-        const auto match = QRegularExpression(u"^listening 127\\.0\\.0\\.1:(\\d+)$"_s)
+        const auto match = QRegularExpression(u"^"_s + firstWord + u" 127\\.0\\.0\\.1:(\\d+)$"_s)
                                .match(QString::fromLatin1(first));
         ASSERT_TRUE(match.hasMatch()) << first.toStdString();
         m_port = match.captured(1).toUShort();
@@ -83,6 +85,25 @@ TEST_F(FakeTvLoopback, ReportsEachConnectionOnItsOwnLineInOrder)
     EXPECT_EQ(readLine().toStdString(),
               "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D 0x0A)");
     EXPECT_EQ(readLine().toStdString(), "error: connection sent more than 65536 bytes");
+}
+
+// A TV whose remote service is down: every attempt is refused, none stands.
+class FakeTvResetting : public FakeTvLoopback {
+protected:
+    void SetUp() override { start({u"--reset"_s}, u"resetting"_s); }
+};
+
+TEST_F(FakeTvResetting, RefusesEveryConnection)
+{
+    for (int i = 0; i < 2; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
+        EXPECT_FALSE(socket.waitForConnected(WaitMs));
+        EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+    m_tv.terminate();
+    ASSERT_TRUE(m_tv.waitForFinished(WaitMs));
+    EXPECT_EQ(m_tv.exitCode(), 0);
 }
 
 TEST_F(FakeTvLoopback, EndsCleanlyOnSigterm)

@@ -2,6 +2,7 @@
 #include "frames.h"
 #include "main_window.h"
 #include "packet_sender.h"
+#include "send_texts.h"
 #include "settings_file.h"
 #include "status_panels.h"
 #include "virtual_keyboard.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -155,6 +157,51 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
     SettingsFile(m_settingsPath)
         .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
+}
+
+TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe; // a port that was free a moment ago and is closed now
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    SettingsFile settings(m_settingsPath);
+    // A name: the first click waits for the lookup, so the next two are held.
+    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort));
+
+    for (int i = 0; i < 3; ++i)
+        pictureButton("redButton")->click();
+    EXPECT_EQ(panel(2), u"Sending… +2"_s);
+
+    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
+    EXPECT_EQ(panel(1), u"localhost   hata_111"_s);
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
+    EXPECT_EQ(panel(2), u"2 not sent"_s);
+
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+    EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
+    EXPECT_EQ(panel(1), u"localhost    Baglandı"_s);
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
+    EXPECT_EQ(panel(2), QString());
+}
+
+TEST(StatusPanelTexts, TheLongestActivityTextsFitTheirPanel)
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.filePath(u"Telequill.ini"_s));
+    window.show();
+    const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
+    for (const QString &text :
+        {SendTexts::activity(true, PacketSender::MaxHeld, 0), SendTexts::activity(false, 0, 999)}) {
+        SCOPED_TRACE(text.toStdString());
+        window.statusBar->setPanelText(2, text);
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),
+            panel->contentsRect().width());
+    }
 }
 
 TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)

@@ -1,8 +1,11 @@
-// fake-tv [--host ADDR] [--port N]: a strict stand-in for the TV's
+// fake-tv [--host ADDR] [--port N] [--reset]: a strict stand-in for the TV's
 // remote-control service. Prints "listening ADDR:PORT", then one line per
-// connection (see report_line.h). Ends with code 0 on SIGTERM or SIGINT.
+// connection (see report_line.h); with --reset it prints "resetting
+// ADDR:PORT" and refuses every connection instead (see resetting_port.h).
+// Ends with code 0 on SIGTERM or SIGINT.
 
 #include "fake_tv_server.h"
+#include "resetting_port.h"
 #include "signal_quit.h"
 
 #include <QCommandLineParser>
@@ -21,6 +24,7 @@ namespace {
 struct Options {
     QHostAddress host;
     quint16 port = 0;
+    bool reset = false;
 };
 
 void printError(const QString &message)
@@ -36,8 +40,12 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     parser.addHelpOption();
     parser.addOption({u"host"_s, u"Address to listen on."_s, u"ADDR"_s, u"127.0.0.1"_s});
     parser.addOption({u"port"_s, u"Port to listen on; 0 picks a free one."_s, u"N"_s, u"55000"_s});
+    parser.addOption({u"reset"_s,
+        u"Refuse every connection with a reset, like a TV whose "
+        u"remote service is down."_s});
     parser.process(app);
     Options options;
+    options.reset = parser.isSet(u"reset"_s);
     if (!options.host.setAddress(parser.value(u"host"_s))) {
         printError(u"not an IP address: "_s + parser.value(u"host"_s));
         return std::nullopt;
@@ -50,6 +58,22 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     }
     options.port = static_cast<quint16>(port);
     return options;
+}
+
+int refuseConnections(QCoreApplication &app, QFile &out, const Options &options)
+{
+    faketv::ResettingPort port;
+    if (options.host.protocol() != QAbstractSocket::IPv4Protocol) {
+        printError(u"--reset takes an IPv4 address"_s);
+        return 2;
+    }
+    if (!port.bind(options.host, options.port)) {
+        printError(u"cannot bind: "_s + port.errorString());
+        return 1;
+    }
+    out.write("resetting " + options.host.toString().toUtf8() + ':'
+        + QByteArray::number(port.port()) + '\n');
+    return app.exec();
 }
 
 } // namespace
@@ -70,6 +94,8 @@ int main(int argc, char *argv[])
         printError(u"cannot watch SIGTERM and SIGINT"_s);
         return 1;
     }
+    if (options->reset)
+        return refuseConnections(app, out, *options);
     faketv::FakeTvServer server(out);
     if (!server.listen(options->host, options->port)) {
         printError(u"cannot listen: "_s + server.errorString());

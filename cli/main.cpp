@@ -1,0 +1,56 @@
+// telequill-send: the remote from scripts and desktop shortcuts.
+
+#include "send_arguments.h"
+#include "key_codes.h"
+#include "send_command.h"
+#include "telequill_version.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+void printError(const QString &line)
+{
+    print(stderr, u"telequill-send: "_s + line + u'\n');
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const SendArguments parsed = parseSendArguments(arguments);
+
+    switch (parsed.action) {
+    case SendArguments::Action::Help:
+        print(stdout, sendHelpText());
+        return ExitCode::Sent;
+    case SendArguments::Action::Version:
+        print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
+        return ExitCode::Sent;
+    case SendArguments::Action::ListKeys:
+        for (const QByteArray &code : windowKeyCodes())
+            print(stdout, QString::fromLatin1(code) + u'\n');
+        return ExitCode::Sent;
+    case SendArguments::Action::UsageError:
+        printError(parsed.error);
+        print(stderr, u"Try 'telequill-send --help' for more information.\n"_s);
+        return ExitCode::UsageError;
+    case SendArguments::Action::Send:
+        break;
+    }
+    // For the event loop and the executable's folder (the settings beside it).
+    QCoreApplication app(argc, argv);
+    return runSendCommand(parsed.options, printError);
+}

@@ -1,0 +1,265 @@
+#include "send_arguments.h"
+
+#include "address_lookup.h"
+#include "frames.h"
+
+#include <getopt.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum OptionId : int {
+    PositionalArgument = 1, // how getopt_long hands over a key, in order
+    MissingValue = ':',
+    UnknownOption = '?',
+    HelpId = 'h',
+    TextId = 0x100,
+    SettingsId,
+    HostId,
+    PortId,
+    TimeoutId,
+    DelayId,
+    ListKeysId,
+    VersionId,
+};
+
+// getopt_long rather than QCommandLineParser: the keys and the --text
+// options are sent in the order given, and QCommandLineParser keeps only
+// the order within each kind. A leading '-' in the short options makes
+// getopt_long hand over every key where it stands; the ':' tells a
+// missing value from an unknown option.
+constexpr char ShortOptions[] = "-:h";
+const option LongOptions[] = {
+    {"text", required_argument, nullptr, TextId},
+    {"settings", required_argument, nullptr, SettingsId},
+    {"host", required_argument, nullptr, HostId},
+    {"port", required_argument, nullptr, PortId},
+    {"timeout", required_argument, nullptr, TimeoutId},
+    {"delay", required_argument, nullptr, DelayId},
+    {"list-keys", no_argument, nullptr, ListKeysId},
+    {"help", no_argument, nullptr, HelpId},
+    {"version", no_argument, nullptr, VersionId},
+    {nullptr, 0, nullptr, 0},
+};
+
+QString text(const char *bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
+
+// Collects what the options say; the first error wins.
+class Collector {
+public:
+    SendArguments result;
+
+    void fail(const QString &error)
+    {
+        if (result.error.isEmpty())
+            result.error = error;
+    }
+
+    void addKey(const QByteArray &argument)
+    {
+        if (argument.isEmpty())
+            return fail(u"an empty key argument"_s);
+        const QByteArray code = keyCodeFor(argument);
+        if (code.size() > MaxKeyCodeBytes) {
+            return fail(u"key too long to send: %1 (%2 bytes, at most %3)"_s
+                            .arg(text(code.constData()).left(40) + u"…"_s)
+                            .arg(code.size())
+                            .arg(MaxKeyCodeBytes));
+        }
+        result.options.items.append({SendItem::Kind::Key, code});
+    }
+
+    void addText(const QByteArray &value)
+    {
+        if (value.size() > MaxTextBytes) {
+            return fail(u"text too long to send (%1 bytes, at most %2)"_s.arg(value.size())
+                            .arg(MaxTextBytes));
+        }
+        result.options.items.append({SendItem::Kind::Text, value});
+    }
+
+    void setHost(const QString &host)
+    {
+        if (host.isEmpty())
+            return fail(u"--host needs a host name or an IPv4 address"_s);
+        result.options.overrides.host = host;
+    }
+
+    void setPort(const QString &port)
+    {
+        if (port.isEmpty() || !lookUpPort(port))
+            return fail(
+                u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(port));
+        result.options.overrides.port = port;
+    }
+
+    void setTimeout(const QString &value)
+    {
+        const auto ms = parseConnectTimeout(value);
+        if (!ms) {
+            return fail(
+                u"--timeout '%1' is not a whole number of milliseconds from %2 to %3"_s.arg(value)
+                    .arg(MinConnectTimeoutMs)
+                    .arg(MaxConnectTimeoutMs));
+        }
+        result.options.overrides.connectTimeoutMs = *ms;
+    }
+
+    void setDelay(const QString &value)
+    {
+        const auto ms = parseMilliseconds(value, 0, MaxDelayMs);
+        if (!ms) {
+            return fail(
+                u"--delay '%1' is not a whole number of milliseconds from 0 to %2"_s.arg(value).arg(
+                    MaxDelayMs));
+        }
+        result.options.delayMs = *ms;
+    }
+
+    // --help, --version and --list-keys answer at once; the first given counts.
+    void answer(SendArguments::Action action)
+    {
+        if (m_answer == SendArguments::Action::Send)
+            m_answer = action;
+    }
+
+    SendArguments finish()
+    {
+        if (m_answer != SendArguments::Action::Send)
+            result.action = m_answer;
+        else if (!result.error.isEmpty())
+            result.action = SendArguments::Action::UsageError;
+        else if (result.options.items.isEmpty()) {
+            result.action = SendArguments::Action::UsageError;
+            result.error = u"nothing to send: give a key or --text"_s;
+        }
+        return result;
+    }
+
+private:
+    SendArguments::Action m_answer = SendArguments::Action::Send;
+};
+
+// The option getopt_long stopped at, as the user wrote it: a short one by
+// its letter (it may sit inside a cluster such as -hx), a long one by the
+// argument just passed, without any "=value".
+QString offendingOption(int shortOrId, const char *lastArgument)
+{
+    if (shortOrId == 0)
+        return text(lastArgument).section(u'=', 0, 0);
+    for (const option &known : LongOptions) {
+        if (known.name && known.val == shortOrId)
+            return u"--"_s + text(known.name);
+    }
+    return u"-"_s + QChar(shortOrId);
+}
+
+QString optionError(int id, const char *lastArgument)
+{
+    const QString written = offendingOption(optopt, lastArgument);
+    if (id == MissingValue)
+        return u"option '%1' needs a value"_s.arg(written);
+    if (optopt >= TextId) // a known long option, given a value it does not take
+        return u"option '%1' takes no value"_s.arg(written);
+    return u"unknown or ambiguous option '%1'"_s.arg(written);
+}
+
+} // namespace
+
+QByteArray keyCodeFor(const QByteArray &argument)
+{
+    if (argument.startsWith("KEY_"))
+        return argument;
+    return "KEY_" + argument.toUpper();
+}
+
+SendArguments parseSendArguments(const QByteArrayList &arguments)
+{
+    // getopt_long wants a writable argv; it does not reorder it here.
+    QByteArrayList storage = QByteArrayList {"telequill-send"} + arguments;
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
+    Collector collector;
+    optind = 0; // a fresh scan, also when called again
+    opterr = 0; // the messages are made here
+    for (int id; (id = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr)) != -1;) {
+        const QByteArray value = optarg ? QByteArray(optarg) : QByteArray();
+        switch (id) {
+        case PositionalArgument:
+            collector.addKey(value);
+            break;
+        case TextId:
+            collector.addText(value);
+            break;
+        case SettingsId:
+            collector.result.options.settingsPath = text(optarg);
+            break;
+        case HostId:
+            collector.setHost(text(optarg));
+            break;
+        case PortId:
+            collector.setPort(text(optarg));
+            break;
+        case TimeoutId:
+            collector.setTimeout(text(optarg));
+            break;
+        case DelayId:
+            collector.setDelay(text(optarg));
+            break;
+        case ListKeysId:
+            collector.answer(SendArguments::Action::ListKeys);
+            break;
+        case HelpId:
+            collector.answer(SendArguments::Action::Help);
+            break;
+        case VersionId:
+            collector.answer(SendArguments::Action::Version);
+            break;
+        default:
+            collector.fail(optionError(id, argv[static_cast<size_t>(optind - 1)]));
+            break;
+        }
+    }
+    // Whatever follows "--" is keys, even when it looks like an option.
+    for (int i = optind; i < argc; ++i)
+        collector.addKey(storage[i]);
+    return collector.finish();
+}
+
+QString sendHelpText()
+{
+    return uR"(Usage: telequill-send [OPTION]... KEY...
+Sends remote-control keys and texts to the TV, each over a short connection
+of its own, exactly as the Telequill window does, with its settings.
+
+A KEY that starts with KEY_ is sent as written; any other is upper-cased and
+prefixed with KEY_ ("mute" sends KEY_MUTE). Keys and texts go in the order
+given; the first that cannot be sent ends the run.
+
+      --text TEXT      send TEXT as typed text
+      --settings FILE  read the settings from FILE instead of the window's
+                       Telequill.ini
+      --host HOST      send to HOST instead of the TV in the settings
+      --port PORT      use PORT (a number or a service name)
+      --timeout MS     give a connection attempt up after MS milliseconds
+                       (100 to 60000; the settings' ConnectTimeout otherwise)
+      --delay MS       wait MS milliseconds between two sends (0 to 60000)
+      --list-keys      print the key codes the window sends, one per line
+  -h, --help           print this help
+      --version        print the version
+
+Exit status: 0 when every packet was sent, 1 when a send failed (the error
+is printed, the keys after it are not sent), 2 for a usage error (nothing is
+sent).
+)"_s;
+}

@@ -1,0 +1,88 @@
+#include "send_command.h"
+
+#include "address_lookup.h"
+#include "frames.h"
+#include "send_status.h"
+#include "settings_file.h"
+#include "settings_location.h"
+#include "wired_sender.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Scripts want results, not status texts: they come from the sequence.
+class QuietView final : public SendStatusView {
+public:
+    void setOutcomeText(const QString &) override { }
+    void setConnectionText(const QString &, const QString &) override { }
+    void setActivityText(const QString &) override { }
+    void beep() override { }
+    void showError(const QString &) override { }
+};
+
+// Why the settings cannot be used, or nothing.
+std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
+{
+    const QString path = QDir::toNativeSeparators(settings.path());
+    if (named && !QFileInfo::exists(settings.path()))
+        return u"no settings file %1"_s.arg(path);
+    if (const auto problem = settings.readProblem())
+        return problem;
+    if (!packetHead(readPcIdentity(settings)))
+        return u"the PC address and MAC in %1 are too long to send"_s.arg(path);
+    return std::nullopt;
+}
+
+QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const PcIdentity &identity)
+{
+    // The lengths were checked with the arguments and the identity: every
+    // frame can be built. The head is the same for all of them.
+    const QByteArray head = *packetHead(identity);
+    QList<SendSequence::Step> steps;
+    steps.reserve(items.size());
+    for (const SendItem &item : items) {
+        if (item.kind == SendItem::Kind::Key) {
+            steps.append({QString::fromLocal8Bit(item.value), head + *keyCommandFrame(item.value)});
+        } else {
+            steps.append({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)),
+                head + *textCommandFrame(item.value)});
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
+{
+    const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
+    if (const auto problem = settingsProblem(settings, options.settingsPath.has_value())) {
+        errors(*problem);
+        return ExitCode::UsageError;
+    }
+    QuietView view;
+    WiredSender wired(settings, view, options.overrides);
+    const QString port = wired.targets().currentTarget().port;
+    if (!lookUpPort(port)) {
+        errors(
+            u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
+                port, QDir::toNativeSeparators(settings.path())));
+        return ExitCode::UsageError;
+    }
+
+    SendSequence sequence(wired.sender(), buildSteps(options.items, readPcIdentity(settings)),
+        options.delayMs, errors);
+    QEventLoop loop;
+    QObject::connect(&sequence, &SendSequence::finished, &loop, &QEventLoop::quit);
+    sequence.start();
+    if (!sequence.isFinished())
+        loop.exec();
+    return sequence.exitCode();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "send_arguments.h"
+#include "send_sequence.h"
+
+// What telequill-send does once its command line is understood: reads the
+// settings, builds every packet first (so that a usage error sends
+// nothing), then sends them in order. Needs a QCoreApplication; each error
+// goes to `errors` as one line. Returns the exit code.
+int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors);

@@ -1,0 +1,83 @@
+#include "send_sequence.h"
+
+#include "send_arguments.h"
+#include "send_texts.h"
+
+using namespace Qt::StringLiterals;
+
+SendSequence::SendSequence(
+    PacketSender &sender, QList<Step> steps, int delayMs, ErrorSink errors, QObject *parent)
+    : QObject(parent)
+    , m_sender(sender)
+    , m_steps(std::move(steps))
+    , m_errors(std::move(errors))
+{
+    m_continue.setSingleShot(true);
+    m_continue.setInterval(delayMs);
+    connect(&m_continue, &QTimer::timeout, this, &SendSequence::sendNext);
+    connect(&m_sender, &PacketSender::packetDone, this, &SendSequence::onPacketDone);
+}
+
+void SendSequence::start()
+{
+    if (m_steps.isEmpty())
+        finish(ExitCode::Sent);
+    else
+        sendNext();
+}
+
+// A send that is over before sendPacket() returns (a TV on a fast link)
+// goes straight on to the next; one that waits comes back through
+// onPacketDone() from the event loop.
+void SendSequence::sendNext()
+{
+    do {
+        m_answered = false;
+        m_insideSend = true;
+        try {
+            m_sender.sendPacket(m_steps[m_next].packet);
+        } catch (const PortConversionError &error) {
+            m_insideSend = false;
+            m_errors(m_steps[m_next].label + u": "_s + QString::fromUtf8(error.what()));
+            finish(ExitCode::SendFailed);
+            return;
+        }
+        m_insideSend = false;
+    } while (m_answered && advance());
+}
+
+// After an answer: true when the next packet may go at once.
+bool SendSequence::advance()
+{
+    if (!m_result.sent) {
+        m_errors(u"%1: %2: %3"_s.arg(
+            m_steps[m_next].label, m_result.host, SendTexts::errorDescription(m_result.errorCode)));
+        finish(ExitCode::SendFailed);
+        return false;
+    }
+    if (++m_next == m_steps.size()) {
+        finish(ExitCode::Sent);
+        return false;
+    }
+    if (m_continue.interval() > 0) {
+        m_continue.start();
+        return false;
+    }
+    return true;
+}
+
+void SendSequence::onPacketDone(const PacketResult &result)
+{
+    m_result = result;
+    m_answered = true;
+    // From the event loop: never start the next send inside the sender's call.
+    if (!m_insideSend && advance())
+        m_continue.start();
+}
+
+void SendSequence::finish(int exitCode)
+{
+    m_finished = true;
+    m_exitCode = exitCode;
+    Q_EMIT finished(exitCode);
+}

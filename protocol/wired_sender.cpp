@@ -1,0 +1,8 @@
+#include "wired_sender.h"
+
+WiredSender::WiredSender(
+    const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides)
+    : m_targets(settings, std::move(overrides))
+    , m_sender(m_client, m_timer, m_targets, view)
+{
+}

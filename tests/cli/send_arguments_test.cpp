@@ -1,0 +1,154 @@
+// telequill-send's command line: every form of key, option and usage error.
+
+#include "send_arguments.h"
+#include "frames.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Action = SendArguments::Action;
+using Kind = SendItem::Kind;
+
+SendItem key(const char *code)
+{
+    return {Kind::Key, code};
+}
+
+SendItem text(const QByteArray &value)
+{
+    return {Kind::Text, value};
+}
+
+QByteArrayList args(std::initializer_list<QByteArray> list)
+{
+    return QByteArrayList(list);
+}
+
+TEST(SendArguments, KeysAndTextsKeepTheirOrder)
+{
+    const struct {
+        QByteArrayList arguments;
+        QList<SendItem> items;
+    } cases[] = {
+        {args({"mute"}), {key("KEY_MUTE")}},
+        {args({"KEY_VOLUP", "vol_up", "ch_list"}),
+            {key("KEY_VOLUP"), key("KEY_VOL_UP"), key("KEY_CH_LIST")}},
+        {args({"Key_mute"}), {key("KEY_KEY_MUTE")}}, // only "KEY_" as written counts
+        {args({"KEY_odd"}), {key("KEY_odd")}}, // sent as written
+        {args({"--text", "hi", "mute", "--text=there"}),
+            {text("hi"), key("KEY_MUTE"), text("there")}},
+        {args({"--text", "-5", "--text", ""}), {text("-5"), text("")}},
+        {args({"--text", "h\xC3\xA9"}), {text("h\xC3\xA9")}}, // the bytes as given
+        {args({"exit", "--", "--text", "-h"}), {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
+        {args({"-"}), {key("KEY_-")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const SendArguments parsed = parseSendArguments(c.arguments);
+        EXPECT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options.items, c.items);
+    }
+}
+
+TEST(SendArguments, OptionsOverrideTheSettings)
+{
+    const SendArguments parsed = parseSendArguments(args({"--host", "tv.lan", "--port=http",
+        "--timeout", "250", "--delay", "1500", "--settings", "/tmp/x.ini", "mute"}));
+    ASSERT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options.overrides.host, u"tv.lan"_s);
+    EXPECT_EQ(parsed.options.overrides.port, u"http"_s);
+    EXPECT_EQ(parsed.options.overrides.connectTimeoutMs, 250);
+    EXPECT_EQ(parsed.options.delayMs, 1500);
+    EXPECT_EQ(parsed.options.settingsPath, u"/tmp/x.ini"_s);
+
+    const SendArguments plain = parseSendArguments(args({"mute"}));
+    EXPECT_FALSE(plain.options.overrides.host || plain.options.overrides.port
+        || plain.options.overrides.connectTimeoutMs || plain.options.settingsPath);
+    EXPECT_EQ(plain.options.delayMs, 0);
+}
+
+TEST(SendArguments, QuestionsAnswerAtOnce)
+{
+    const struct {
+        QByteArrayList arguments;
+        Action action;
+    } cases[] = {
+        {args({"--help"}), Action::Help}, {args({"-h"}), Action::Help},
+        {args({"mute", "--help"}), Action::Help}, // nothing is sent
+        {args({"--bogus", "--help"}), Action::Help}, {args({"--version"}), Action::Version},
+        {args({"--list-keys"}), Action::ListKeys},
+        {args({"--list-keys", "--version"}), Action::ListKeys}, // the first asked
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseSendArguments(c.arguments).action, c.action)
+            << c.arguments.join(' ').toStdString();
+}
+
+TEST(SendArguments, UsageErrorsSayWhatIsWrong)
+{
+    const QByteArray longestKey = "KEY_" + QByteArray(MaxKeyCodeBytes - 4, 'A');
+    const QString tooLongKey
+        = u"key too long to send: KEY_"_s + QString(36, u'A') + u"… (187 bytes, at most 186)"_s;
+    const struct {
+        QByteArrayList arguments;
+        QString error;
+    } cases[] = {
+        {{}, u"nothing to send: give a key or --text"_s},
+        {args({"--delay", "10"}), u"nothing to send: give a key or --text"_s},
+        {args({"--bogus", "mute"}), u"unknown or ambiguous option '--bogus'"_s},
+        {args({"--bogus=1", "mute"}), u"unknown or ambiguous option '--bogus'"_s},
+        {args({"--t", "5", "mute"}), u"unknown or ambiguous option '--t'"_s}, // --text or --timeout
+        {args({"-x", "mute"}), u"unknown or ambiguous option '-x'"_s},
+        {args({"-xy", "mute"}), u"unknown or ambiguous option '-x'"_s}, // named by its letter
+        {args({"mute", "--host"}), u"option '--host' needs a value"_s},
+        {args({"--list-keys=yes"}), u"option '--list-keys' takes no value"_s},
+        {args({"--host=", "mute"}), u"--host needs a host name or an IPv4 address"_s},
+        {args({"--port", "70000", "mute"}),
+            u"--port '70000' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--port", "-1", "mute"}),
+            u"--port '-1' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--port", "", "mute"}),
+            u"--port '' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--timeout", "99", "mute"}),
+            u"--timeout '99' is not a whole number of milliseconds from 100 to 60000"_s},
+        {args({"--timeout", "1s", "mute"}),
+            u"--timeout '1s' is not a whole number of milliseconds from 100 to 60000"_s},
+        {args({"--delay", "-1", "mute"}),
+            u"--delay '-1' is not a whole number of milliseconds from 0 to 60000"_s},
+        {args({"--delay", "60001", "mute"}),
+            u"--delay '60001' is not a whole number of milliseconds from 0 to 60000"_s},
+        {args({"mute", ""}), u"an empty key argument"_s},
+        {args({longestKey + "B"}), tooLongKey},
+        {args({"--text", QByteArray(MaxTextBytes + 1, 'x')}),
+            u"text too long to send (187 bytes, at most 186)"_s},
+        // The first error counts, even when later arguments are fine.
+        {args({"--delay", "x", "--timeout", "y", "mute"}),
+            u"--delay 'x' is not a whole number of milliseconds from 0 to 60000"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const SendArguments parsed = parseSendArguments(c.arguments);
+        EXPECT_EQ(parsed.action, Action::UsageError);
+        EXPECT_EQ(parsed.error, c.error);
+    }
+    // Exactly at the limits, everything fits.
+    EXPECT_EQ(parseSendArguments(args({longestKey})).action, Action::Send);
+    EXPECT_EQ(
+        parseSendArguments(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
+    EXPECT_EQ(
+        parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
+}
+
+TEST(SendArguments, ParsingTwiceGivesTheSameAnswer)
+{
+    // getopt_long keeps its place in globals; each parse must start afresh.
+    const QByteArrayList arguments = args({"--text", "a", "mute"});
+    EXPECT_EQ(parseSendArguments(args({"--bogus"})).action, Action::UsageError);
+    EXPECT_EQ(parseSendArguments(arguments).options.items, parseSendArguments(arguments).options.items);
+    EXPECT_EQ(parseSendArguments(arguments).options.items.size(), 2);
+}
+
+} // namespace

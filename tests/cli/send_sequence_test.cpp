@@ -1,0 +1,132 @@
+// The order, pauses and stops of telequill-send's sends, on a fake client.
+
+#include "send_arguments.h"
+#include "event_loop.h"
+#include "packet_sender.h"
+#include "send_sequence.h"
+#include "sender_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SendSequenceTest : public ::testing::Test {
+protected:
+    // A sequence of packets named after their bytes.
+    void makeSequence(const QByteArrayList &packets, int delayMs = 0)
+    {
+        QList<SendSequence::Step> steps;
+        for (const QByteArray &packet : packets)
+            steps.append({QString::fromLatin1(packet), packet});
+        sequence = std::make_unique<SendSequence>(
+            sender, steps, delayMs, [this](const QString &line) { errors << line; });
+        QObject::connect(sequence.get(), &SendSequence::finished, sequence.get(),
+            [this](int code) { exitCodes << code; });
+    }
+
+    // Answers every attempt with success as it comes, through the event loop.
+    bool answerAll(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (!runEventsUntil([&] { return client.attempts.size() > i; }))
+                return false;
+            client.succeed();
+        }
+        return true;
+    }
+
+    RecordingView view;
+    FakeClient client;
+    FakeTimer timer;
+    FakeTargets targets;
+    PacketSender sender {client, timer, targets, view};
+    std::unique_ptr<SendSequence> sequence;
+    QStringList errors;
+    QList<int> exitCodes;
+};
+
+TEST_F(SendSequenceTest, SendsEachPacketAfterTheOneBeforeWasSent)
+{
+    makeSequence({"KEY_A", "KEY_B", "KEY_C"});
+    sequence->start();
+    EXPECT_EQ(client.attempts.size(), 1); // the next waits for this one
+    ASSERT_TRUE(answerAll(3));
+    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+    EXPECT_EQ(client.lines, (QByteArrayList {"KEY_A\r\n", "KEY_B\r\n", "KEY_C\r\n"}));
+    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(client.startedInsideCallback);
+}
+
+TEST_F(SendSequenceTest, SendsThatAreOverAtOnceGoStraightOnButNeverFromInsideTheClient)
+{
+    client.succeedAtOnce = true;
+    makeSequence({"KEY_A", "KEY_B", "KEY_C"});
+    sequence->start(); // no event loop needed
+    EXPECT_EQ(client.lines.size(), 3);
+    EXPECT_FALSE(timer.running); // nothing left to cut a later attempt short
+    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
+    EXPECT_FALSE(client.startedInsideCallback);
+}
+
+TEST_F(SendSequenceTest, TheFirstFailureEndsTheRunAndNamesKeyHostAndError)
+{
+    const struct {
+        const char *what;
+        std::function<void(FakeClient &, FakeTimer &)> fail;
+        QString error;
+    } cases[] = {
+        {"refused", [](auto &c, auto &) { c.fail(ECONNREFUSED); },
+            u"KEY_B: tv.example: Connection refused"_s},
+        {"timed out", [](auto &, auto &t) { t.fire(); },
+            u"KEY_B: tv.example: Connection timed out"_s},
+        {"no address", [](auto &c, auto &) { c.fail(NoAddressError); },
+            u"KEY_B: tv.example: No IPv4 address for this host"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        client.attempts.clear();
+        errors.clear();
+        exitCodes.clear();
+        makeSequence({"KEY_A", "KEY_B", "KEY_C"});
+        sequence->start();
+        ASSERT_TRUE(answerAll(1));
+        ASSERT_TRUE(runEventsUntil([&] { return client.attempts.size() == 2; }));
+        c.fail(client, timer);
+        ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+        runEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(client.attempts.size(), 2); // KEY_C never tried
+        EXPECT_EQ(errors, QStringList {c.error});
+        EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
+    }
+}
+
+TEST_F(SendSequenceTest, ABadPortMidRunEndsItAsAFailedSend)
+{
+    makeSequence({"KEY_A", "KEY_B"});
+    sequence->start();
+    targets.target.port = u"bogus"_s; // the settings file changed meanwhile
+    ASSERT_TRUE(answerAll(1));
+    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+    EXPECT_EQ(errors, QStringList {u"KEY_B: 'bogus' is not a valid port number or service name"_s});
+    EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
+}
+
+TEST_F(SendSequenceTest, TheDelayComesBetweenTwoSendsOnly)
+{
+    client.succeedAtOnce = true;
+    makeSequence({"KEY_A", "KEY_B"}, 200);
+    sequence->start();
+    EXPECT_EQ(client.attempts.size(), 1);
+    QCoreApplication::processEvents(); // a zero wait would have gone on here
+    EXPECT_EQ(client.attempts.size(), 1);
+    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+    EXPECT_EQ(client.lines.size(), 2);
+    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent}); // and no wait after the last
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+"""telequill-send against the fake TV: what scripts see (exit codes, error
+lines) and what the TV gets (packets, order, pauses).
+
+Each test runs the program in a network namespace of its own, with the
+fake TV on that namespace's loopback; no display is needed. The program is
+copied into a folder of its own, where its settings file lives."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import harness
+from harness import FakeTv, NetNamespace, packet_line, run
+from waits import COMMAND_SECONDS
+
+PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
+PC_MAC = "02-00-00-00-00-07"
+TV = "127.0.0.1"
+
+# Private addresses inside the test's own namespaces, for a dead link.
+PC_CIDR = "192.168.1.34/24"
+TV_CIDR = "192.168.1.33/24"
+TV_ADDRESS = "192.168.1.33"
+ABSENT_MAC = "02:00:00:00:00:99"
+
+
+class SendCommand(unittest.TestCase):
+    def setUp(self):
+        self.workdir = self.enterContext(
+            tempfile.TemporaryDirectory(prefix=f"tq-send-{os.getpid()}-"))
+        self.dir = os.path.join(self.workdir, "app")
+        os.mkdir(self.dir)
+        self.program = shutil.copy2(harness.Binaries.telequill,
+                                    os.path.join(self.dir, "telequill-send"))
+        self.home = os.path.join(self.workdir, "home")
+        os.mkdir(self.home)
+        self.space = self.enterContext(NetNamespace("send"))
+        self.tv = self.enterContext(FakeTv(self.space, TV))
+
+    def write_settings(self, path=None, host=TV, port=None, **extra):
+        entries = [("Samsung_TV", "RemoteHost", host),
+                   ("Samsung_TV", "RemotePort", str(port or self.tv.port))]
+        entries += [("Samsung_TV", key, value) for key, value in extra.items()]
+        entries += [("Remote_PC", "RemoteHost", PC_ADDRESS), ("Remote_PC", "RemoteMac", PC_MAC)]
+        path = path or os.path.join(self.dir, "Telequill.ini")
+        with open(path, "w", encoding="utf-8") as ini:
+            ini.write(harness.ini_text(entries))
+        return path
+
+    def start(self, *arguments, space=None, wrapper=()):
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   ASAN_OPTIONS="detect_leaks=0")
+        return subprocess.Popen((space or self.space).exec_argv([*wrapper, self.program,
+                                                                 *arguments]),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, env=env)
+
+    def send(self, *arguments, **where):
+        """Runs telequill-send; returns (exit code, stdout, stderr, seconds)."""
+        started = time.monotonic()
+        with self.start(*arguments, **where) as process:
+            out, err = process.communicate(timeout=COMMAND_SECONDS)
+        return process.returncode, out, err, time.monotonic() - started
+
+    def expect_sent(self, arguments, packets):
+        code, out, err, _ = self.send(*arguments)
+        self.assertEqual((code, out, err), (0, "", ""))
+        for kind, value in packets:
+            self.assertEqual(self.tv.next_line(f"{kind} {value!r}"),
+                             packet_line(kind, value, PC_ADDRESS, PC_MAC))
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_keys_go_in_order_with_the_stored_identity(self):
+        self.write_settings()
+        self.expect_sent(["mute", "KEY_VOLUP", "ch_list", "Key_x"],
+                         [("key", "KEY_MUTE"), ("key", "KEY_VOLUP"), ("key", "KEY_CH_LIST"),
+                          ("key", "KEY_KEY_X")])
+
+    def test_texts_go_where_they_stand_among_the_keys(self):
+        self.write_settings()
+        self.expect_sent(["--text", "Hello, TV", "enter", "--text=", "--", "-x"],
+                         [("text", "Hello, TV"), ("key", "KEY_ENTER"), ("text", ""),
+                          ("key", "KEY_-X")])
+
+    def test_host_and_port_override_the_settings(self):
+        self.write_settings(host="192.0.2.1", port=1)  # TEST-NET: never reached
+        self.expect_sent(["--host", TV, "--port", str(self.tv.port), "source"],
+                         [("key", "KEY_SOURCE")])
+
+    def test_a_named_settings_file_takes_the_place_of_the_programs(self):
+        self.write_settings(port=1)  # beside the program: refused
+        other = self.write_settings(path=os.path.join(self.workdir, "other.ini"))
+        self.expect_sent(["--settings", other, "hdmi"], [("key", "KEY_HDMI")])
+
+    def test_the_users_settings_serve_when_the_programs_folder_is_read_only(self):
+        user = os.path.join(self.home, ".config", "telequill", "Telequill.ini")
+        os.makedirs(os.path.dirname(user))
+        self.write_settings(path=user)
+        read_only = ["unshare", "--mount", "sh", "-c",
+                     'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"',
+                     self.dir]
+        code, out, err, _ = self.send("mute", wrapper=read_only)
+        self.assertEqual((code, out, err), (0, "", ""))
+        self.assertEqual(self.tv.next_line(), packet_line("key", "KEY_MUTE", PC_ADDRESS, PC_MAC))
+
+    def test_a_refused_connection_ends_the_run_with_code_1(self):
+        self.write_settings(port=1)
+        code, out, err, _ = self.send("mute", "volup")
+        self.assertEqual((code, out), (1, ""))
+        self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV}: Connection refused\n")
+
+    def test_a_black_holed_tv_is_given_up_after_the_timeout(self):
+        pc = self.enterContext(NetNamespace("pc"))
+        tv_space = self.enterContext(NetNamespace("tv"))
+        harness.link_namespaces(pc, PC_CIDR, "02:00:5e:10:00:34", tv_space, TV_CIDR)
+        tv = self.enterContext(FakeTv(tv_space, TV_ADDRESS, 55000))
+        run(["ip", "-n", pc.name, "neigh", "replace", TV_ADDRESS, "lladdr", ABSENT_MAC,
+             "dev", "eth0", "nud", "permanent"])
+        self.write_settings(host=TV_ADDRESS, port=55000)
+        code, out, err, seconds = self.send("--timeout", "700", "mute", "volup", space=pc)
+        self.assertEqual((code, out), (1, ""))
+        self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV_ADDRESS}: Connection timed out\n")
+        self.assertGreaterEqual(seconds, 0.7)  # it did wait for the TV
+        # The link heals: nothing of that run may still be on its way.
+        run(["ip", "-n", pc.name, "neigh", "del", TV_ADDRESS, "dev", "eth0"])
+        time.sleep(1.5)  # past the kernel's first SYN retry
+        self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_delay_spaces_the_sends(self):
+        self.write_settings()
+        with self.start("--delay", "400", "left", "left", "enter") as process:
+            arrivals = []
+            for _ in range(3):
+                self.tv.next_line()
+                arrivals.append(time.monotonic())
+            self.assertEqual(process.wait(timeout=COMMAND_SECONDS), 0)
+        # A lower bound only: a slow machine spaces them further, never less.
+        for earlier, later in zip(arrivals, arrivals[1:]):
+            self.assertGreaterEqual(later - earlier, 0.3)
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_usage_errors_send_nothing_and_end_with_code_2(self):
+        self.write_settings()
+        cases = [
+            ([], "nothing to send: give a key or --text"),
+            (["--bogus", "mute"], "unknown or ambiguous option '--bogus'"),
+            (["mute", "--port", "no port"],
+             "--port 'no port' is neither a service name nor a number from 0 to 65535"),
+            (["mute", "--timeout", "5"],
+             "--timeout '5' is not a whole number of milliseconds from 100 to 60000"),
+            (["mute", "--text", "x" * 187], "text too long to send (187 bytes, at most 186)"),
+            (["mute", "--settings", os.path.join(self.workdir, "missing.ini")],
+             f"no settings file {os.path.join(self.workdir, 'missing.ini')}"),
+        ]
+        for arguments, error in cases:
+            with self.subTest(arguments=arguments):
+                code, out, err, _ = self.send(*arguments)
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(err.splitlines()[0], "telequill-send: " + error)
+        self.write_settings(port="tv-port")
+        code, _, err, _ = self.send("mute")
+        self.assertEqual(code, 2, err)
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_questions_are_answered_on_standard_output(self):
+        code, out, err, _ = self.send("--list-keys")
+        self.assertEqual((code, err), (0, ""))
+        keys = out.splitlines()
+        self.assertEqual(keys[:7], ["KEY_RED", "KEY_GREEN", "KEY_YELLOW", "KEY_CYAN",
+                                    "KEY_HDMI", "KEY_SOURCE", "KEY_POWEROFF"])
+        self.assertEqual(len(keys), 25)
+        self.assertIn("KEY_CH_LIST", keys)
+        self.assertEqual(self.send("--version")[:3], (0, "telequill-send 0.1\n", ""))
+        code, out, _, _ = self.send("--help")
+        self.assertEqual(code, 0)
+        self.assertTrue(out.startswith("Usage: telequill-send"))
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+
+if __name__ == "__main__":
+    harness.main(needs_display=False)

@@ -1,0 +1,240 @@
+"""A TV that does not answer: switched off, behind a dead link, under a name
+that does not resolve in time, or refusing every connection.
+
+The PC and the TV each live in a network namespace of their own, joined by
+a veth pair and nothing else. Each test clicks while the TV does not answer,
+checks that the attempt ends within the connect timeout and that the window
+kept taking input (on-screen typing), then brings the TV back and checks
+that only the next click reaches it: the clicks held behind the failed
+attempt are never sent."""
+
+import os
+import queue
+import subprocess
+import sys
+import threading
+
+import harness
+from harness import Program, packet_line
+from test_keyboard import key_rectangles
+from waits import WAIT_SECONDS, poll, run, stop_process
+
+PC_CIDR = "192.168.1.34/24"
+TV_CIDR = "192.168.1.33/24"
+TV_ADDRESS = "192.168.1.33"
+PC_ADDRESS = "192.168.1.34"
+PC_MAC = "02:00:5e:10:00:34"
+PC_MAC_TEXT = "02-00-5E-10-00-34"
+ABSENT_MAC = "02:00:00:00:00:99"  # no interface has it: frames to it vanish
+TV_NAME = "tv.telequill.test"
+DNS_ADDRESS = "127.0.0.53"  # the fake DNS server, on the PC namespace's loopback
+
+RED, GREEN, YELLOW, BLUE = (0, 8, 60, 35), (64, 8, 60, 35), (128, 8, 60, 35), (192, 8, 60, 35)
+SENDER = (520, 4, 73, 43)
+TEXT_FIELD = (288, 8, 233, 34)
+
+# How long an attempt that ends by itself or by its timeout may take to be
+# seen as over: far below the two minutes of the kernel's own SYN retries,
+# and loose enough for the sanitizer build.
+ENDED_SECONDS = 20.0
+
+
+class UnreachableTv(harness.E2eTestCase):
+    keys = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.keys = key_rectangles()
+
+    def setUp(self):
+        super().setUp()
+        self.pc = self.namespace("pc")
+        self.tv_space = self.namespace("tv")
+        harness.link_namespaces(self.pc, PC_CIDR, PC_MAC, self.tv_space, TV_CIDR)
+        self.app = self.program()
+
+    def start_program(self, host=TV_ADDRESS, timeout_ms=None, **start_options):
+        entries = [("Samsung_TV", "RemoteHost", host), ("Samsung_TV", "RemotePort", "55000")]
+        if timeout_ms is not None:
+            entries.append(("Samsung_TV", "ConnectTimeout", str(timeout_ms)))
+        entries += [("Remote_PC", "RemoteHost", PC_ADDRESS), ("Remote_PC", "RemoteMac", PC_MAC_TEXT)]
+        self.app.write_ini(harness.ini_text(entries))
+        self.app.start(self.pc, self.desktop.display, **start_options)
+        self.window = self.desktop.wait_window(Program.TITLE)
+
+    def click(self, *rects):
+        for rect in rects:
+            self.desktop.click(self.window, rect)
+
+    def type_on_screen(self, *captions):
+        self.click(*(self.keys[caption] for caption in captions))
+
+    def attempts_under_way(self):
+        """Local ports of the PC's connection attempts to the TV that wait
+        for an answer (sockets in SYN-SENT)."""
+        out = run(self.pc.exec_argv(["ss", "-Htn", "state", "syn-sent",
+                                     "dst", f"{TV_ADDRESS}:55000"]))
+        return {line.split()[-2].rsplit(":", 1)[1] for line in out.splitlines()}
+
+    def click_while_the_tv_is_silent(self):
+        """RED starts an attempt; GREEN and YELLOW are held behind it; the
+        on-screen keyboard types meanwhile."""
+        self.click(RED)
+        self.first_attempt, = poll(self.attempts_under_way, "the connection attempt to start")
+        self.click(GREEN, YELLOW)
+        self.type_and_check()
+
+    def wait_first_attempt_ended(self):
+        """Returns as soon as RED's attempt is over; had GREEN been kept, its
+        attempt would start now and reach the TV that comes back next."""
+        poll(lambda: self.first_attempt not in self.attempts_under_way(),
+             "the first attempt to end", timeout=ENDED_SECONDS, interval=0.01)
+
+    def type_and_check(self):
+        """Types "hi" on the on-screen keyboard and reads it back from the
+        text field: the window has taken every click made so far."""
+        self.type_on_screen("h", "i")
+        x, y, w, h = TEXT_FIELD
+        self.assertEqual(self.desktop.select_line(self.window, x + w // 2, y + h // 2), "hi")
+
+    def expect_only_the_next_clicks(self, tv):
+        """The TV is back: the next click goes out at once, the typed text
+        was kept, and nothing of before ever arrives."""
+        self.click(BLUE)
+        self.assertEqual(tv.next_line("the click after the failure", timeout=ENDED_SECONDS),
+                         packet_line("key", "KEY_CYAN", PC_ADDRESS, PC_MAC_TEXT))
+        self.click(SENDER)
+        self.assertEqual(tv.next_line("the text typed during the wait"),
+                         packet_line("text", "hi", PC_ADDRESS, PC_MAC_TEXT))
+        self.assertEqual(tv.lines_before_probe(), [])
+        self.assertTrue(self.app.running())
+
+    def test_a_black_holed_tv_is_given_up_at_the_timeout(self):
+        tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
+        run(["ip", "-n", self.pc.name, "neigh", "replace", TV_ADDRESS, "lladdr", ABSENT_MAC,
+             "dev", "eth0", "nud", "permanent"])
+        self.start_program(timeout_ms=2500)
+        self.click_while_the_tv_is_silent()
+        self.wait_first_attempt_ended()
+        # The link heals: a SYN still sent now would reach the TV.
+        run(["ip", "-n", self.pc.name, "neigh", "del", TV_ADDRESS, "dev", "eth0"])
+        self.expect_only_the_next_clicks(tv)
+
+    def test_a_switched_off_tv_fails_when_the_kernel_gives_its_address_up(self):
+        # The TV listens on an address nobody holds yet: ARP gets no answer.
+        run(self.tv_space.exec_argv(["sysctl", "-qw", "net.ipv4.ip_nonlocal_bind=1"]))
+        run(["ip", "-n", self.tv_space.name, "addr", "flush", "dev", "eth0"])
+        tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
+        # Longer than the kernel's three ARP probes (about three seconds), so
+        # the attempt ends with "no route to host" once the address is given
+        # up; with the timeout at three seconds too, the TV coming back right
+        # then would be missed by the kernel, not by Telequill.
+        self.start_program(timeout_ms=6000)
+        self.click_while_the_tv_is_silent()
+        self.wait_first_attempt_ended()
+        run(["ip", "-n", self.tv_space.name, "addr", "add", TV_CIDR, "dev", "eth0"])
+        self.expect_only_the_next_clicks(tv)
+
+    def test_a_tv_that_resets_every_connection(self):
+        with harness.FakeTv(self.tv_space, TV_ADDRESS, 55000, reset=True):
+            self.start_program()
+            self.click(RED, GREEN)  # each refused at once: nothing waits to be held
+            self.type_and_check()
+        tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
+        self.expect_only_the_next_clicks(tv)
+
+    def test_a_name_that_does_not_resolve(self):
+        # Neither the hosts file nor the DNS server knows the name.
+        dns = self.fake_dns(answer="-")
+        hosts = self.hosts_file([("127.0.0.1", "localhost")])
+        self.start_program(host=TV_NAME, hosts_file=hosts, resolv_conf=self.resolv_conf())
+        self.click(RED)
+        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        self.type_and_check()
+        # In place: the program's private /etc/hosts is this very file.
+        with open(hosts, "a", encoding="ascii") as entries:
+            entries.write(f"{TV_ADDRESS}\t{TV_NAME}\n")
+        tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
+        self.expect_only_the_next_clicks(tv)
+
+    def test_a_late_name_answer_is_ignored(self):
+        tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
+        dns = self.fake_dns(answer=TV_ADDRESS, slow_first=6)
+        self.start_program(host=TV_NAME, timeout_ms=2000, hosts_file=self.hosts_file([]),
+                           resolv_conf=self.resolv_conf())
+        self.click(RED)
+        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        self.click(GREEN, YELLOW)  # held behind the lookup
+        self.type_and_check()
+        # The answer comes four seconds after the attempt was given up; were
+        # it used, RED, GREEN and YELLOW would reach the TV now.
+        self.assertEqual(dns.next_line("the late answer", timeout=ENDED_SECONDS),
+                         f"answered {TV_NAME}")
+        self.expect_only_the_next_clicks(tv)
+
+    def test_a_lookup_under_way_never_delays_the_exit(self):
+        dns = self.fake_dns(answer=TV_ADDRESS, slow_first=WAIT_SECONDS * 2)
+        self.start_program(host=TV_NAME, hosts_file=self.hosts_file([]),
+                           resolv_conf=self.resolv_conf())
+        self.click(RED)
+        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        self.desktop.close(self.window)
+        self.assertEqual(self.app.wait_exit(timeout=ENDED_SECONDS), 0, self.app.log())
+        self.assertTrue(dns.running())  # its answer is still to come
+
+    # --- helpers --------------------------------------------------------------
+
+    def resolv_conf(self):
+        path = os.path.join(self.workdir, "resolv.conf")
+        with open(path, "w", encoding="ascii") as conf:
+            conf.write(f"nameserver {DNS_ADDRESS}\noptions timeout:30 attempts:1\n")
+        return path
+
+    def fake_dns(self, answer, slow_first=0):
+        return self.enterContext(FakeDns(self.pc, TV_NAME, answer, slow_first))
+
+
+class FakeDns:
+    """fake_dns.py inside a namespace; its lines arrive in a queue."""
+
+    def __init__(self, namespace, name, answer, slow_first):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_dns.py")
+        self.argv = namespace.exec_argv([sys.executable, "-u", script, DNS_ADDRESS, name,
+                                         answer, "--slow-first", str(slow_first)])
+        self.process = None
+        self.lines = queue.Queue()
+
+    def __enter__(self):
+        self.process = subprocess.Popen(self.argv, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        try:
+            if self.next_line("the DNS server to listen") != "listening":
+                raise AssertionError("the fake DNS server did not start")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+
+    def next_line(self, what, timeout=WAIT_SECONDS):
+        try:
+            return self.lines.get(timeout=timeout)
+        except queue.Empty:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}") from None
+
+    def running(self):
+        return self.process.poll() is None
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+            self.process.stdout.close()
+
+
+if __name__ == "__main__":
+    harness.main()

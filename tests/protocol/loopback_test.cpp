@@ -1,0 +1,280 @@
+// The real client and timer, wired as the programs use them, against
+// listeners on this machine's loopback: nothing leaves the machine.
+
+#include "address_lookup.h"
+#include "event_loop.h"
+#include "sender_fakes.h"
+#include "settings_file.h"
+#include "wired_sender.h"
+
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A loopback TV: keeps every connection's bytes, in the order they came.
+class LoopbackTv {
+public:
+    LoopbackTv()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    int accepted() const { return static_cast<int>(m_connections.size()); }
+
+    // True once `count` connections have been closed by the sender.
+    bool waitForClosedConnections(int count)
+    {
+        return runEventsUntil([&] {
+            return std::count_if(m_connections.begin(), m_connections.end(), [](const auto &c) {
+                return c->closed;
+            }) >= count;
+        });
+    }
+
+    QList<QByteArray> received() const
+    {
+        QList<QByteArray> all;
+        for (const auto &c : m_connections)
+            all << c->bytes;
+        return all;
+    }
+
+private:
+    struct Connection {
+        QByteArray bytes;
+        bool closed = false;
+    };
+
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            auto &c = m_connections.emplace_back(std::make_unique<Connection>());
+            Connection *record = c.get();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                [socket, record] { record->bytes += socket->readAll(); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, record] {
+                record->bytes += socket->readAll();
+                record->closed = true;
+            });
+        }
+    }
+
+    QTcpServer m_server;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+};
+
+// A loopback port whose SYNs vanish, like a TV behind a dead link: the
+// listener's backlog holds one connection that is never taken, and the
+// kernel drops every further SYN instead of answering it.
+class BlackHole {
+public:
+    BlackHole()
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+        EXPECT_EQ(::listen(m_listener, 0), 0);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::connect(m_filler, reinterpret_cast<sockaddr *>(&address), length), 0);
+    }
+    // Takes the queued connection, so a SYN sent from now on is answered.
+    void open()
+    {
+        ::close(::accept(m_listener, nullptr, nullptr));
+        ::fcntl(m_listener, F_SETFL, O_NONBLOCK);
+    }
+    // How many connections got through since open().
+    int arrivals()
+    {
+        int count = 0;
+        for (int peer; (peer = ::accept(m_listener, nullptr, nullptr)) >= 0; ++count)
+            ::close(peer);
+        return count;
+    }
+    ~BlackHole()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
+};
+
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    void configure(const QString &host, const QString &port, const QString &timeoutMs = {})
+    {
+        m_settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, host);
+        m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, port);
+        if (!timeoutMs.isEmpty())
+            m_settings.writeString(u"Samsung_TV"_s, u"ConnectTimeout"_s, timeoutMs);
+    }
+
+    bool waitIdle()
+    {
+        return runEventsUntil([&] { return !sender().isBusy() && sender().heldCount() == 0; });
+    }
+
+    PacketSender &sender() { return m_wired.sender(); }
+
+    QTemporaryDir m_dir;
+    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
+    RecordingView m_view;
+    WiredSender m_wired {m_settings, m_view};
+};
+
+TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
+{
+    LoopbackTv tv;
+    configure(u"127.0.0.1"_s, QString::number(tv.port()));
+    const QByteArray packet("\x00\x13\x00zero bytes inside\x00", 21);
+
+    sender().sendPacket(packet);
+
+    ASSERT_TRUE(tv.waitForClosedConnections(1));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(tv.received(), QList<QByteArray> {packet + "\r\n"});
+    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1    Baglandı"_s});
+    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Ok"_s});
+    EXPECT_EQ(m_view.beeps, 0);
+}
+
+TEST_F(LoopbackTest, RefusedConnectionShowsTheSystemCodeAndBeepsOnce)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe; // a port that was free a moment ago and is closed now
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    configure(u"127.0.0.1"_s, QString::number(closedPort));
+
+    sender().sendPacket("x");
+
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1   hata_111"_s});
+    EXPECT_EQ(m_view.errorDescriptions, QStringList {u"Connection refused"_s});
+    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
+    EXPECT_EQ(m_view.beeps, 1);
+}
+
+TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
+{
+    BlackHole hole;
+    configure(u"127.0.0.1"_s, QString::number(hole.port()), u"300"_s);
+
+    sender().sendPacket("lost");
+    sender().sendPacket("held");
+    ASSERT_TRUE(sender().isBusy());
+
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1   hata_110"_s});
+    EXPECT_EQ(m_view.errorDescriptions, QStringList {u"Connection timed out"_s});
+    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
+    EXPECT_EQ(m_view.beeps, 1);
+    EXPECT_EQ(m_view.activity.last(), u"1 not sent"_s);
+
+    // The kernel would send the SYN again after a second; an attempt that
+    // was really given up has no socket left to send it.
+    hole.open();
+    runEventsUntil([] { return false; }, 1500);
+    EXPECT_EQ(hole.arrivals(), 0);
+}
+
+TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
+{
+    LoopbackTv tv; // 0.0.0.0 would reach this listener on Linux
+    for (const QString &host : {u""_s, u"0.0.0.0"_s, u"127.0.0"_s, u"1.2.3.4.5"_s}) {
+        SCOPED_TRACE(host.toStdString());
+        m_view = {};
+        configure(host, QString::number(tv.port()));
+        sender().sendPacket("x");
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(m_view.connection, QStringList {host + u"   hata_99"_s});
+        EXPECT_EQ(m_view.errorDescriptions, QStringList {u"No IPv4 address for this host"_s});
+        EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
+    }
+    runEventsUntil([] { return false; }, 300); // let a stray connection arrive
+    EXPECT_EQ(tv.accepted(), 0);
+}
+
+TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
+{
+    configure(u"127.0.0.1"_s, u"no-such-service"_s);
+    try {
+        sender().sendPacket("x");
+        FAIL() << "no error raised";
+    } catch (const PortConversionError &error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(u"'no-such-service'"_s), -1);
+    }
+    EXPECT_FALSE(sender().isBusy());
+    EXPECT_TRUE(m_view.connection.isEmpty());
+    EXPECT_TRUE(m_view.outcome.isEmpty());
+    EXPECT_EQ(m_view.beeps, 0);
+}
+
+TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
+{
+    LoopbackTv tv;
+    // A name makes every connect wait for the resolver, so the packets that
+    // follow the first one arrive while a send is under way and are held.
+    configure(u"localhost"_s, QString::number(tv.port()));
+
+    sender().sendPacket("first");
+    sender().sendPacket("second");
+    sender().sendPacket("third");
+    EXPECT_EQ(sender().heldCount(), 2);
+
+    ASSERT_TRUE(tv.waitForClosedConnections(3));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(tv.received(), (QList<QByteArray> {"first\r\n", "second\r\n", "third\r\n"}));
+    EXPECT_EQ(m_view.connection, QStringList(3, u"localhost    Baglandı"_s));
+    EXPECT_EQ(m_view.outcome, QStringList(3, u"Key Code Send Ok"_s));
+}
+
+TEST_F(LoopbackTest, ClosingDuringALookupSendsNothingLater)
+{
+    LoopbackTv tv;
+    configure(u"localhost"_s, QString::number(tv.port()));
+    sender().sendPacket("first");
+    sender().sendPacket("held");
+    sender().close();
+    sender().sendPacket("after close");
+
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(tv.waitForClosedConnections(1));
+    runEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(tv.received(), QList<QByteArray> {"first\r\n"});
+}
+
+} // namespace
