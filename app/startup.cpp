@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "command_line.h"
+#include "dib_face.h"
 #include "main_window.h"
 #include "options_dialog.h"
 #include "options_editing.h"
@@ -10,17 +11,26 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every size a window icon holds goes to the X server at each start; the
+// 256 px one (256 KB of pixels) is for the menu entry, not for a window.
+constexpr int WindowIconSizes[] = {16, 32, 48, 64, 128};
+
+// Each size decoded as the PNG it is: QIcon::addFile would first ask every
+// image plugin whether it reads the file, loading them all at each start.
 QIcon programIcon()
 {
     QIcon icon;
-    for (const QString &file : telequill::resources::iconFiles())
-        icon.addFile(file);
+    for (const int size : WindowIconSizes) {
+        const QString file = telequill::resources::iconFile(size);
+        icon.addPixmap(QPixmap::fromImage(loadImageFile(file, "PNG")));
+    }
     return icon;
 }
 

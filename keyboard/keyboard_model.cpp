@@ -1,6 +1,7 @@
 #include "keyboard_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -83,12 +84,15 @@ void KeyboardModel::hoverAt(KeyPoint point)
     });
 }
 
+// TV keys send a code and type nothing: their captions in the text would
+// only have to be deleted again.
 void KeyboardModel::applyButton(KeyboardButton button)
 {
+    if (isTvKey(button))
+        return;
     switch (button) {
     case KeyboardButton::Backspace:
-        if (!m_buffer.empty())
-            m_buffer.pop_back();
+        deleteLastCharacter();
         break;
     case KeyboardButton::Space:
         m_buffer += ' ';
@@ -135,10 +139,48 @@ void KeyboardModel::place(const ImageSizeFunction &imageSize)
     }
 }
 
+void KeyboardModel::pressKey(KeyboardButton button)
+{
+    applyButton(button);
+    showPressed(button);
+    if (m_onButtonPressed)
+        m_onButtonPressed(button);
+}
+
+void KeyboardModel::showPressed(KeyboardButton button)
+{
+    if (KeyCell *cell = mutableCellOf(button))
+        cell->state = KeyState::Down;
+}
+
+void KeyboardModel::showReleased(KeyboardButton button)
+{
+    KeyCell *cell = mutableCellOf(button);
+    if (cell && cell->state == KeyState::Down)
+        cell->state = KeyState::Normal;
+}
+
+// UTF-8 continuation bytes are 10xxxxxx: drop them with their lead byte, so
+// text typed into the field never loses half a letter.
+void KeyboardModel::deleteLastCharacter()
+{
+    while (!m_buffer.empty()) {
+        const auto byte = static_cast<unsigned char>(m_buffer.back());
+        m_buffer.pop_back();
+        if ((byte & 0xC0U) != 0x80U)
+            break;
+    }
+}
+
 std::string_view KeyboardModel::caption(KeyboardButton button) const
 {
     const CaptionTable &captions = m_shifted ? ShiftedCaptions : NormalCaptions;
     return captions[indexOf(button)];
+}
+
+KeyCell *KeyboardModel::mutableCellOf(KeyboardButton button)
+{
+    return const_cast<KeyCell *>(std::as_const(*this).cellOf(button));
 }
 
 const KeyCell *KeyboardModel::cellOf(KeyboardButton button) const

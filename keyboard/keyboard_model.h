@@ -41,6 +41,16 @@ public:
     void hoverAt(KeyPoint point);
     void applyButton(KeyboardButton button);
 
+    // Input from the PC's own keyboard. pressKey acts as a click on button
+    // (the press is applied and the callback raised) and leaves it drawn
+    // pressed; showPressed only draws it so; showReleased puts it back at rest.
+    void pressKey(KeyboardButton button);
+    void showPressed(KeyboardButton button);
+    void showReleased(KeyboardButton button);
+    void appendText(std::string_view text) { m_buffer += text; }
+    // Removes the last character, all of its bytes (the buffer is UTF-8).
+    void deleteLastCharacter();
+
     // Walks the layout and gives each placed button its rectangle; also finds
     // the keyboard's width and height. Called by each composition.
     void place(const ImageSizeFunction &imageSize);
@@ -73,6 +83,7 @@ public:
 
 private:
     template <typename Fn> void forEachCell(Fn &&visit);
+    KeyCell *mutableCellOf(KeyboardButton button);
 
     std::string m_buffer;
     KeyPoint m_lastMovePos;

@@ -101,6 +101,13 @@ static_assert(ButtonCount == 73);
 
 inline constexpr std::size_t KeyStateCount = indexOf(KeyState::Down) + 1;
 
+// The eighteen keys that stand for the TV remote's keys rather than for text.
+constexpr bool isTvKey(KeyboardButton button)
+{
+    return indexOf(button) >= indexOf(KeyboardButton::SmartHub)
+        && indexOf(button) <= indexOf(KeyboardButton::ChannelList);
+}
+
 struct KeyPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;

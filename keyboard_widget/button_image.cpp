@@ -1,8 +1,12 @@
 #include "button_image.h"
 
+#include "caption_font.h"
+
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -17,9 +21,24 @@ QFont fontForCaption(const QFont &font, const QString &caption)
     return result;
 }
 
+// An image measured and drawn at the captions' fixed resolution.
+QImage captionCanvas(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(CaptionDotsPerMetre);
+    image.setDotsPerMeterY(CaptionDotsPerMetre);
+    return image;
+}
+
+QFontMetrics captionMetrics(const QFont &font)
+{
+    static const QImage device = captionCanvas(QSize(1, 1));
+    return QFontMetrics(font, &device);
+}
+
 // Left cap, middle third repeated from x = t, right cap last: faces keep their
 // curved ends however long the key gets. Columns between 2*fw/3 and fw - t are
-// never used.
+// never used. All in the face's own pixels.
 void drawSlicedFace(QPainter &painter, const QImage &face, int width)
 {
     const int fw = face.width();
@@ -35,45 +54,69 @@ void drawSlicedFace(QPainter &painter, const QImage &face, int width)
     painter.drawImage(QRect(width - t, 0, t, fh), face, QRect(fw - t, 0, t, fh));
 }
 
+int faceScale(const QImage &face)
+{
+    return std::max(1, static_cast<int>(std::lround(face.devicePixelRatio())));
+}
+
 } // namespace
+
+QSize buttonImageSize(int faceHeight, const QString &caption, const QFont &font)
+{
+    if (caption.size() < 2)
+        return {faceHeight, faceHeight};
+    const int textWidth = captionMetrics(fontForCaption(font, caption)).horizontalAdvance(caption);
+    return {textWidth + CaptionPadding, faceHeight};
+}
 
 QImage buildButtonImage(const QImage &face, const QString &caption, const QFont &font)
 {
-    const int fh = face.height();
-    QImage image(1, 1, QImage::Format_RGB32); // sized below; only its dpi is needed now
-    const QFont textFont = fontForCaption(font, caption);
-    const QFontMetrics metrics(textFont, &image);
-    const int textWidth = metrics.horizontalAdvance(caption);
-    const int width = caption.size() < 2 ? fh : textWidth + CaptionPadding;
-    if (width <= 0 || fh <= 0)
+    const int scale = faceScale(face);
+    const QSize size = buttonImageSize(face.height() / scale, caption, font);
+    if (size.isEmpty())
         return {};
 
-    image = QImage(width, fh, QImage::Format_RGB32);
+    // The face is laid down pixel for pixel, before the ratio is set...
+    QImage image = captionCanvas(size * scale);
     image.fill(Qt::white);
+    QImage rawFace = face;
+    rawFace.setDevicePixelRatio(1);
     QPainter painter(&image);
     if (caption.size() < 2)
-        painter.drawImage(0, 0, face);
+        painter.drawImage(0, 0, rawFace);
     else
-        drawSlicedFace(painter, face, width);
+        drawSlicedFace(painter, rawFace, image.width());
+    painter.end();
+
+    // ... and the caption in logical pixels, which the ratio sharpens.
+    image.setDevicePixelRatio(scale);
+    const QFont textFont = fontForCaption(font, caption);
+    const QFontMetrics metrics = captionMetrics(textFont);
+    const int textWidth = metrics.horizontalAdvance(caption);
+    painter.begin(&image);
     painter.setFont(textFont);
     painter.setPen(Qt::white);
-    const QPoint topLeft((width - textWidth) / 2, (fh - metrics.height()) / 2);
+    const QPoint topLeft((size.width() - textWidth) / 2, (size.height() - metrics.height()) / 2);
     painter.drawText(topLeft + QPoint(0, metrics.ascent()), caption);
     painter.end();
     return withTransparentColour(image);
 }
 
+// An opaque RGB32 pixel is also a valid premultiplied ARGB pixel, so one pass
+// over the pixels keys the colour out, without a conversion before or after:
+// this runs for every button image at the first paint.
 QImage withTransparentColour(const QImage &image)
 {
     if (image.isNull())
         return {};
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    QImage result = image.convertToFormat(QImage::Format_RGB32);
+    result.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = result.pixel(0, result.height() - 1) & RGB_MASK;
     for (int y = 0; y < result.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
             if ((line[x] & RGB_MASK) == key)
-                line[x] = qRgba(0, 0, 0, 0);
+                line[x] = 0;
     }
-    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return result;
 }

@@ -7,11 +7,20 @@
 // Captions longer than this are drawn in a 5-point font.
 inline constexpr qsizetype LongCaptionLength = 18;
 
+// Width and height of a button's image in logical pixels: a one-character
+// caption gives a square as wide as the face is high; a longer one the text
+// width + 20. faceHeight is in logical pixels.
+QSize buttonImageSize(int faceHeight, const QString &caption, const QFont &font);
+
 // One button's image for one state: face with caption drawn on it in font
-// (white, no background). One-character captions give a square image as wide
-// as the face is high; longer ones stretch the face to the text width + 20 by
-// repeating its middle third. Every pixel of exactly the image's bottom-left
-// colour comes out fully transparent, so the image can be drawn as it is.
+// (white, no background), sized by buttonImageSize. Longer captions stretch
+// the face by repeating its middle third. Every pixel of exactly the image's
+// bottom-left colour comes out fully transparent, so the image can be drawn
+// as it is.
+//
+// The face's devicePixelRatio says how many of its pixels make one logical
+// pixel (2 for a face drawn for a HiDPI screen); the image gets the same
+// ratio, so its caption is drawn at that resolution too, not scaled up.
 QImage buildButtonImage(const QImage &face, const QString &caption, const QFont &font);
 
 // Makes every pixel of exactly image's bottom-left colour transparent.

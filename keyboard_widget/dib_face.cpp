@@ -1,6 +1,8 @@
 #include "dib_face.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <cstdint>
@@ -38,6 +40,13 @@ std::uint32_t paletteBytes(const QByteArray &dib)
     return bitCount <= 8 ? (1U << bitCount) * 4 : 0;
 }
 
+QImage readImage(QIODevice *device, const char *format)
+{
+    QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 QByteArray dibToBmpFile(const QByteArray &dib)
@@ -60,10 +69,17 @@ QByteArray dibToBmpFile(const QByteArray &dib)
 // header it lacks instead of a decoder of our own.
 QImage loadDib(const QByteArray &dib)
 {
-    const QByteArray file = dibToBmpFile(dib);
+    QByteArray file = dibToBmpFile(dib);
     if (file.isEmpty())
         return {};
-    return QImage::fromData(file, "BMP");
+    QBuffer buffer(&file);
+    return readImage(&buffer, "BMP");
+}
+
+QImage loadImageFile(const QString &path, const char *format)
+{
+    QFile file(path);
+    return readImage(&file, format);
 }
 
 QImage loadDibResource(const QString &path)

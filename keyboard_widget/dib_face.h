@@ -16,3 +16,9 @@ QImage loadDib(const QByteArray &dib);
 
 // Reads and decodes a bare bitmap from a Qt resource path, e.g. ":/faces/KEYNORMAL".
 QImage loadDibResource(const QString &path);
+
+// Decodes an image file of a known format ("BMP", "PNG"); a null image when
+// it is missing or no such image. Format detection stays off: it would load
+// every image plugin (GIF, ICO, JPEG with libjpeg) to ask each whether it
+// reads the file, a cost paid at every start.
+QImage loadImageFile(const QString &path, const char *format);

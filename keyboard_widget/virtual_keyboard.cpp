@@ -1,9 +1,12 @@
 #include "virtual_keyboard.h"
 
 #include "button_image.h"
+#include "caption_font.h"
 #include "dib_face.h"
+#include "physical_keys.h"
 #include "resource_paths.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,15 +31,29 @@ KeyPoint pixelAt(const QMouseEvent *event)
         static_cast<std::int32_t>(std::floor(p.x())), static_cast<std::int32_t>(std::floor(p.y()))};
 }
 
+// A face for a ratio of 2: its own drawing when the resources have one, else
+// the 1x face enlarged pixel for pixel, which keeps its transparent colour exact.
+QImage doubleFace(const QImage &face, const QImage &drawn = {})
+{
+    QImage result = drawn.size() == face.size() * 2
+        ? drawn
+        : face.scaled(face.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    result.setDevicePixelRatio(2);
+    return result;
+}
+
 } // namespace
 
 VirtualKeyboard::VirtualKeyboard(QWidget *parent)
     : QWidget(parent)
-    , m_normalFace(loadDibResource(telequill::resources::NormalFace))
-    , m_hoverFace(loadDibResource(telequill::resources::HoverFace))
-    , m_downFace(loadDibResource(telequill::resources::DownFace))
 {
-    setFont(QFont(u"Arial"_s, 10, QFont::Bold));
+    namespace res = telequill::resources;
+    const QString paths[KeyStateCount] = {res::NormalFace, res::HoverFace, res::DownFace};
+    for (std::size_t state = 0; state < KeyStateCount; ++state) {
+        m_faces[state] = loadDibResource(paths[state]);
+        m_doubleFacePaths[state] = res::doubleResolutionPath(paths[state]);
+    }
+    setFont(keyboardCaptionFont());
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     // Every paint covers the control with the whole keyboard image.
@@ -45,31 +62,23 @@ VirtualKeyboard::VirtualKeyboard(QWidget *parent)
 
     m_model.setOnButtonPressed([this](KeyboardButton button) { Q_EMIT buttonPressed(button); });
     m_model.setOnCloseRequested([this] { Q_EMIT closeRequested(); });
-    m_model.setOnShiftChanged([this] { buildButtonImages(); });
+    m_model.setOnShiftChanged([this] { dropButtonImages(); });
 
-    buildButtonImages();
+    m_flashTimer.setSingleShot(true);
+    m_flashTimer.setInterval(KeyFlashMs);
+    connect(&m_flashTimer, &QTimer::timeout, this, &VirtualKeyboard::endFlash);
     m_dirty = true;
 }
 
-void VirtualKeyboard::setNormalFace(const QImage &face)
+void VirtualKeyboard::setFace(KeyState state, const QImage &face)
 {
-    setFace(m_normalFace, face);
-}
-void VirtualKeyboard::setHoverFace(const QImage &face)
-{
-    setFace(m_hoverFace, face);
-}
-void VirtualKeyboard::setDownFace(const QImage &face)
-{
-    setFace(m_downFace, face);
-}
-
-void VirtualKeyboard::setFace(QImage &held, const QImage &face)
-{
+    QImage &held = m_faces[indexOf(state)];
     if (face.cacheKey() == held.cacheKey())
         return;
     held = face; // implicitly shared: later changes to face detach from it
-    buildButtonImages();
+    m_doubleFaces[indexOf(state)] = {};
+    m_doubleFacePaths[indexOf(state)].clear();
+    dropButtonImages();
     m_dirty = true;
 }
 
@@ -86,21 +95,41 @@ KeyRect VirtualKeyboard::buttonRect(KeyboardButton button) const
     return cell ? cell->rect : KeyRect {};
 }
 
-const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state) const
+int VirtualKeyboard::imageScale() const
 {
-    return m_buttonImages[indexOf(button)][indexOf(state)];
+    return devicePixelRatioF() > 1.0 ? 2 : 1;
 }
 
-// Caption rendering happens only here: at start, on shift and on face writes.
-void VirtualKeyboard::buildButtonImages()
+const QImage &VirtualKeyboard::faceFor(KeyState state) const
 {
-    m_model.forEachPlaced([this](KeyboardButton button, const KeyCell &) {
-        const QString caption = captionText(m_model.caption(button));
-        ButtonImages &images = m_buttonImages[indexOf(button)];
-        images[indexOf(KeyState::Normal)] = buildButtonImage(m_normalFace, caption, font());
-        images[indexOf(KeyState::Hover)] = buildButtonImage(m_hoverFace, caption, font());
-        images[indexOf(KeyState::Down)] = buildButtonImage(m_downFace, caption, font());
-    });
+    const std::size_t i = indexOf(state);
+    if (imageScale() == 1)
+        return m_faces[i];
+    if (m_doubleFaces[i].isNull()) {
+        const QString &path = m_doubleFacePaths[i];
+        m_doubleFaces[i] = doubleFace(m_faces[i], path.isEmpty() ? QImage() : loadDibResource(path));
+    }
+    return m_doubleFaces[i];
+}
+
+// Caption rendering happens only here, for images not drawn yet: at the first
+// paint, after a shift press or a face write, and on a change of resolution.
+const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state) const
+{
+    if (m_builtScale != imageScale()) {
+        m_buttonImages = {};
+        m_builtScale = imageScale();
+    }
+    QImage &image = m_buttonImages[indexOf(button)][indexOf(state)];
+    if (image.isNull())
+        image = buildButtonImage(faceFor(state), captionText(m_model.caption(button)), font());
+    return image;
+}
+
+void VirtualKeyboard::dropButtonImages()
+{
+    m_buttonImages = {};
+    m_builtScale = 0;
 }
 
 // Places the buttons and draws each in its state over the button colour; the
@@ -108,10 +137,12 @@ void VirtualKeyboard::buildButtonImages()
 void VirtualKeyboard::compose()
 {
     m_model.place([this](KeyboardButton button, KeyState state) {
-        const QImage &image = buttonImage(button, state);
-        return KeySize {image.width(), image.height()};
+        const QSize size = buttonImage(button, state).deviceIndependentSize().toSize();
+        return KeySize {size.width(), size.height()};
     });
-    QImage composed(size(), QImage::Format_RGB32);
+    const int scale = imageScale();
+    QImage composed(size() * scale, QImage::Format_RGB32);
+    composed.setDevicePixelRatio(scale);
     if (!composed.isNull()) {
         composed.fill(palette().color(QPalette::Button));
         QPainter painter(&composed);
@@ -135,16 +166,24 @@ void VirtualKeyboard::refresh()
 
 void VirtualKeyboard::paintEvent(QPaintEvent *)
 {
-    if (m_dirty)
+    if (m_dirty || m_image.devicePixelRatio() != imageScale())
         compose();
     QPainter painter(this);
     painter.drawImage(0, 0, m_image);
+    // Without a mouse the user must see where the keys go: a dotted frame in
+    // the margin, clear of every button.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void VirtualKeyboard::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    m_flashTimer.stop();
+    m_flashed = KeyboardButton::Reserved;
     m_model.pointerDown(pixelAt(event));
     refresh();
 }
@@ -167,10 +206,62 @@ void VirtualKeyboard::mouseMoveEvent(QMouseEvent *event)
     refresh();
 }
 
-// QWidget's default turns the second press of a double click into another
-// press, which would type the key twice; here it is no press at all.
+// Qt reports the second press of a quick double click as a double click
+// instead of a press; it is a press like any other, so "ll" types two l.
 void VirtualKeyboard::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseDoubleClickEvent(event);
+    mousePressEvent(event);
+}
+
+void VirtualKeyboard::keyPressEvent(QKeyEvent *event)
+{
+    using Kind = PhysicalKeyAction::Kind;
+    const PhysicalKeyAction action
+        = physicalKeyAction(event->key(), event->modifiers(), event->text());
+    switch (action.kind) {
+    case Kind::None:
+        return QWidget::keyPressEvent(event);
+    case Kind::PressKey:
+        flash(action.button);
+        m_model.pressKey(action.button);
+        break;
+    case Kind::Type:
+        m_model.appendText(action.text.toStdString());
+        m_model.showPressed(action.button);
+        flash(action.button);
+        Q_EMIT bufferEdited();
+        break;
+    case Kind::DeleteLast:
+        m_model.deleteLastCharacter();
+        Q_EMIT bufferEdited();
+        break;
+    }
+    refresh();
+}
+
+void VirtualKeyboard::flash(KeyboardButton button)
+{
+    if (m_flashed != button)
+        m_model.showReleased(m_flashed);
+    m_flashed = button;
+    m_flashTimer.start();
+}
+
+void VirtualKeyboard::endFlash()
+{
+    m_model.showReleased(m_flashed);
+    m_flashed = KeyboardButton::Reserved;
+    refresh();
+}
+
+void VirtualKeyboard::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void VirtualKeyboard::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

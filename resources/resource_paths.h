@@ -12,6 +12,15 @@ inline const QString NormalFace = QStringLiteral(":/faces/KEYNORMAL");
 inline const QString HoverFace = QStringLiteral(":/faces/KEYHOVER");
 inline const QString DownFace = QStringLiteral(":/faces/KEYDOWN");
 
+// Every image also comes drawn at twice the resolution, for screens with a
+// device pixel ratio of 2; its path is the 1x path with "@2x" before any
+// extension (":/faces/KEYNORMAL@2x", ":/pictures/red_a@2x.bmp").
+QString doubleResolutionPath(const QString &path);
+
+// The keyboard's caption face and its licence (SIL Open Font License 1.1).
+inline const QString CaptionFontFile = QStringLiteral(":/fonts/LiberationSans-Bold.ttf");
+inline const QString CaptionFontLicence = QStringLiteral(":/fonts/LiberationSans-Bold.copyright");
+
 // Picture buttons: 24-bit .bmp files, white is transparent.
 inline const QString RedAPicture = QStringLiteral(":/pictures/red_a.bmp");
 inline const QString GreenBPicture = QStringLiteral(":/pictures/green_b.bmp");
@@ -22,7 +31,9 @@ inline const QString HdmiPicture = QStringLiteral(":/pictures/hdmi.bmp");
 inline const QString SourcePicture = QStringLiteral(":/pictures/source.bmp");
 inline const QString PowerPicture = QStringLiteral(":/pictures/power.bmp");
 
-// The window icon's PNG files, smallest first; add each to one QIcon.
+// The icon's PNG files, every size drawn (16 to 256 px), smallest first.
 QStringList iconFiles();
+// The icon's PNG file of one size (16, 32, 48, 64, 128 or 256).
+QString iconFile(int size);
 
 } // namespace telequill::resources

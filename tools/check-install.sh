@@ -57,7 +57,8 @@ deb="$(ls "$build"/telequill_"$version"_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for path in ./usr/bin/telequill ./usr/share/applications/$app.desktop \
             ./usr/share/metainfo/$app.metainfo.xml \
-            ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$icon.png; do
+            ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$icon.png \
+            ./usr/share/doc/telequill/LiberationSans-Bold.copyright; do
   grep -qxF "$path" "$work/contents" || fail "$path missing from $deb"
 done
 if grep -E 'fake-tv|make-images|keyboard-layout|_test$' "$work/contents"; then

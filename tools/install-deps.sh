@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation fonts-liberation2
   xvfb xdotool x11-utils
   iproute2 util-linux procps python3
   netbase desktop-file-utils appstream dpkg-dev

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -35,10 +36,25 @@ const QKeySequence OptionsKey(Qt::CTRL | Qt::Key_Comma);
 
 struct PictureButtonPlace {
     QString name;
+    QString accessibleName;
+    QString action; // what a press does, for the tooltip
+    QKeySequence shortcut;
     QString image;
     QRect place;
     void (MainWindow::*click)();
 };
+
+// "Red: sends KEY_RED (F5)"
+QString toolTipFor(const PictureButtonPlace &button)
+{
+    return u"%1: %2 (%3)"_s.arg(
+        button.accessibleName, button.action, button.shortcut.toString(QKeySequence::NativeText));
+}
+
+QString sendsKey(const char *keyCode)
+{
+    return u"sends "_s + QLatin1StringView(keyCode);
+}
 
 QFont windowFont(int pixelSize)
 {
@@ -60,6 +76,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     createTextField();
     createKeyboardPanel();
     createKeyboard();
+    setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
     openSettings(settingsPath.isEmpty() ? settingsPathInUse() : settingsPath);
@@ -88,20 +105,35 @@ void MainWindow::createMainPanel()
 void MainWindow::createPictureButtons()
 {
     namespace res = telequill::resources;
+    // Function keys for the keys a user presses often; power off needs two
+    // modifiers, so that no slip of a finger switches the TV off.
     const PictureButtonPlace buttons[] = {
-        {u"redButton"_s, res::RedAPicture, {0, 8, 60, 35}, &MainWindow::onRedClicked},
-        {u"greenButton"_s, res::GreenBPicture, {64, 8, 60, 35}, &MainWindow::onGreenClicked},
-        {u"yellowButton"_s, res::YellowCPicture, {128, 8, 60, 35}, &MainWindow::onYellowClicked},
-        {u"blueButton"_s, res::BlueDPicture, {192, 8, 60, 35}, &MainWindow::onBlueClicked},
-        {u"sendTextButton"_s, res::SenderPicture, {520, 4, 73, 43}, &MainWindow::onSendTextClicked},
-        {u"hdmiButton"_s, res::HdmiPicture, {632, 8, 73, 40}, &MainWindow::onHdmiClicked},
-        {u"sourceButton"_s, res::SourcePicture, {704, 8, 73, 40}, &MainWindow::onSourceClicked},
-        {u"powerOffButton"_s, res::PowerPicture, {776, 8, 73, 40}, &MainWindow::onPowerOffClicked},
+        {u"redButton"_s, u"Red"_s, sendsKey(KeyCodes::Red), Qt::Key_F5, res::RedAPicture,
+            {0, 8, 60, 35}, &MainWindow::onRedClicked},
+        {u"greenButton"_s, u"Green"_s, sendsKey(KeyCodes::Green), Qt::Key_F6, res::GreenBPicture,
+            {64, 8, 60, 35}, &MainWindow::onGreenClicked},
+        {u"yellowButton"_s, u"Yellow"_s, sendsKey(KeyCodes::Yellow), Qt::Key_F7,
+            res::YellowCPicture, {128, 8, 60, 35}, &MainWindow::onYellowClicked},
+        {u"blueButton"_s, u"Blue"_s, sendsKey(KeyCodes::Blue), Qt::Key_F8, res::BlueDPicture,
+            {192, 8, 60, 35}, &MainWindow::onBlueClicked},
+        {u"sendTextButton"_s, u"Send text"_s, u"sends the text field's text"_s,
+            Qt::CTRL | Qt::Key_Return, res::SenderPicture, {520, 4, 73, 43},
+            &MainWindow::onSendTextClicked},
+        {u"hdmiButton"_s, u"HDMI"_s, sendsKey(KeyCodes::Hdmi), Qt::Key_F9, res::HdmiPicture,
+            {632, 8, 73, 40}, &MainWindow::onHdmiClicked},
+        {u"sourceButton"_s, u"Source"_s, sendsKey(KeyCodes::Source), Qt::Key_F10,
+            res::SourcePicture, {704, 8, 73, 40}, &MainWindow::onSourceClicked},
+        {u"powerOffButton"_s, u"Power off"_s, sendsKey(KeyCodes::PowerOff),
+            Qt::CTRL | Qt::SHIFT | Qt::Key_P, res::PowerPicture, {776, 8, 73, 40},
+            &MainWindow::onPowerOffClicked},
     };
 
     for (const auto &place : buttons) {
         auto *button = new PictureButton(place.image, mainPanel);
         button->setObjectName(place.name);
+        button->setAccessibleName(place.accessibleName);
+        button->setToolTip(toolTipFor(place));
+        button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
         const auto click = place.click;
         connect(button, &QAbstractButton::clicked, this,
@@ -120,6 +152,13 @@ void MainWindow::createTextField()
     palette.setColor(QPalette::Base, QColor(153, 180, 209));
     palette.setColor(QPalette::Text, Qt::black);
     textField->setPalette(palette);
+    // Return in the field sends it, as the Sender button does.
+    connect(textField, &QLineEdit::returnPressed, this,
+        [this] { reportErrors([this] { onSendTextClicked(); }); });
+    // What the user types, pastes or deletes is kept: the next on-screen
+    // letter appends to it. The sample text is not the user's and stays out.
+    connect(textField, &QLineEdit::textEdited, this,
+        [this](const QString &text) { keyboard->setBuffer(text.toStdString()); });
 }
 
 void MainWindow::createKeyboardPanel()
@@ -127,7 +166,17 @@ void MainWindow::createKeyboardPanel()
     keyboardPanel = new QWidget(mainPanel);
     keyboardPanel->setObjectName(u"keyboardPanel"_s);
     keyboardPanel->setGeometry(KeyboardPanelRect);
-    setTabOrder(textField, keyboardPanel);
+}
+
+// Tab: the text field, the keyboard, then the picture buttons left to right.
+void MainWindow::setFocusOrder()
+{
+    setTabOrder(textField, keyboardPanel); // which holds the keyboard
+    QWidget *previous = keyboard;
+    for (PictureButton *button : mainPanel->findChildren<PictureButton *>()) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 void MainWindow::createKeyboard()
@@ -141,14 +190,21 @@ void MainWindow::createKeyboard()
     connect(keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
         reportErrors([this, button] { onKeyboardButtonPressed(button); });
     });
+    connect(keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
 }
 
+// TV keys leave the text alone; every other key has changed the buffer.
 void MainWindow::onKeyboardButtonPressed(KeyboardButton button)
 {
     if (const auto keyCode = tvKeyCode(button))
         sendKey(*keyCode);
     else
-        textField->setText(QString::fromLocal8Bit(keyboard->buffer()));
+        showKeyboardBuffer();
+}
+
+void MainWindow::showKeyboardBuffer()
+{
+    textField->setText(QString::fromStdString(keyboard->buffer()));
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -62,6 +62,7 @@ private:
     void createTextField();
     void createKeyboardPanel();
     void createKeyboard();
+    void setFocusOrder();
     void createStatusBar();
     void createOptionsShortcut();
     void createSender();
@@ -76,6 +77,7 @@ private:
     void onHdmiClicked() { sendKey(KeyCodes::Hdmi); }
     void onSendTextClicked();
     void onKeyboardButtonPressed(KeyboardButton button);
+    void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.

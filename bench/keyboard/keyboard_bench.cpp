@@ -1,7 +1,9 @@
 // Cost of one pointer move over the keyboard (hit test, state change,
 // composition of the whole image, paint) next to a paint that only copies the
-// cached image, and of a Shift press, which also redraws all 177 button images.
+// cached image; of a Shift press, which also redraws the images of every key
+// in its current state; and of drawing the 59 images the first paint needs.
 
+#include "button_image.h"
 #include "virtual_keyboard.h"
 
 #include <QApplication>
@@ -68,6 +70,23 @@ void BM_ShiftPressRebuildsCaptions(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShiftPressRebuildsCaptions);
+
+// What the first paint draws before anything shows: every key's image at rest.
+void BM_BuildRestingImages(benchmark::State &state)
+{
+    const VirtualKeyboard keyboard;
+    QStringList captions;
+    keyboard.model().forEachPlaced([&](KeyboardButton button, const KeyCell &) {
+        const std::string_view caption = keyboard.model().caption(button);
+        captions.append(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    });
+    for (auto _ : state) {
+        for (const QString &caption : captions)
+            benchmark::DoNotOptimize(
+                buildButtonImage(keyboard.normalFace(), caption, keyboard.font()));
+    }
+}
+BENCHMARK(BM_BuildRestingImages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

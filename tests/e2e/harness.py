@@ -248,8 +248,9 @@ class Program:
             return ini.read()
 
     def start(self, namespace, display, hostname="", hosts_file="", read_only=False,
-              resolv_conf=""):
-        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
+              resolv_conf="", extra_env=None):
+        env = dict(os.environ, **(extra_env or {}), DISPLAY=display,
+                   XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",

@@ -252,12 +252,11 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardPresses,
         PressCase {"WwwAndCom", {KeyboardButton::Www, KeyboardButton::DotCom}, "www..com", false},
         PressCase {"WwwAndComShifted",
             {KeyboardButton::Shift, KeyboardButton::Www, KeyboardButton::DotCom}, "www..com", true},
-        PressCase {"ToolsCaptionWithBlanks", {KeyboardButton::Tools}, "  TOOLS  ", false},
-        PressCase {"EnterCaptionWithBlanks", {KeyboardButton::Enter}, "    ENTER    ", false},
-        PressCase {
-            "TvKeyThenLetter", {KeyboardButton::VolumeUp, KeyboardButton::A}, "VOLUPa", false},
-        PressCase {"ChannelListAndMute", {KeyboardButton::ChannelList, KeyboardButton::Mute},
-            "  Ch List     Mute  ", false}),
+        PressCase {"TvKeyBetweenLetters",
+            {KeyboardButton::A, KeyboardButton::VolumeUp, KeyboardButton::B}, "ab", false},
+        PressCase {"TvKeysAfterShift",
+            {KeyboardButton::Shift, KeyboardButton::Tools, KeyboardButton::Enter, KeyboardButton::A},
+            "A", true}),
     [](const ::testing::TestParamInfo<PressCase> &tested) {
         return std::string(tested.param.name);
     });
@@ -281,9 +280,80 @@ TEST_F(KeyboardModelTest, ShiftShowsTheOtherCaptionsUntilPressedAgain)
 
 TEST_F(KeyboardModelTest, EventSeesTheButtonPressed)
 {
-    click(KeyboardButton::Tools);
+    click(KeyboardButton::T);
     EXPECT_EQ(m_stateAtEvent, KeyState::Down);
-    EXPECT_EQ(m_bufferAtEvent, "  TOOLS  ");
+    EXPECT_EQ(m_bufferAtEvent, "t");
+}
+
+// Each of the eighteen TV keys, pressed between two letters: one event each,
+// and the typed text keeps only the letters.
+TEST_F(KeyboardModelTest, TvKeysRaiseTheirEventAndTypeNothing)
+{
+    std::vector<KeyboardButton> tvKeys;
+    m_model.forEachPlaced([&](KeyboardButton button, const KeyCell &) {
+        if (isTvKey(button))
+            tvKeys.push_back(button);
+    });
+    ASSERT_EQ(tvKeys.size(), 18U);
+    for (KeyboardButton tvKey : tvKeys) {
+        m_model.setBuffer("x");
+        m_events.clear();
+        click(tvKey);
+        click(KeyboardButton::Y);
+        EXPECT_EQ(m_model.buffer(), "xy") << indexOf(tvKey);
+        EXPECT_EQ(m_events, (std::vector<KeyboardButton> {tvKey, KeyboardButton::Y}));
+    }
+}
+
+// Keys of the PC's keyboard: the TV key acts as a click and stays drawn
+// pressed until released; typed text shows on its key without the key acting.
+TEST_F(KeyboardModelTest, KeyPressesActAndShowPressedUntilReleased)
+{
+    m_model.setBuffer("ab");
+    m_model.pressKey(KeyboardButton::Up);
+    EXPECT_EQ(m_events, std::vector<KeyboardButton> {KeyboardButton::Up});
+    EXPECT_EQ(m_stateAtEvent, KeyState::Down);
+    EXPECT_EQ(m_model.buffer(), "ab");
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::Up});
+    m_model.showReleased(KeyboardButton::Up);
+    EXPECT_TRUE(active().empty());
+
+    m_model.appendText("Q!");
+    m_model.showPressed(KeyboardButton::Digit1);
+    EXPECT_EQ(m_model.buffer(), "abQ!");
+    EXPECT_EQ(m_events.size(), 1U); // typing raises no press
+    EXPECT_FALSE(m_model.isShifted());
+    EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::Digit1});
+
+    // A hovered key is not put to rest by a release it was not pressed for.
+    m_model.pointerMove(centre(KeyboardButton::S));
+    m_model.showReleased(KeyboardButton::S);
+    EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Hover);
+    // Unplaced buttons have nothing to show.
+    m_model.showPressed(KeyboardButton::Dash);
+    m_model.showReleased(KeyboardButton::Dash);
+}
+
+TEST(KeyboardModelBuffer, DeletingRemovesOneWholeCharacter)
+{
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"abc", "ab"},
+        {"", ""},
+        {"a", ""},
+        {"a\xC4\x9F", "a"}, // two-byte letter (g with breve)
+        {"x\xE2\x82\xAC", "x"}, // three-byte euro sign
+        {"\xF0\x9F\x93\xBA", ""}, // four-byte television
+        {"\x80\x80", ""}, // stray continuation bytes only
+    };
+    for (const auto &c : cases) {
+        KeyboardModel model;
+        model.setBuffer(c.before);
+        model.deleteLastCharacter();
+        EXPECT_EQ(model.buffer(), c.after) << c.before;
+    }
 }
 
 TEST_F(KeyboardModelTest, WrittenBufferIsAppendedTo)
@@ -300,6 +370,9 @@ TEST_F(KeyboardModelTest, UnplacedButtonsAct)
     int closeRequests = 0;
     m_model.setOnCloseRequested([&] { ++closeRequests; });
     m_model.setBuffer("ab");
+    m_model.applyButton(KeyboardButton::Backspace);
+    EXPECT_EQ(m_model.buffer(), "a");
+    m_model.setBuffer("a\xC3\xA9"); // e acute: two bytes, one character
     m_model.applyButton(KeyboardButton::Backspace);
     EXPECT_EQ(m_model.buffer(), "a");
     m_model.applyButton(KeyboardButton::Backspace);

@@ -126,4 +126,40 @@ TEST(ButtonImage, CaptionIsWhiteAndCentred)
     EXPECT_NEAR(left, image.width() - 1 - right, 2);
 }
 
+// Aligned 2 x 2 blocks whose four pixels differ: detail finer than a 1x
+// pixel. An image drawn at 1x and enlarged has none.
+int finerThanOnePixel(const QImage &image)
+{
+    int blocks = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            blocks += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
+                || image.pixel(x + 1, y + 1) != p;
+        }
+    return blocks;
+}
+
+TEST(ButtonImage, DoubleResolutionFaceGivesASharpCaptionAtTheSameLogicalSize)
+{
+    ensureApp();
+    const QImage face = makeFace(qRgb(0, 85, 135));
+    QImage doubleFace = face.scaled(face.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    doubleFace.setDevicePixelRatio(2);
+    for (const QString &caption : {u"W"_s, u"    Shift    "_s}) {
+        SCOPED_TRACE(caption.toStdString());
+        const QImage single = buildButtonImage(face, caption, captionFont());
+        const QImage sharp = buildButtonImage(doubleFace, caption, captionFont());
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(sharp.size(), single.size() * 2);
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(single.size()));
+        EXPECT_EQ(sharp.pixel(BodyProbe * 2), single.pixel(BodyProbe)); // face pixel for pixel
+        EXPECT_EQ(qAlpha(sharp.pixel(0, sharp.height() - 1)), 0);
+        const QImage enlarged
+            = single.scaled(single.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_EQ(finerThanOnePixel(enlarged), 0);
+        EXPECT_GT(finerThanOnePixel(sharp), 20);
+    }
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 #include "test_faces.h"
 #include "virtual_keyboard.h"
 
+#include <QDeadlineTimer>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -109,7 +112,7 @@ TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
     EXPECT_EQ(keyboard.size(), QSize(845, 305));
     EXPECT_EQ(keyboard.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(keyboard.hasMouseTracking());
-    EXPECT_EQ(keyboard.font().family(), u"Arial"_s);
+    EXPECT_EQ(QFontInfo(keyboard.font()).family(), u"Liberation Sans"_s);
     EXPECT_TRUE(keyboard.font().bold());
     EXPECT_EQ(keyboard.font().pointSize(), 10);
     EXPECT_EQ(keyboard.buttonRect(KeyboardButton::Q),
@@ -131,6 +134,9 @@ TEST(VirtualKeyboardDefaults, SizesItselfToItsButtons)
         {KeyboardButton::PreCh, KeyboardButton::Info, KeyboardButton::Right, KeyboardButton::Exit})
         width = std::max(width, keyboard.buttonRect(last).right + 2);
     EXPECT_EQ(keyboard.size(), QSize(width, 305));
+    // The caption face travels with the program, so this holds on every
+    // machine; at a ratio of 2 too (hidpi_test).
+    EXPECT_EQ(keyboard.size(), QSize(844, 305));
     EXPECT_EQ(exitRect.top, 155);
     EXPECT_EQ(exitRect.bottom, 200);
     std::printf(
@@ -209,16 +215,22 @@ TEST_F(VirtualKeyboardTest, SignalComesFirstThenThePressedFace)
     EXPECT_FALSE(m_keyboard.isDirty());
 }
 
-TEST_F(VirtualKeyboardTest, DoubleClickTypesOneCharacter)
+// Qt delivers a quick double click as press, release, double click, release.
+TEST_F(VirtualKeyboardTest, DoubleClickIsTwoPresses)
 {
-    const QPoint e = at(KeyboardButton::E);
-    press(e);
-    release(e);
-    sendMouseEvent(m_keyboard, QEvent::MouseButtonDblClick, e, Qt::LeftButton, Qt::LeftButton);
-    release(e);
-    EXPECT_EQ(m_keyboard.buffer(), "e");
-    EXPECT_EQ(m_events, std::vector<KeyboardButton> {KeyboardButton::E});
-    EXPECT_EQ(stateOf(KeyboardButton::E), KeyState::Hover);
+    for (KeyboardButton button : {KeyboardButton::L, KeyboardButton::VolumeUp}) {
+        const QPoint p = at(button);
+        press(p);
+        release(p);
+        sendMouseEvent(m_keyboard, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(stateOf(button), KeyState::Down);
+        release(p);
+        EXPECT_EQ(stateOf(button), KeyState::Hover);
+    }
+    EXPECT_EQ(m_keyboard.buffer(), "ll");
+    EXPECT_EQ(m_events,
+        (std::vector<KeyboardButton> {KeyboardButton::L, KeyboardButton::L,
+            KeyboardButton::VolumeUp, KeyboardButton::VolumeUp}));
 }
 
 TEST_F(VirtualKeyboardTest, MovesWhileHeldChangeNothing)
@@ -272,6 +284,86 @@ TEST_F(VirtualKeyboardTest, WrittenBufferChangesNothingElse)
     EXPECT_TRUE(m_events.empty());
     click(KeyboardButton::X);
     EXPECT_EQ(m_keyboard.buffer(), "tv x");
+}
+
+// --- the PC's own keyboard -------------------------------------------------
+
+struct PcKeyCase {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    std::string buffer; // from "ab"
+    std::vector<KeyboardButton> events;
+    KeyboardButton shown; // drawn pressed; Reserved: none
+    bool accepted;
+};
+
+class VirtualKeyboardPcKeys : public VirtualKeyboardTest,
+                             public ::testing::WithParamInterface<PcKeyCase> { };
+
+TEST_P(VirtualKeyboardPcKeys, ActLikeTheOnScreenKey)
+{
+    const PcKeyCase &c = GetParam();
+    int edits = 0;
+    QObject::connect(&m_keyboard, &VirtualKeyboard::bufferEdited, &m_keyboard, [&] { ++edits; });
+    m_keyboard.setBuffer("ab");
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    QCoreApplication::sendEvent(&m_keyboard, &event);
+    EXPECT_EQ(event.isAccepted(), c.accepted);
+    EXPECT_EQ(m_keyboard.buffer(), c.buffer);
+    EXPECT_EQ(m_events, c.events);
+    EXPECT_EQ(edits, c.buffer == "ab" ? 0 : 1);
+    EXPECT_FALSE(m_keyboard.model().isShifted());
+    if (c.shown != KeyboardButton::Reserved) {
+        EXPECT_EQ(bodyOnScreen(c.shown), DownBody);
+        // The pressed face is a flash: it goes back to rest by itself.
+        QDeadlineTimer deadline(5000);
+        while (stateOf(c.shown) == KeyState::Down && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(bodyOnScreen(c.shown), NormalBody);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, VirtualKeyboardPcKeys,
+    ::testing::Values(
+        PcKeyCase {"Up", Qt::Key_Up, Qt::NoModifier, {}, "ab", {KeyboardButton::Up},
+            KeyboardButton::Up, true},
+        PcKeyCase {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, "ab",
+            {KeyboardButton::Enter}, KeyboardButton::Enter, true},
+        PcKeyCase {"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, "ab",
+            {KeyboardButton::Return}, KeyboardButton::Return, true},
+        PcKeyCase {"Letter", Qt::Key_X, Qt::NoModifier, u"x"_s, "abx", {}, KeyboardButton::X,
+            true},
+        PcKeyCase {"ShiftedLetter", Qt::Key_X, Qt::ShiftModifier, u"X"_s, "abX", {},
+            KeyboardButton::X, true},
+        PcKeyCase {"ShiftedDigit", Qt::Key_Exclam, Qt::ShiftModifier, u"!"_s, "ab!", {},
+            KeyboardButton::Digit1, true},
+        PcKeyCase {"Space", Qt::Key_Space, Qt::NoModifier, u" "_s, "ab ", {},
+            KeyboardButton::Space, true},
+        PcKeyCase {"PunctuationWithoutAKey", Qt::Key_Minus, Qt::NoModifier, u"-"_s, "ab-", {},
+            KeyboardButton::Reserved, true},
+        PcKeyCase {"Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, "a", {},
+            KeyboardButton::Reserved, true},
+        PcKeyCase {"ControlLetterIsNoText", Qt::Key_A, Qt::ControlModifier, u"\x01"_s, "ab", {},
+            KeyboardButton::Reserved, false},
+        PcKeyCase {"FunctionKeyGoesOn", Qt::Key_F5, Qt::NoModifier, {}, "ab", {},
+            KeyboardButton::Reserved, false}),
+    [](const ::testing::TestParamInfo<PcKeyCase> &tested) {
+        return std::string(tested.param.name);
+    });
+
+// A second key before the first one's flash ends: the first goes back to
+// rest at once, so only one key ever shows pressed.
+TEST_F(VirtualKeyboardTest, OnlyTheLastKeyShowsPressed)
+{
+    for (auto [key, text] : {std::pair {Qt::Key_Q, u"q"_s}, std::pair {Qt::Key_W, u"w"_s}}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&m_keyboard, &event);
+    }
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::Q), NormalBody);
+    EXPECT_EQ(bodyOnScreen(KeyboardButton::W), DownBody);
+    EXPECT_EQ(m_keyboard.buffer(), "qw");
 }
 
 struct FaceProperty {

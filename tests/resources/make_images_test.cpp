@@ -78,7 +78,8 @@ TEST(MakeImages, OutputMatchesTheBuiltInResources)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QMap<QString, QByteArray> files = generateInto(dir);
-    ASSERT_EQ(files.size(), 17); // 3 faces, 8 pictures, 6 icons: none left out of the build
+    // 3 faces and 8 pictures, each also at 2x, and 6 icons: none left out of the build
+    ASSERT_EQ(files.size(), 28);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile builtIn(u":/"_s + it.key());
         ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly)) << it.key().toStdString();

@@ -185,6 +185,86 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest,
         PictureCase {res::PowerPicture, 66, 36}),
     [](const auto &test) { return fileStem(test.param.path); });
 
+// ---- Twice the resolution -------------------------------------------------
+
+QImage imageAt(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.startsWith("BM"))
+        return QImage::fromData(bytes, "BMP");
+    // Faces are bare bitmaps: give them the file header Qt's reader wants.
+    QByteArray file("BM", 2);
+    for (quint32 value : {quint32(14 + bytes.size()), 0u, quint32(14 + 40)})
+        for (int i = 0; i < 4; ++i)
+            file.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return QImage::fromData(file + bytes, "BMP");
+}
+
+QColor meanColour(const QImage &image)
+{
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p), g += qGreen(p), b += qBlue(p);
+        }
+    const double n = double(image.width()) * image.height();
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+class DoubleResolutionTest : public ::testing::TestWithParam<QString> {};
+
+// Each image has a twin drawn for a device pixel ratio of 2: twice as wide
+// and high, white where the 1x image is transparent, the same colours.
+TEST_P(DoubleResolutionTest, TwinIsTwiceTheSizeAndLooksAlike)
+{
+    const QImage single = imageAt(GetParam());
+    const QImage twin = imageAt(res::doubleResolutionPath(GetParam()));
+    ASSERT_FALSE(single.isNull());
+    ASSERT_FALSE(twin.isNull()) << res::doubleResolutionPath(GetParam()).toStdString();
+    EXPECT_EQ(twin.size(), single.size() * 2);
+    EXPECT_EQ(twin.pixelColor(0, twin.height() - 1), QColor(Qt::white));
+    const QColor a = meanColour(single), b = meanColour(twin);
+    EXPECT_NEAR(a.red(), b.red(), 8);
+    EXPECT_NEAR(a.green(), b.green(), 8);
+    EXPECT_NEAR(a.blue(), b.blue(), 8);
+}
+
+// The keyboard widens a key by repeating the middle third of a 2x face too.
+TEST(DoubleResolution, FaceMiddleSliceRowsAreUniform)
+{
+    for (const QString &path : {res::NormalFace, res::HoverFace}) {
+        const QImage face = imageAt(res::doubleResolutionPath(path));
+        ASSERT_EQ(face.size(), QSize(92, 90));
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 31; x <= 59; ++x)
+                EXPECT_EQ(face.pixel(x, y), face.pixel(30, y)) << "x = " << x << ", y = " << y;
+    }
+}
+
+TEST(DoubleResolution, PathPutsTheMarkBeforeTheExtension)
+{
+    EXPECT_EQ(res::doubleResolutionPath(u":/faces/KEYNORMAL"_s), u":/faces/KEYNORMAL@2x"_s);
+    EXPECT_EQ(res::doubleResolutionPath(u":/pictures/red_a.bmp"_s), u":/pictures/red_a@2x.bmp"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DoubleResolutionTest,
+    ::testing::Values(res::NormalFace, res::HoverFace, res::DownFace, res::RedAPicture,
+        res::GreenBPicture, res::YellowCPicture, res::BlueDPicture, res::SenderPicture,
+        res::HdmiPicture, res::SourcePicture, res::PowerPicture),
+    [](const auto &test) { return fileStem(test.param); });
+
+// ---- Caption font -----------------------------------------------------------
+
+// The font travels with its licence, as the SIL Open Font License asks.
+TEST(CaptionFont, BuiltInWithItsLicence)
+{
+    const QByteArray font = readAll(res::CaptionFontFile);
+    EXPECT_GT(font.size(), 10'000);
+    EXPECT_EQ(font.left(4), QByteArray("\0\1\0\0", 4)); // TrueType outlines
+    EXPECT_TRUE(readAll(res::CaptionFontLicence).contains("SIL OPEN FONT LICENSE Version 1.1"));
+}
+
 // ---- Window icon ----------------------------------------------------------
 
 bool isOrange(QRgb p)

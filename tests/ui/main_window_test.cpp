@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +20,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -221,24 +225,189 @@ void pressKey(VirtualKeyboard &keyboard, KeyboardButton button)
     QApplication::sendEvent(&keyboard, &release);
 }
 
-TEST_F(MainWindowTest, KeyboardTvKeysSendAndTypingKeysFillTheTextField)
+// Waits for the next packet; an empty array when none came.
+QByteArray nextPacket(const QList<QByteArray> &received, qsizetype before)
+{
+    if (!runEventsUntil([&] { return received.size() > before; }))
+        return {};
+    return received.back();
+}
+
+TEST_F(MainWindowTest, TvKeysLeaveTheTextAloneAndTypingKeysShowTheBuffer)
 {
     VirtualKeyboard &keyboard = *m_window->keyboard;
     keyboard.grab(); // lays the keys out
-    m_window->textField->setText(u"typed on the PC"_s);
 
-    const qsizetype before = m_received.size();
+    qsizetype before = m_received.size();
     pressKey(keyboard, KeyboardButton::VolumeUp);
-    ASSERT_TRUE(runEventsUntil([&] { return m_received.size() > before; }));
-    EXPECT_EQ(m_received.back(), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
-    EXPECT_EQ(m_window->textField->text(), u"typed on the PC"_s);
+    EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
+    EXPECT_EQ(m_window->textField->text(), u"develop"_s);
 
-    pressKey(keyboard, KeyboardButton::A);
-    EXPECT_EQ(m_window->textField->text(), u"VOLUPa"_s); // the TV key's caption went to the buffer
+    pressKey(keyboard, KeyboardButton::A); // the sample text is not the user's: replaced
+    EXPECT_EQ(m_window->textField->text(), u"a"_s);
+    before = m_received.size();
+    pressKey(keyboard, KeyboardButton::Mute);
+    EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_MUTE") + "\r\n");
+    EXPECT_EQ(m_window->textField->text(), u"a"_s);
+    pressKey(keyboard, KeyboardButton::B);
+    EXPECT_EQ(m_window->textField->text(), u"ab"_s);
     pressKey(keyboard, KeyboardButton::Clear);
     EXPECT_EQ(m_window->textField->text(), QString());
     runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
+}
+
+// Typing, pasting and deleting in the field: the next on-screen letter
+// appends to what the field holds.
+TEST_F(MainWindowTest, UserEditsOfTheTextFieldAreKept)
+{
+    VirtualKeyboard &keyboard = *m_window->keyboard;
+    keyboard.grab();
+    QLineEdit &field = *m_window->textField;
+    QApplication::clipboard()->setText(u"\u011f!"_s); // g with breve: two bytes
+
+    const struct {
+        const char *edit;
+        std::function<void()> act;
+        KeyboardButton then;
+        QString expected;
+    } steps[] = {
+        {"typing", [&] { QTest::keyClicks(&field, u"xy"_s); }, KeyboardButton::A, u"developxya"_s},
+        {"deleting", [&] { QTest::keyClick(&field, Qt::Key_Backspace); }, KeyboardButton::B,
+            u"developxyb"_s},
+        {"pasting", [&] { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); },
+            KeyboardButton::C, u"developxyb\u011f!c"_s},
+        {"clearing", [&] { QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+                             QTest::keyClick(&field, Qt::Key_Delete); },
+            KeyboardButton::D, u"d"_s},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.act();
+        pressKey(keyboard, step.then);
+        EXPECT_EQ(field.text(), step.expected);
+    }
+    // A whole character goes, not one of its bytes.
+    field.setText(QString());
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    pressKey(keyboard, KeyboardButton::E);
+    EXPECT_EQ(field.text(), u"\u011fe"_s);
+}
+
+TEST_F(MainWindowTest, ReturnInTheTextFieldSendsIt)
+{
+    m_window->textField->setText(u"hello"_s);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        const qsizetype before = m_received.size();
+        QTest::keyClick(m_window->textField, key);
+        EXPECT_EQ(nextPacket(m_received, before), *buildTextPacket(Identity, "hello") + "\r\n");
+    }
+}
+
+// With the focus on the on-screen keyboard, the PC's keys reach the TV or type.
+TEST_F(MainWindowTest, PcKeysActOnTheFocusedKeyboard)
+{
+    VirtualKeyboard &keyboard = *m_window->keyboard;
+    keyboard.grab();
+    const struct {
+        Qt::Key key;
+        QByteArray code;
+    } remoteKeys[] = {
+        {Qt::Key_Up, "KEY_UP"}, {Qt::Key_Right, "KEY_RIGHT"}, {Qt::Key_Return, "KEY_ENTER"},
+        {Qt::Key_PageDown, "KEY_CHDOWN"}, {Qt::Key_PageUp, "KEY_CHUP"},
+        {Qt::Key_Escape, "KEY_RETURN"}, {Qt::Key_VolumeDown, "KEY_VOLDOWN"},
+    };
+    for (const auto &k : remoteKeys) {
+        SCOPED_TRACE(k.code.constData());
+        const qsizetype before = m_received.size();
+        QTest::keyClick(&keyboard, k.key);
+        EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, k.code) + "\r\n");
+    }
+    EXPECT_EQ(m_window->textField->text(), u"develop"_s);
+
+    QTest::keyClicks(&keyboard, u"Hi 2!"_s);
+    EXPECT_EQ(m_window->textField->text(), u"Hi 2!"_s);
+    QTest::keyClick(&keyboard, Qt::Key_Backspace);
+    EXPECT_EQ(m_window->textField->text(), u"Hi 2"_s);
+    pressKey(keyboard, KeyboardButton::X);
+    EXPECT_EQ(m_window->textField->text(), u"Hi 2x"_s);
+}
+
+struct PictureButtonCase {
+    const char *button;
+    QString name;
+    QKeySequence shortcut;
+    QByteArray packet;
+};
+
+class PictureButtonKeys : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    QList<PictureButtonCase> cases() const
+    {
+        return {
+            {"redButton", u"Red"_s, Qt::Key_F5, *buildKeyPacket(Identity, "KEY_RED")},
+            {"greenButton", u"Green"_s, Qt::Key_F6, *buildKeyPacket(Identity, "KEY_GREEN")},
+            {"yellowButton", u"Yellow"_s, Qt::Key_F7, *buildKeyPacket(Identity, "KEY_YELLOW")},
+            {"blueButton", u"Blue"_s, Qt::Key_F8, *buildKeyPacket(Identity, "KEY_CYAN")},
+            {"sendTextButton", u"Send text"_s, Qt::CTRL | Qt::Key_Return,
+                *buildTextPacket(Identity, "develop")},
+            {"hdmiButton", u"HDMI"_s, Qt::Key_F9, *buildKeyPacket(Identity, "KEY_HDMI")},
+            {"sourceButton", u"Source"_s, Qt::Key_F10, *buildKeyPacket(Identity, "KEY_SOURCE")},
+            {"powerOffButton", u"Power off"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+                *buildKeyPacket(Identity, "KEY_POWEROFF")},
+        };
+    }
+};
+
+TEST_F(PictureButtonKeys, NamedWithTooltipsAndPressedByTheirShortcuts)
+{
+    for (const PictureButtonCase &c : cases()) {
+        SCOPED_TRACE(c.button);
+        QAbstractButton *button = pictureButton(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->accessibleName(), c.name);
+        EXPECT_TRUE(button->toolTip().startsWith(c.name)) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->toolTip().contains(c.shortcut.toString(QKeySequence::NativeText)))
+            << button->toolTip().toStdString();
+        const qsizetype before = m_received.size();
+        QTest::keySequence(m_window.get(), c.shortcut);
+        EXPECT_EQ(nextPacket(m_received, before), c.packet + "\r\n");
+    }
+    // A slip of the finger does not switch the TV off.
+    const qsizetype before = m_received.size();
+    for (const QKeySequence &slip : {QKeySequence(Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_P),
+             QKeySequence(Qt::SHIFT | Qt::Key_P)})
+        QTest::keySequence(m_window.get(), slip);
+    runEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(m_received.size(), before);
+}
+
+// Tab walks the field, the keyboard, then the picture buttons left to right;
+// Space presses the one that has the focus.
+TEST_F(PictureButtonKeys, TabReachesEachButtonAndSpacePressesIt)
+{
+    m_window->textField->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_window->keyboard);
+    for (const PictureButtonCase &c : cases()) {
+        SCOPED_TRACE(c.button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), pictureButton(c.button));
+        const qsizetype before = m_received.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(nextPacket(m_received, before), c.packet + "\r\n");
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_window->textField);
 }
 
 // Right click on `target`: the menu it brings up, if any, is recorded and

@@ -1,5 +1,5 @@
 // Prints where each on-screen key lies, as the keyboard lays itself out with
-// the fonts of this machine: one line per placed key,
+// the caption font built into the program: one line per placed key,
 //   <ordinal> <left> <top> <right> <bottom> <caption>
 // (right and bottom exclusive, keyboard coordinates, caption as drawn with
 // shift off). The end-to-end tests click keys by these rectangles.

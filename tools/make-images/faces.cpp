@@ -14,11 +14,19 @@ constexpr int FaceHeight = 45;
 constexpr qreal SliceLeft = 15;
 constexpr qreal SliceRight = 30;
 
-QImage whiteFace()
+QImage whiteFace(int scale)
 {
-    QImage image(FaceWidth, FaceHeight, QImage::Format_RGB32);
+    QImage image(FaceWidth * scale, FaceHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+// Shapes are given in 1x pixels; the painter scales them.
+void begin(QPainter &p, QImage &image, int scale)
+{
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 }
 
 void fillRounded(QPainter &p, const QRectF &rect, qreal radius, const QBrush &brush)
@@ -51,11 +59,11 @@ QLinearGradient rimSheen(int alpha)
 
 } // namespace
 
-QImage drawKeyNormal()
+QImage drawKeyNormal(int scale)
 {
-    QImage image = whiteFace();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    QImage image = whiteFace(scale);
+    QPainter p;
+    begin(p, image, scale);
     // Rim, lighter outside and darker inside: 2 px at the sides, 3 px at
     // the top and bottom edges.
     fillRounded(p, QRectF(4, 8, 38, 30), 6, QColor(212, 214, 218));
@@ -69,11 +77,11 @@ QImage drawKeyNormal()
     return image;
 }
 
-QImage drawKeyHover()
+QImage drawKeyHover(int scale)
 {
-    QImage image = whiteFace();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    QImage image = whiteFace(scale);
+    QPainter p;
+    begin(p, image, scale);
     const QLinearGradient body = vertical(10, 35, QColor(40, 80, 114), QColor(84, 169, 214));
     // A half-strength ring one pixel outside the body softens its edges.
     p.setOpacity(0.45);

@@ -28,19 +28,38 @@ QByteArray encodePng(const QImage &image)
     return bytes;
 }
 
+// Each image at 1x, then at 2x for screens with a device pixel ratio of 2.
+constexpr int Scales[] = {1, 2};
+
+// "KEYNORMAL" -> "KEYNORMAL@2x", "red_a.bmp" -> "red_a@2x.bmp".
+QString scaledName(const QString &name, int scale)
+{
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.indexOf(u'.');
+    const QString suffix = u"@%1x"_s.arg(scale);
+    return dot < 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
+}
+
 void addFaces(QList<ImageFile> &files)
 {
-    const QByteArray normal = encodeDib24(drawKeyNormal());
-    files.append({u"faces/KEYNORMAL"_s, normal});
-    files.append({u"faces/KEYHOVER"_s, encodeDib24(drawKeyHover())});
-    // A held key looks like one at rest.
-    files.append({u"faces/KEYDOWN"_s, normal});
+    for (const int scale : Scales) {
+        const QByteArray normal = encodeDib24(drawKeyNormal(scale));
+        files.append({u"faces/"_s + scaledName(u"KEYNORMAL"_s, scale), normal});
+        files.append({u"faces/"_s + scaledName(u"KEYHOVER"_s, scale),
+            encodeDib24(drawKeyHover(scale))});
+        // A held key looks like one at rest.
+        files.append({u"faces/"_s + scaledName(u"KEYDOWN"_s, scale), normal});
+    }
 }
 
 void addPictures(QList<ImageFile> &files)
 {
-    for (const KeyCapStyle &style : keyCapStyles())
-        files.append({u"pictures/"_s + style.fileName, encodeBmpFile24(drawKeyCap(style))});
+    for (const int scale : Scales) {
+        for (const KeyCapStyle &style : keyCapStyles())
+            files.append({u"pictures/"_s + scaledName(style.fileName, scale),
+                encodeBmpFile24(drawKeyCap(style, scale))});
+    }
 }
 
 void addIcons(QList<ImageFile> &files)

@@ -133,12 +133,13 @@ const QList<KeyCapStyle> &keyCapStyles()
     return styles;
 }
 
-QImage drawKeyCap(const KeyCapStyle &style)
+QImage drawKeyCap(const KeyCapStyle &style, int scale)
 {
-    QImage image(style.pictureSize, QImage::Format_RGB32);
+    QImage image(style.pictureSize * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QRectF cap = capRect(style);
     drawBody(p, cap, style);
     switch (style.label) {

@@ -25,7 +25,8 @@ struct KeyCapStyle {
 const QList<KeyCapStyle> &keyCapStyles();
 
 // The cap is drawn inside the part of the picture that its button shows,
-// on white; white is the transparent colour of these pictures.
-QImage drawKeyCap(const KeyCapStyle &style);
+// on white; white is the transparent colour of these pictures. scale 2
+// draws it at twice the resolution, for screens with a device pixel ratio of 2.
+QImage drawKeyCap(const KeyCapStyle &style, int scale = 1);
 
 } // namespace telequill::images
