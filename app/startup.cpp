@@ -14,6 +14,11 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,13 +29,20 @@ constexpr int WindowIconSizes[] = {16, 32, 48, 64, 128};
 
 // Each size decoded as the PNG it is: QIcon::addFile would first ask every
 // image plugin whether it reads the file, loading them all at each start.
-QIcon programIcon()
+// Plain images, so that this can run before the application exists.
+QList<QImage> iconImages()
+{
+    QList<QImage> images;
+    for (const int size : WindowIconSizes)
+        images.append(loadImageFile(telequill::resources::iconFile(size), "PNG"));
+    return images;
+}
+
+QIcon programIcon(const QList<QImage> &images)
 {
     QIcon icon;
-    for (const int size : WindowIconSizes) {
-        const QString file = telequill::resources::iconFile(size);
-        icon.addPixmap(QPixmap::fromImage(loadImageFile(file, "PNG")));
-    }
+    for (const QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
@@ -58,17 +70,34 @@ int runTelequill(int argc, char **argv)
     if (const auto exitCode = answerCommandLine(argc, argv))
         return *exitCode;
 
+    // Work the window needs that does not need the application, done on the
+    // other core while the application connects to the display: fontconfig
+    // reads its configuration and font caches on first use, which the first
+    // text laid out would otherwise wait for (FcInit is safe to race: the
+    // loser's configuration is dropped), and the icon's PNGs are decoded.
+    QList<QImage> icons;
+    std::jthread warmUp([&icons] {
+        FcInit();
+        icons = iconImages();
+    });
     QApplication app(argc, argv);
+    warmUp.join();
     QApplication::setApplicationName(u"Telequill"_s);
     // Lets the desktop match the window to its menu entry and icon.
     QApplication::setDesktopFileName(u"com.vornek.telequill"_s);
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(programIcon(icons));
 
     MainWindow mainWindow;
     showCentred(mainWindow);
-    OptionsDialog optionsDialog(&mainWindow);
+    // Made when first needed: a normal start never shows it.
+    std::unique_ptr<OptionsDialog> optionsDialog;
+    const auto dialog = [&]() -> OptionsDialog & {
+        if (!optionsDialog)
+            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow);
+        return *optionsDialog;
+    };
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,
-        [&] { editOptions(mainWindow, optionsDialog); });
+        [&] { editOptions(mainWindow, dialog()); });
 
     // Taking an unreadable file for a missing one would ask for settings
     // that could then not be stored either.
@@ -78,7 +107,7 @@ int runTelequill(int argc, char **argv)
     }
     try {
         if (isFirstRun(mainWindow))
-            runFirstRun(mainWindow, optionsDialog);
+            runFirstRun(mainWindow, dialog());
         loadIdentity(mainWindow);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.

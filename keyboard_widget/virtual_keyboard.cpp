@@ -53,7 +53,6 @@ VirtualKeyboard::VirtualKeyboard(QWidget *parent)
         m_faces[state] = loadDibResource(paths[state]);
         m_doubleFacePaths[state] = res::doubleResolutionPath(paths[state]);
     }
-    setFont(keyboardCaptionFont());
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     // Every paint covers the control with the whole keyboard image.
@@ -107,7 +106,8 @@ const QImage &VirtualKeyboard::faceFor(KeyState state) const
         return m_faces[i];
     if (m_doubleFaces[i].isNull()) {
         const QString &path = m_doubleFacePaths[i];
-        m_doubleFaces[i] = doubleFace(m_faces[i], path.isEmpty() ? QImage() : loadDibResource(path));
+        m_doubleFaces[i]
+            = doubleFace(m_faces[i], path.isEmpty() ? QImage() : loadDibResource(path));
     }
     return m_doubleFaces[i];
 }
@@ -122,8 +122,16 @@ const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state
     }
     QImage &image = m_buttonImages[indexOf(button)][indexOf(state)];
     if (image.isNull())
-        image = buildButtonImage(faceFor(state), captionText(m_model.caption(button)), font());
+        image
+            = buildButtonImage(faceFor(state), captionText(m_model.caption(button)), captionFont());
     return image;
+}
+
+const QFont &VirtualKeyboard::captionFont() const
+{
+    if (!m_captionFont)
+        m_captionFont = keyboardCaptionFont();
+    return *m_captionFont;
 }
 
 void VirtualKeyboard::dropButtonImages()

@@ -3,11 +3,13 @@
 #include "keyboard_model.h"
 #include "keyboard_types.h"
 
+#include <QFont>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,6 +51,9 @@ public:
     const KeyboardModel &model() const { return m_model; }
     KeyRect buttonRect(KeyboardButton button) const;
     const QImage &buttonImage(KeyboardButton button, KeyState state) const;
+    // The captions' face; loaded when the first caption is drawn, which is
+    // after the window has appeared.
+    const QFont &captionFont() const;
     const QImage &keyboardImage() const { return m_image; }
     bool isDirty() const { return m_dirty; }
     // 1 or 2: how many image pixels make one logical pixel on this screen.
@@ -96,6 +101,7 @@ private:
     std::array<QString, KeyStateCount> m_doubleFacePaths;
     mutable std::array<ButtonImages, ButtonCount> m_buttonImages;
     mutable int m_builtScale = 0; // the scale m_buttonImages are drawn at
+    mutable std::optional<QFont> m_captionFont;
     QImage m_image;
     bool m_dirty = false;
     QTimer m_flashTimer;

@@ -83,7 +83,7 @@ void BM_BuildRestingImages(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &caption : captions)
             benchmark::DoNotOptimize(
-                buildButtonImage(keyboard.normalFace(), caption, keyboard.font()));
+                buildButtonImage(keyboard.normalFace(), caption, keyboard.captionFont()));
     }
 }
 BENCHMARK(BM_BuildRestingImages)->Unit(benchmark::kMillisecond);

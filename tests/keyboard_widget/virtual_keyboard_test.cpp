@@ -98,7 +98,7 @@ protected:
 int captionWidth(const VirtualKeyboard &keyboard, const QString &caption)
 {
     QImage device(1, 1, QImage::Format_RGB32);
-    return QFontMetrics(keyboard.font(), &device).horizontalAdvance(caption);
+    return QFontMetrics(keyboard.captionFont(), &device).horizontalAdvance(caption);
 }
 
 TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
@@ -112,9 +112,9 @@ TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
     EXPECT_EQ(keyboard.size(), QSize(845, 305));
     EXPECT_EQ(keyboard.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(keyboard.hasMouseTracking());
-    EXPECT_EQ(QFontInfo(keyboard.font()).family(), u"Liberation Sans"_s);
-    EXPECT_TRUE(keyboard.font().bold());
-    EXPECT_EQ(keyboard.font().pointSize(), 10);
+    EXPECT_EQ(QFontInfo(keyboard.captionFont()).family(), u"Liberation Sans"_s);
+    EXPECT_TRUE(keyboard.captionFont().bold());
+    EXPECT_EQ(keyboard.captionFont().pointSize(), 10);
     EXPECT_EQ(keyboard.buttonRect(KeyboardButton::Q),
         KeyRect {}); // nothing placed before the first composition
 }
