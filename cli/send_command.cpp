@@ -17,16 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Scripts want results, not status texts: they come from the sequence.
-class QuietView final : public SendStatusView {
-public:
-    void setOutcomeText(const QString &) override { }
-    void setConnectionText(const QString &, const QString &) override { }
-    void setActivityText(const QString &) override { }
-    void beep() override { }
-    void showError(const QString &) override { }
-};
-
 // Why the settings cannot be used, or nothing.
 std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
 {
@@ -67,7 +57,8 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         errors(*problem);
         return ExitCode::UsageError;
     }
-    QuietView view;
+    // Scripts want results, not status texts: they come from the sequence.
+    SilentStatusView view;
     WiredSender wired(settings, view, options.overrides);
     const QString port = wired.targets().currentTarget().port;
     if (!lookUpPort(port)) {

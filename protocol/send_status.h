@@ -21,3 +21,14 @@ public:
 protected:
     ~SendStatusView() = default;
 };
+
+// Shows nothing: for callers that learn every result from the sender itself,
+// such as a command-line program.
+class SilentStatusView final : public SendStatusView {
+public:
+    void setOutcomeText(const QString &) override { }
+    void setConnectionText(const QString &, const QString &) override { }
+    void setActivityText(const QString &) override { }
+    void beep() override { }
+    void showError(const QString &) override { }
+};

@@ -81,15 +81,6 @@ private:
 
 SinkProcess *sink = nullptr;
 
-class SilentView final : public SendStatusView {
-public:
-    void setOutcomeText(const QString &) override { }
-    void setConnectionText(const QString &, const QString &) override { }
-    void setActivityText(const QString &) override { }
-    void beep() override { }
-    void showError(const QString &) override { }
-};
-
 // The program's sender on a settings file that points at the sink.
 class SenderRig {
 public:
@@ -130,7 +121,7 @@ public:
 private:
     QTemporaryDir m_dir;
     SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
-    SilentView m_view;
+    SilentStatusView m_view;
     WiredSender m_wired {m_settings, m_view};
     QByteArray m_packet = *buildKeyPacket(Identity, "KEY_VOLUP");
 };
