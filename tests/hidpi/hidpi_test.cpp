@@ -2,6 +2,7 @@
 // buttons are drawn at the screen's resolution, not enlarged from 1x
 // images, and lie where they lie at a ratio of 1.
 
+#include "image_detail.h"
 #include "picture_button.h"
 #include "resource_paths.h"
 #include "virtual_keyboard.h"
@@ -24,20 +25,6 @@ QApplication &scaledApp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication *app = new QApplication(argc, argv);
     return *app;
-}
-
-// Aligned 2 x 2 blocks whose four pixels differ: detail finer than a 1x
-// pixel, which an enlarged 1x image never has.
-int finerThanOnePixel(const QImage &image, QRect area)
-{
-    int blocks = 0;
-    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2)
-        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
-            const QRgb p = image.pixel(x, y);
-            blocks += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                || image.pixel(x + 1, y + 1) != p;
-        }
-    return blocks;
 }
 
 TEST(HighDpi, KeyboardDrawsAtTwiceTheResolutionWithTheSameGeometry)

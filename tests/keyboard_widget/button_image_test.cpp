@@ -1,4 +1,5 @@
 #include "button_image.h"
+#include "image_detail.h"
 #include "test_app.h"
 #include "test_faces.h"
 
@@ -124,20 +125,6 @@ TEST(ButtonImage, CaptionIsWhiteAndCentred)
     EXPECT_GT(holes, 0);
     // The text box is centred, its blanks included, so the ink is too.
     EXPECT_NEAR(left, image.width() - 1 - right, 2);
-}
-
-// Aligned 2 x 2 blocks whose four pixels differ: detail finer than a 1x
-// pixel. An image drawn at 1x and enlarged has none.
-int finerThanOnePixel(const QImage &image)
-{
-    int blocks = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        for (int x = 0; x + 1 < image.width(); x += 2) {
-            const QRgb p = image.pixel(x, y);
-            blocks += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                || image.pixel(x + 1, y + 1) != p;
-        }
-    return blocks;
 }
 
 TEST(ButtonImage, DoubleResolutionFaceGivesASharpCaptionAtTheSameLogicalSize)
