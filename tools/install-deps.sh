@@ -3,14 +3,17 @@
 # Telequill need; does nothing when they are all there already.
 set -euo pipefail
 
+# mount and file are in most base images but not essential: the tests
+# mount in private namespaces, and CPack's DEB generator runs file to find
+# the binaries it passes to dpkg-shlibdeps.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
   xvfb xdotool x11-utils
-  iproute2 util-linux procps python3
-  netbase desktop-file-utils appstream dpkg-dev
+  iproute2 util-linux mount procps python3
+  netbase desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
 )
 
