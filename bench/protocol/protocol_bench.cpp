@@ -3,8 +3,10 @@
 // so it never competes with the sender for this process's threads, and the
 // two are measured in alternating batches whose medians are compared: on a
 // shared, noisy machine only a ratio taken in one run means anything.
+// It runs in a network namespace of its own: nothing can leave the machine.
 #include "frames.h"
 #include "packet_sender.h"
+#include "private_network.h"
 #include "settings_file.h"
 #include "wired_sender.h"
 
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -205,6 +208,10 @@ BENCHMARK(BM_SendPacketOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
+    if (const std::string problem = enterPrivateNetwork(); !problem.empty()) {
+        std::fprintf(stderr, "protocol_bench: no private network namespace (%s)\n", problem.c_str());
+        return 1;
+    }
     SinkProcess sinkProcess; // before Qt starts threads: fork copies only this one
     sink = &sinkProcess;
     QCoreApplication app(argc, argv);
