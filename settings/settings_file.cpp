@@ -121,14 +121,14 @@ QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDef
 
 std::optional<QString> SettingsFile::readProblem() const
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const char *name = m_encodedPath.constData();
     struct stat info { };
-    if (::stat(name.constData(), &info) != 0 && errno == ENOENT)
+    if (::stat(name, &info) != 0 && errno == ENOENT)
         return std::nullopt;
     int reason = 0;
     if (S_ISDIR(info.st_mode)) {
         reason = EISDIR;
-    } else if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC); fd < 0) {
+    } else if (const int fd = ::open(name, O_RDONLY | O_CLOEXEC); fd < 0) {
         reason = errno;
     } else {
         ::close(fd);

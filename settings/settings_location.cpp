@@ -41,10 +41,10 @@ SettingsPlaces probeSettingsPlaces()
 {
     SettingsPlaces places;
     places.executableDir = QCoreApplication::applicationDirPath();
-    const QString beside = places.executableDir + u'/' + QString::fromLatin1(SettingsFileName);
+    const QFileInfo beside(places.executableDir + u'/' + QString::fromLatin1(SettingsFileName));
     // Anything by that name counts, even a folder: it is then reported as
     // unreadable instead of being silently passed over.
-    places.besideFileExists = QFileInfo(beside).exists() || QFileInfo(beside).isSymLink();
+    places.besideFileExists = beside.exists() || beside.isSymLink();
     places.executableDirWritable = writableDir(places.executableDir);
     places.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     places.homeDir = QDir::homePath();
