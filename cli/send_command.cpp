@@ -23,18 +23,13 @@ std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
     const QString path = QDir::toNativeSeparators(settings.path());
     if (named && !QFileInfo::exists(settings.path()))
         return u"no settings file %1"_s.arg(path);
-    if (const auto problem = settings.readProblem())
-        return problem;
-    if (!packetHead(readPcIdentity(settings)))
-        return u"the PC address and MAC in %1 are too long to send"_s.arg(path);
-    return std::nullopt;
+    return settings.readProblem();
 }
 
-QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const PcIdentity &identity)
+// Every packet starts with the same head, built once.
+QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteArray &head)
 {
-    // The lengths were checked with the arguments and the identity: every
-    // frame can be built. The head is the same for all of them.
-    const QByteArray head = *packetHead(identity);
+    // The lengths were checked with the arguments: every frame can be built.
     QList<SendSequence::Step> steps;
     steps.reserve(items.size());
     for (const SendItem &item : items) {
@@ -57,6 +52,12 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         errors(*problem);
         return ExitCode::UsageError;
     }
+    const std::optional<QByteArray> head = packetHead(readPcIdentity(settings));
+    if (!head) {
+        errors(u"the PC address and MAC in %1 are too long to send"_s.arg(
+            QDir::toNativeSeparators(settings.path())));
+        return ExitCode::UsageError;
+    }
     // Scripts want results, not status texts: they come from the sequence.
     SilentStatusView view;
     WiredSender wired(settings, view, options.overrides);
@@ -68,7 +69,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         return ExitCode::UsageError;
     }
 
-    SendSequence sequence(wired.sender(), buildSteps(options.items, readPcIdentity(settings)),
+    SendSequence sequence(wired.sender(), buildSteps(options.items, *head),
         options.delayMs, errors);
     QEventLoop loop;
     QObject::connect(&sequence, &SendSequence::finished, &loop, &QEventLoop::quit);
