@@ -37,23 +37,19 @@ const QKeySequence OptionsKey(Qt::CTRL | Qt::Key_Comma);
 struct PictureButtonPlace {
     QString name;
     QString accessibleName;
-    QString action; // what a press does, for the tooltip
+    const char *keyCode; // what a press sends; none for the button that sends the text
     QKeySequence shortcut;
     QString image;
     QRect place;
-    void (MainWindow::*click)();
 };
 
 // "Red: sends KEY_RED (F5)"
 QString toolTipFor(const PictureButtonPlace &button)
 {
+    const QString action = button.keyCode ? u"sends "_s + QLatin1StringView(button.keyCode)
+                                          : u"sends the text field's text"_s;
     return u"%1: %2 (%3)"_s.arg(
-        button.accessibleName, button.action, button.shortcut.toString(QKeySequence::NativeText));
-}
-
-QString sendsKey(const char *keyCode)
-{
-    return u"sends "_s + QLatin1StringView(keyCode);
+        button.accessibleName, action, button.shortcut.toString(QKeySequence::NativeText));
 }
 
 QFont windowFont(int pixelSize)
@@ -108,24 +104,21 @@ void MainWindow::createPictureButtons()
     // Function keys for the keys a user presses often; power off needs two
     // modifiers, so that no slip of a finger switches the TV off.
     const PictureButtonPlace buttons[] = {
-        {u"redButton"_s, u"Red"_s, sendsKey(KeyCodes::Red), Qt::Key_F5, res::RedAPicture,
-            {0, 8, 60, 35}, &MainWindow::onRedClicked},
-        {u"greenButton"_s, u"Green"_s, sendsKey(KeyCodes::Green), Qt::Key_F6, res::GreenBPicture,
-            {64, 8, 60, 35}, &MainWindow::onGreenClicked},
-        {u"yellowButton"_s, u"Yellow"_s, sendsKey(KeyCodes::Yellow), Qt::Key_F7,
-            res::YellowCPicture, {128, 8, 60, 35}, &MainWindow::onYellowClicked},
-        {u"blueButton"_s, u"Blue"_s, sendsKey(KeyCodes::Blue), Qt::Key_F8, res::BlueDPicture,
-            {192, 8, 60, 35}, &MainWindow::onBlueClicked},
-        {u"sendTextButton"_s, u"Send text"_s, u"sends the text field's text"_s,
-            Qt::CTRL | Qt::Key_Return, res::SenderPicture, {520, 4, 73, 43},
-            &MainWindow::onSendTextClicked},
-        {u"hdmiButton"_s, u"HDMI"_s, sendsKey(KeyCodes::Hdmi), Qt::Key_F9, res::HdmiPicture,
-            {632, 8, 73, 40}, &MainWindow::onHdmiClicked},
-        {u"sourceButton"_s, u"Source"_s, sendsKey(KeyCodes::Source), Qt::Key_F10,
-            res::SourcePicture, {704, 8, 73, 40}, &MainWindow::onSourceClicked},
-        {u"powerOffButton"_s, u"Power off"_s, sendsKey(KeyCodes::PowerOff),
-            Qt::CTRL | Qt::SHIFT | Qt::Key_P, res::PowerPicture, {776, 8, 73, 40},
-            &MainWindow::onPowerOffClicked},
+        {u"redButton"_s, u"Red"_s, KeyCodes::Red, Qt::Key_F5, res::RedAPicture, {0, 8, 60, 35}},
+        {u"greenButton"_s, u"Green"_s, KeyCodes::Green, Qt::Key_F6, res::GreenBPicture,
+            {64, 8, 60, 35}},
+        {u"yellowButton"_s, u"Yellow"_s, KeyCodes::Yellow, Qt::Key_F7, res::YellowCPicture,
+            {128, 8, 60, 35}},
+        {u"blueButton"_s, u"Blue"_s, KeyCodes::Blue, Qt::Key_F8, res::BlueDPicture,
+            {192, 8, 60, 35}},
+        {u"sendTextButton"_s, u"Send text"_s, nullptr, Qt::CTRL | Qt::Key_Return,
+            res::SenderPicture, {520, 4, 73, 43}},
+        {u"hdmiButton"_s, u"HDMI"_s, KeyCodes::Hdmi, Qt::Key_F9, res::HdmiPicture,
+            {632, 8, 73, 40}},
+        {u"sourceButton"_s, u"Source"_s, KeyCodes::Source, Qt::Key_F10, res::SourcePicture,
+            {704, 8, 73, 40}},
+        {u"powerOffButton"_s, u"Power off"_s, KeyCodes::PowerOff, Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+            res::PowerPicture, {776, 8, 73, 40}},
     };
 
     for (const auto &place : buttons) {
@@ -135,9 +128,10 @@ void MainWindow::createPictureButtons()
         button->setToolTip(toolTipFor(place));
         button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
-        const auto click = place.click;
-        connect(button, &QAbstractButton::clicked, this,
-                [this, click] { reportErrors([this, click] { (this->*click)(); }); });
+        const char *keyCode = place.keyCode;
+        connect(button, &QAbstractButton::clicked, this, [this, keyCode] {
+            reportErrors([this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
+        });
     }
 }
 

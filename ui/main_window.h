@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frames.h"
-#include "key_codes.h"
 #include "keyboard_types.h"
 #include "send_status.h"
 
@@ -68,13 +67,6 @@ private:
     void createSender();
     void applyWindowLook();
 
-    void onRedClicked() { sendKey(KeyCodes::Red); }
-    void onGreenClicked() { sendKey(KeyCodes::Green); }
-    void onBlueClicked() { sendKey(KeyCodes::Blue); }
-    void onYellowClicked() { sendKey(KeyCodes::Yellow); }
-    void onPowerOffClicked() { sendKey(KeyCodes::PowerOff); }
-    void onSourceClicked() { sendKey(KeyCodes::Source); }
-    void onHdmiClicked() { sendKey(KeyCodes::Hdmi); }
     void onSendTextClicked();
     void onKeyboardButtonPressed(KeyboardButton button);
     void showKeyboardBuffer();
