@@ -48,15 +48,16 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     createPcGroup(panel);
     createButtons(panel);
     createStatusStrip();
+    setValues(OptionsValues::presets());
 }
 
 QWidget *OptionsDialog::createTvGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Samsung TV"_s, panel);
     group->setGeometry(8, 16, 257, 129);
-    tvHostField = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24, u"192.168.1.33"_s);
-    tvPortField = addField(group, u"TV RemotePort :"_s, {16, 64}, 56, u"55000"_s);
-    tvModelField = addField(group, u"TV Model :"_s, {16, 96}, 88, u"D5500"_s);
+    tvHostField = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24);
+    tvPortField = addField(group, u"TV RemotePort :"_s, {16, 64}, 56);
+    tvModelField = addField(group, u"TV Model :"_s, {16, 96}, 88);
     return group;
 }
 
@@ -64,9 +65,9 @@ QWidget *OptionsDialog::createPcGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Remote PC"_s, panel);
     group->setGeometry(8, 152, 257, 113);
-    pcNameField = addField(group, u"PC Name :"_s, {24, 24}, 16, {});
-    pcAddressField = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48, u"192.168.1.34"_s);
-    pcMacField = addField(group, u"PC MacAdress :"_s, {16, 80}, 80, {});
+    pcNameField = addField(group, u"PC Name :"_s, {24, 24}, 16);
+    pcAddressField = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48);
+    pcMacField = addField(group, u"PC MacAdress :"_s, {16, 80}, 80);
     return group;
 }
 
@@ -143,12 +144,12 @@ void OptionsDialog::clearProblem()
 }
 
 QLineEdit *OptionsDialog::addField(
-    QWidget *group, const QString &label, QPoint labelAt, int fieldTop, const QString &text)
+    QWidget *group, const QString &label, QPoint labelAt, int fieldTop)
 {
     auto *caption = new QLabel(label, group);
     caption->move(labelAt);
     caption->adjustSize();
-    auto *field = new QLineEdit(text, group);
+    auto *field = new QLineEdit(group);
     field->setGeometry(QRect({FieldLeft, fieldTop}, FieldSize));
     caption->setBuddy(field);
     return field;

@@ -48,8 +48,7 @@ private:
     void acceptIfUsable();
     void showProblem(const OptionsProblem &problem);
     void clearProblem();
-    QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop,
-                        const QString &text);
+    QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop);
 
     QPalette m_fieldPalette;
 };
