@@ -59,20 +59,25 @@ int faceScale(const QImage &face)
     return std::max(1, static_cast<int>(std::lround(face.devicePixelRatio())));
 }
 
-} // namespace
-
-QSize buttonImageSize(int faceHeight, const QString &caption, const QFont &font)
+// In logical pixels: a one-character caption gives a square as wide as the
+// face is high; a longer one the text width + CaptionPadding.
+QSize imageSize(int faceHeight, const QString &caption, int textWidth)
 {
     if (caption.size() < 2)
         return {faceHeight, faceHeight};
-    const int textWidth = captionMetrics(fontForCaption(font, caption)).horizontalAdvance(caption);
     return {textWidth + CaptionPadding, faceHeight};
 }
+
+} // namespace
 
 QImage buildButtonImage(const QImage &face, const QString &caption, const QFont &font)
 {
     const int scale = faceScale(face);
-    const QSize size = buttonImageSize(face.height() / scale, caption, font);
+    // Measured once: text shaping is the costly part of a button image.
+    const QFont textFont = fontForCaption(font, caption);
+    const QFontMetrics metrics = captionMetrics(textFont);
+    const int textWidth = metrics.horizontalAdvance(caption);
+    const QSize size = imageSize(face.height() / scale, caption, textWidth);
     if (size.isEmpty())
         return {};
 
@@ -90,9 +95,6 @@ QImage buildButtonImage(const QImage &face, const QString &caption, const QFont 
 
     // ... and the caption in logical pixels, which the ratio sharpens.
     image.setDevicePixelRatio(scale);
-    const QFont textFont = fontForCaption(font, caption);
-    const QFontMetrics metrics = captionMetrics(textFont);
-    const int textWidth = metrics.horizontalAdvance(caption);
     painter.begin(&image);
     painter.setFont(textFont);
     painter.setPen(Qt::white);

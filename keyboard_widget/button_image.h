@@ -7,13 +7,9 @@
 // Captions longer than this are drawn in a 5-point font.
 inline constexpr qsizetype LongCaptionLength = 18;
 
-// Width and height of a button's image in logical pixels: a one-character
-// caption gives a square as wide as the face is high; a longer one the text
-// width + 20. faceHeight is in logical pixels.
-QSize buttonImageSize(int faceHeight, const QString &caption, const QFont &font);
-
 // One button's image for one state: face with caption drawn on it in font
-// (white, no background), sized by buttonImageSize. Longer captions stretch
+// (white, no background). A one-character caption gives a square as wide as
+// the face is high; a longer one is the text width + 20 wide and stretches
 // the face by repeating its middle third. Every pixel of exactly the image's
 // bottom-left colour comes out fully transparent, so the image can be drawn
 // as it is.

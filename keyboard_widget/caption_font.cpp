@@ -18,10 +18,7 @@ const QString CaptionFamily = u"Liberation Sans"_s;
 QString registerCaptionFace()
 {
     const QResource resource(telequill::resources::CaptionFontFile);
-    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-        ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-              static_cast<qsizetype>(resource.size()))
-        : resource.uncompressedData();
+    const QByteArray bytes = resource.uncompressedData(); // no copy when stored uncompressed
     const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {

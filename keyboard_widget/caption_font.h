@@ -10,5 +10,4 @@ QFont keyboardCaptionFont();
 // Text widths and image resolutions are taken at this many dots per inch,
 // not at the screen's: a key's width must not depend on the desktop's
 // font settings.
-inline constexpr int CaptionDotsPerInch = 96;
-inline constexpr int CaptionDotsPerMetre = 3780; // 96 / 0.0254, rounded
+inline constexpr int CaptionDotsPerMetre = 3780; // 96 dpi: 96 / 0.0254, rounded
