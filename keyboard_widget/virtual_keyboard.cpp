@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr QSize DefaultSize(845, 305);
@@ -61,7 +59,6 @@ VirtualKeyboard::VirtualKeyboard(QWidget *parent)
 
     m_model.setOnButtonPressed([this](KeyboardButton button) { Q_EMIT buttonPressed(button); });
     m_model.setOnCloseRequested([this] { Q_EMIT closeRequested(); });
-    m_model.setOnShiftChanged([this] { dropButtonImages(); });
 
     m_flashTimer.setSingleShot(true);
     m_flashTimer.setInterval(KeyFlashMs);
@@ -113,17 +110,23 @@ const QImage &VirtualKeyboard::faceFor(KeyState state) const
 }
 
 // Caption rendering happens only here, for images not drawn yet: at the first
-// paint, after a shift press or a face write, and on a change of resolution.
+// paint, for the keys a shift press recaptions, after a face write, and on a
+// change of resolution.
 const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state) const
 {
     if (m_builtScale != imageScale()) {
         m_buttonImages = {};
         m_builtScale = imageScale();
     }
-    QImage &image = m_buttonImages[indexOf(button)][indexOf(state)];
+    ButtonImages &images = m_buttonImages[indexOf(button)];
+    const std::string_view caption = m_model.caption(button);
+    if (m_builtCaptions[indexOf(button)] != caption) {
+        images = {};
+        m_builtCaptions[indexOf(button)] = caption;
+    }
+    QImage &image = images[indexOf(state)];
     if (image.isNull())
-        image
-            = buildButtonImage(faceFor(state), captionText(m_model.caption(button)), captionFont());
+        image = buildButtonImage(faceFor(state), captionText(caption), captionFont());
     return image;
 }
 
@@ -134,9 +137,9 @@ const QFont &VirtualKeyboard::captionFont() const
     return *m_captionFont;
 }
 
+// The next buttonImage() starts afresh.
 void VirtualKeyboard::dropButtonImages()
 {
-    m_buttonImages = {};
     m_builtScale = 0;
 }
 

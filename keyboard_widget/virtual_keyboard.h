@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class QKeyEvent;
@@ -101,6 +102,8 @@ private:
     std::array<QString, KeyStateCount> m_doubleFacePaths;
     mutable std::array<ButtonImages, ButtonCount> m_buttonImages;
     mutable int m_builtScale = 0; // the scale m_buttonImages are drawn at
+    // The caption each button's images show: Shift changes only some.
+    mutable std::array<std::string_view, ButtonCount> m_builtCaptions;
     mutable std::optional<QFont> m_captionFont;
     QImage m_image;
     bool m_dirty = false;
