@@ -64,8 +64,5 @@ QList<SettingsEntry> settingsEntries(const OptionsValues &values)
 
 bool storesPcAddress(const SettingsFile &settings)
 {
-    // A line break can never be read back from the file, so this default
-    // tells a missing key from any stored value.
-    const QString missing = u"\n"_s;
-    return settings.readString(PcSection, u"RemoteHost"_s, missing) != missing;
+    return settings.contains(PcSection, u"RemoteHost"_s);
 }

@@ -119,6 +119,12 @@ QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDef
     return values;
 }
 
+bool SettingsFile::contains(const QString &section, const QString &key) const
+{
+    const auto &file = currentBytes();
+    return file && ini::readValue(*file, section.toLocal8Bit(), key.toLocal8Bit());
+}
+
 std::optional<QString> SettingsFile::readProblem() const
 {
     const char *name = m_encodedPath.constData();

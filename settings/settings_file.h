@@ -49,6 +49,8 @@ public:
         friend bool operator==(const KeyDefault &, const KeyDefault &) = default;
     };
     QStringList readStrings(const QString &section, const QList<KeyDefault> &keys) const;
+    // Whether the file stores the key, even with an empty value.
+    bool contains(const QString &section, const QString &key) const;
 
     // "Unable to read <path>: <reason>" when something is at the path but
     // cannot be read (no permission, a folder); nothing when the file is

@@ -41,6 +41,16 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndCreatesNothing)
     EXPECT_FALSE(QFile::exists(m_settings.path()));
 }
 
+TEST_F(SettingsFileTest, ContainsTellsAStoredEmptyValueFromAMissingKey)
+{
+    EXPECT_FALSE(m_settings.contains(u"A"_s, u"empty"_s)); // no file
+    writeFileBytes("[A]\nempty=\n[B]\nk=1\n");
+    EXPECT_TRUE(m_settings.contains(u"A"_s, u"empty"_s));
+    EXPECT_FALSE(m_settings.contains(u"A"_s, u"k"_s));
+    EXPECT_TRUE(m_settings.contains(u"b"_s, u"K"_s));
+    EXPECT_FALSE(m_settings.contains(u"C"_s, u"k"_s));
+}
+
 TEST_F(SettingsFileTest, FirstRunWritesKeysInOrder)
 {
     const QString writes[][3] = {
