@@ -19,7 +19,7 @@ QString iconFile(int size)
 QStringList iconFiles()
 {
     QStringList files;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : IconSizes)
         files.append(iconFile(size));
     return files;
 }

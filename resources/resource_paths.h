@@ -31,9 +31,12 @@ inline const QString HdmiPicture = QStringLiteral(":/pictures/hdmi.bmp");
 inline const QString SourcePicture = QStringLiteral(":/pictures/source.bmp");
 inline const QString PowerPicture = QStringLiteral(":/pictures/power.bmp");
 
-// The icon's PNG files, every size drawn (16 to 256 px), smallest first.
+// Every size the icon is drawn at, in pixels, smallest first.
+inline constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The icon's PNG files, one per size in IconSizes.
 QStringList iconFiles();
-// The icon's PNG file of one size (16, 32, 48, 64, 128 or 256).
+// The icon's PNG file of one size in IconSizes.
 QString iconFile(int size);
 
 } // namespace telequill::resources

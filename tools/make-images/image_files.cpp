@@ -4,6 +4,7 @@
 #include "faces.h"
 #include "key_caps.h"
 #include "mast_icon.h"
+#include "resource_paths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,8 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace telequill::images {
 namespace {
-
-constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
 
 QByteArray encodePng(const QImage &image)
 {
@@ -31,14 +30,10 @@ QByteArray encodePng(const QImage &image)
 // Each image at 1x, then at 2x for screens with a device pixel ratio of 2.
 constexpr int Scales[] = {1, 2};
 
-// "KEYNORMAL" -> "KEYNORMAL@2x", "red_a.bmp" -> "red_a@2x.bmp".
+// The name the program loads the image of that scale by.
 QString scaledName(const QString &name, int scale)
 {
-    if (scale == 1)
-        return name;
-    const qsizetype dot = name.indexOf(u'.');
-    const QString suffix = u"@%1x"_s.arg(scale);
-    return dot < 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
+    return scale == 1 ? name : resources::doubleResolutionPath(name);
 }
 
 void addFaces(QList<ImageFile> &files)
@@ -64,7 +59,7 @@ void addPictures(QList<ImageFile> &files)
 
 void addIcons(QList<ImageFile> &files)
 {
-    for (const int size : IconSizes)
+    for (const int size : resources::IconSizes)
         files.append({u"icons/telequill-%1.png"_s.arg(size), encodePng(drawMastIcon(size))});
 }
 
