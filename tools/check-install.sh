@@ -38,7 +38,8 @@ complaints="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-valida
 complaints="$(appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app.metainfo.xml" 2>&1)" \
   || fail "appstreamcli: $complaints"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
-for size in 16 32 48 64 128 256; do
+icon_sizes=(16 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
   file="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   [ -f "$file" ] || fail "no ${size} px icon named $icon"
   [ "$(png_size "$file")" = "${size}x${size}" ] || fail "$file is not ${size} px"
@@ -55,10 +56,13 @@ cmake --build "$build" --target package >"$work/package.log" 2>&1 \
   || { cat "$work/package.log"; fail "the package target failed"; }
 deb="$(ls "$build"/telequill_"$version"_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for path in ./usr/bin/telequill ./usr/share/applications/$app.desktop \
-            ./usr/share/metainfo/$app.metainfo.xml \
-            ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$icon.png \
-            ./usr/share/doc/telequill/LiberationSans-Bold.copyright; do
+packaged=(./usr/bin/telequill ./usr/bin/telequill-send ./usr/share/applications/$app.desktop
+          ./usr/share/metainfo/$app.metainfo.xml
+          ./usr/share/doc/telequill/LiberationSans-Bold.copyright)
+for size in "${icon_sizes[@]}"; do
+  packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
+done
+for path in "${packaged[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "$path missing from $deb"
 done
 if grep -E 'fake-tv|make-images|keyboard-layout|_test$' "$work/contents"; then
