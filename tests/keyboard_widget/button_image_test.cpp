@@ -1,6 +1,5 @@
 #include "button_image.h"
 #include "image_detail.h"
-#include "test_app.h"
 #include "test_faces.h"
 
 #include <QFontMetrics>
@@ -38,10 +37,7 @@ int faceColumnOf(QRgb pixel)
     return qRed(pixel) / 5;
 }
 
-class ButtonImageSlices : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { ensureApp(); }
-};
+class ButtonImageSlices : public ::testing::TestWithParam<int> { };
 
 // Captions of blanks only leave the face columns visible.
 TEST_P(ButtonImageSlices, StretchRepeatsTheMiddleThirdBetweenTheCaps)
@@ -70,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(BlankCaptions, ButtonImageSlices, ::testing::Values(2, 
 
 TEST(ButtonImage, OneCharacterShowsTheFaceUnscaledWithoutItsLastColumn)
 {
-    ensureApp();
     for (const QString &caption : {u" "_s, u"W"_s, QString()}) {
         const QImage image = buildButtonImage(columnFace(), caption, captionFont());
         ASSERT_EQ(image.size(), QSize(45, 45));
@@ -81,7 +76,6 @@ TEST(ButtonImage, OneCharacterShowsTheFaceUnscaledWithoutItsLastColumn)
 
 TEST(ButtonImage, CaptionsOverEighteenCharactersUseFivePoints)
 {
-    ensureApp();
     const QFont small(u"Arial"_s, 5, QFont::Bold);
     const QString eighteen = u"ABCDEFGHIJKLMNOPQR"_s;
     const QString nineteen = eighteen + u'S';
@@ -95,7 +89,6 @@ TEST(ButtonImage, CaptionsOverEighteenCharactersUseFivePoints)
 
 TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent)
 {
-    ensureApp();
     QImage face = makeFace(qRgb(0, 85, 135), qRgb(255, 0, 255));
     face.setPixel(2, 2, qRgb(254, 0, 255));
     const QImage image = buildButtonImage(face, u" "_s, captionFont());
@@ -108,7 +101,6 @@ TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent)
 // transparent colour (white) and drop out with the background.
 TEST(ButtonImage, CaptionIsWhiteAndCentred)
 {
-    ensureApp();
     const QRgb body = qRgb(0, 85, 135);
     const QImage image = buildButtonImage(makeFace(body), u"    Shift    "_s, captionFont());
     int left = image.width(), right = -1, holes = 0;
@@ -129,7 +121,6 @@ TEST(ButtonImage, CaptionIsWhiteAndCentred)
 
 TEST(ButtonImage, DoubleResolutionFaceGivesASharpCaptionAtTheSameLogicalSize)
 {
-    ensureApp();
     const QImage face = makeFace(qRgb(0, 85, 135));
     QImage doubleFace = face.scaled(face.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     doubleFace.setDevicePixelRatio(2);

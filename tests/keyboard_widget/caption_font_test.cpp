@@ -5,7 +5,6 @@
 // fontconfig file that lists nothing but the DejaVu folder; it prints the
 // layout and the families fontconfig offered it.
 
-#include "test_app.h"
 #include "virtual_keyboard.h"
 
 #include <QCoreApplication>
@@ -63,7 +62,6 @@ TEST(CaptionFontChild, PrintLayout)
 {
     if (!qEnvironmentVariableIsSet(ChildMarker))
         GTEST_SKIP() << "run by CaptionFont.KeysLieAlikeWithOnlyDejaVu";
-    ensureApp();
     std::printf("families: %s\n", qPrintable(QFontDatabase::families().join(u',')));
     std::printf("%s", qPrintable(composedLayout()));
 }
@@ -72,7 +70,6 @@ TEST(CaptionFont, KeysLieAlikeWithOnlyDejaVu)
 {
     if (!QFile::exists(DejaVuFolder))
         GTEST_SKIP() << "DejaVu is not installed";
-    ensureApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString config = dir.filePath(u"fonts.conf"_s);

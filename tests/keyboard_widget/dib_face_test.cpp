@@ -1,6 +1,5 @@
 #include "dib_face.h"
 #include "resource_paths.h"
-#include "test_app.h"
 #include "test_faces.h"
 
 #include <QFile>
@@ -46,7 +45,6 @@ TEST(DibFace, ColourTableMovesThePixelOffset)
 
 TEST(DibFace, DecodesBottomUpRowsPixelForPixel)
 {
-    ensureApp();
     const QImage face = markedFace();
     const QImage decoded = loadDib(toDib(face));
     ASSERT_EQ(decoded.size(), QSize(46, 45));
@@ -57,7 +55,6 @@ TEST(DibFace, DecodesBottomUpRowsPixelForPixel)
 
 TEST(DibFace, RejectsWhatIsNoBitmap)
 {
-    ensureApp();
     EXPECT_TRUE(dibToBmpFile(QByteArray(39, '\0')).isEmpty());
     EXPECT_TRUE(loadDib(QByteArray(39, '\x28')).isNull());
     EXPECT_TRUE(loadDib(QByteArray(40, '\0')).isNull());
@@ -66,7 +63,6 @@ TEST(DibFace, RejectsWhatIsNoBitmap)
 
 TEST(DibFace, DefaultFacesLoadFromTheResources)
 {
-    ensureApp();
     using namespace telequill::resources;
     for (const QString &path : {NormalFace, HoverFace, DownFace}) {
         QFile raw(path);

@@ -1,8 +1,7 @@
-#include "test_app.h"
+#include "event_loop.h"
 #include "test_faces.h"
 #include "virtual_keyboard.h"
 
-#include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -90,7 +89,6 @@ protected:
         return rects;
     }
 
-    QApplication &m_app = ensureApp(); // before the widget below
     VirtualKeyboard m_keyboard;
     std::vector<KeyboardButton> m_events;
 };
@@ -103,7 +101,6 @@ int captionWidth(const VirtualKeyboard &keyboard, const QString &caption)
 
 TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
 {
-    ensureApp();
     VirtualKeyboard keyboard;
     EXPECT_EQ(keyboard.normalFace().size(), QSize(46, 45));
     EXPECT_EQ(keyboard.hoverFace().size(), QSize(46, 45));
@@ -123,7 +120,6 @@ TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
 // then takes the computed size, which the next composition uses.
 TEST(VirtualKeyboardDefaults, SizesItselfToItsButtons)
 {
-    ensureApp();
     VirtualKeyboard keyboard;
     keyboard.resize(845, 305);
     (void)keyboard.grab(); // paint: composes while dirty
@@ -318,9 +314,7 @@ TEST_P(VirtualKeyboardPcKeys, ActLikeTheOnScreenKey)
     if (c.shown != KeyboardButton::Reserved) {
         EXPECT_EQ(bodyOnScreen(c.shown), DownBody);
         // The pressed face is a flash: it goes back to rest by itself.
-        QDeadlineTimer deadline(5000);
-        while (stateOf(c.shown) == KeyState::Down && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        runEventsUntil([&] { return stateOf(c.shown) != KeyState::Down; });
         EXPECT_EQ(bodyOnScreen(c.shown), NormalBody);
     }
 }
