@@ -124,9 +124,11 @@ TEST_F(SendSequenceTest, TheDelayComesBetweenTwoSendsOnly)
     EXPECT_EQ(client.attempts.size(), 1);
     QCoreApplication::processEvents(); // a zero wait would have gone on here
     EXPECT_EQ(client.attempts.size(), 1);
-    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return client.attempts.size() == 2; }));
+    // The last send ends the run at once: no wait after it.
+    EXPECT_TRUE(sequence->isFinished());
     EXPECT_EQ(client.lines.size(), 2);
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent}); // and no wait after the last
+    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
 }
 
 } // namespace

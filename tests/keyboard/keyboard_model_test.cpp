@@ -329,9 +329,10 @@ TEST_F(KeyboardModelTest, KeyPressesActAndShowPressedUntilReleased)
     m_model.pointerMove(centre(KeyboardButton::S));
     m_model.showReleased(KeyboardButton::S);
     EXPECT_EQ(stateOf(KeyboardButton::S), KeyState::Hover);
-    // Unplaced buttons have nothing to show.
+    // Unplaced buttons have nothing to show, and showing them changes no other key.
     m_model.showPressed(KeyboardButton::Dash);
     m_model.showReleased(KeyboardButton::Dash);
+    EXPECT_EQ(active(), (std::vector<KeyboardButton> {KeyboardButton::Digit1, KeyboardButton::S}));
 }
 
 TEST(KeyboardModelBuffer, DeletingRemovesOneWholeCharacter)
