@@ -16,19 +16,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the file in place, as an editor might, making its folder first.
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
-    QByteArray fileBytes() const
-    {
-        QFile file(m_settings.path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
+    QByteArray fileBytes() const { return ::fileBytes(m_settings.path()); }
     void writeFileBytes(const QByteArray &bytes) const
     {
-        QFile file(m_settings.path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ::writeFileBytes(m_settings.path(), bytes);
     }
 
     QTemporaryDir m_dir;
@@ -125,12 +133,7 @@ TEST(SettingsFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
 
 class SettingsFileChangeTest : public ::testing::Test {
 protected:
-    void write(const QByteArray &bytes)
-    {
-        QFile file(m_path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    void write(const QByteArray &bytes) { writeFileBytes(m_path, bytes); }
 
     void replace(const QByteArray &bytes)
     {
@@ -246,11 +249,7 @@ protected:
                                                                                    : 0;
     }
 
-    QByteArray bytes() const
-    {
-        QFile file(m_settings.path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray bytes() const { return fileBytes(m_settings.path()); }
 
     QTemporaryDir m_dir;
     SettingsFile m_settings{m_dir.filePath(u"conf/telequill/Telequill.ini"_s)};
@@ -286,11 +285,7 @@ TEST_F(SettingsFileBatchTest, AHandEditedFileKeepsEveryByteButTheNewValues)
                                   "\tRemoteHost=10.0.0.5\n"
                                   "RemoteMac=00-1A-2B-3C-4D-5E\r\n"
                                   "RemoteName=desk";
-    QDir().mkpath(QFileInfo(m_settings.path()).absolutePath());
-    QFile file(m_settings.path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(handEdited);
-    file.close();
+    writeFileBytes(m_settings.path(), handEdited);
 
     const ino_t before = inode();
     m_settings.writeStrings(sixKeys(u"55000"_s)); // what it holds already
