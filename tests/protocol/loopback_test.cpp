@@ -3,13 +3,12 @@
 
 #include "address_lookup.h"
 #include "event_loop.h"
+#include "loopback_tv.h"
 #include "sender_fakes.h"
 #include "settings_file.h"
 #include "wired_sender.h"
 
 #include <QList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -20,67 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A loopback TV: keeps every connection's bytes, in the order they came.
-class LoopbackTv {
-public:
-    LoopbackTv()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
-    }
-
-    quint16 port() const { return m_server.serverPort(); }
-    int accepted() const { return static_cast<int>(m_connections.size()); }
-
-    // True once `count` connections have been closed by the sender.
-    bool waitForClosedConnections(int count)
-    {
-        return runEventsUntil([&] {
-            return std::count_if(m_connections.begin(), m_connections.end(), [](const auto &c) {
-                return c->closed;
-            }) >= count;
-        });
-    }
-
-    QList<QByteArray> received() const
-    {
-        QList<QByteArray> all;
-        for (const auto &c : m_connections)
-            all << c->bytes;
-        return all;
-    }
-
-private:
-    struct Connection {
-        QByteArray bytes;
-        bool closed = false;
-    };
-
-    void accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            auto &c = m_connections.emplace_back(std::make_unique<Connection>());
-            Connection *record = c.get();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                [socket, record] { record->bytes += socket->readAll(); });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, record] {
-                record->bytes += socket->readAll();
-                record->closed = true;
-            });
-        }
-    }
-
-    QTcpServer m_server;
-    std::vector<std::unique_ptr<Connection>> m_connections;
-};
 
 // A loopback port whose SYNs vanish, like a TV behind a dead link: the
 // listener's backlog holds one connection that is never taken, and the
@@ -171,13 +114,7 @@ TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
 
 TEST_F(LoopbackTest, RefusedConnectionShowsTheSystemCodeAndBeepsOnce)
 {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe; // a port that was free a moment ago and is closed now
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        closedPort = probe.serverPort();
-    }
-    configure(u"127.0.0.1"_s, QString::number(closedPort));
+    configure(u"127.0.0.1"_s, QString::number(closedLoopbackPort()));
 
     sender().sendPacket("x");
 

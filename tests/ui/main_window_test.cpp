@@ -1,5 +1,6 @@
 #include "event_loop.h"
 #include "frames.h"
+#include "loopback_tv.h"
 #include "main_window.h"
 #include "packet_sender.h"
 #include "send_texts.h"
@@ -16,8 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -39,11 +38,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_tv.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_tv, &QTcpServer::newConnection, &m_tv, [this] { accept(); });
         SettingsFile settings(m_settingsPath);
         settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-        settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+        settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
         m_window = std::make_unique<MainWindow>(m_settingsPath);
         m_window->identity = Identity;
     }
@@ -69,23 +66,9 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_settingsPath = m_dir.filePath(u"Telequill.ini"_s);
-    QTcpServer m_tv;
-    QList<QByteArray> m_received;
+    LoopbackTv m_tv;
+    const QList<QByteArray> &m_received = m_tv.closed();
     std::unique_ptr<MainWindow> m_window;
-
-private:
-    void accept()
-    {
-        while (QTcpSocket *socket = m_tv.nextPendingConnection()) {
-            auto *bytes = new QByteArray;
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [socket, bytes] { *bytes += socket->readAll(); });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, bytes] {
-                m_received << *bytes + socket->readAll();
-                delete bytes;
-            });
-        }
-    }
 };
 
 TEST_F(MainWindowTest, PictureButtonsSitWhereTheLayoutSaysAndSendTheirKeys)
@@ -155,18 +138,13 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
     EXPECT_EQ(panel(0), QString());
 
     SettingsFile(m_settingsPath)
-        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
 }
 
 TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
 {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe; // a port that was free a moment ago and is closed now
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = closedLoopbackPort();
     SettingsFile settings(m_settingsPath);
     // A name: the first click waits for the lookup, so the next two are held.
     settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
@@ -182,7 +160,7 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
     EXPECT_EQ(panel(2), u"2 not sent"_s);
 
-    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.serverPort()));
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
     EXPECT_EQ(panel(1), u"localhost    Baglandı"_s);
     EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
