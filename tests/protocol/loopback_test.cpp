@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 namespace {
