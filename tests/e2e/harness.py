@@ -105,41 +105,36 @@ def link_namespaces(first, first_cidr, first_mac, second, second_cidr):
         run(["ip", "-n", space.name, "link", "set", "eth0", "up"])
 
 
-# --- fake TV -----------------------------------------------------------------
+# --- helper processes --------------------------------------------------------
 
-class FakeTv:
-    """The fake TV inside a namespace; its report lines arrive in a queue.
+class LineProcess:
+    """A helper process inside a namespace whose report lines arrive in a
+    queue. Its first line says it is ready; its error output is kept for
+    the message when it ends early."""
 
-    With reset=True it refuses every connection instead, like a TV whose
-    remote-control service is down."""
-
-    def __init__(self, namespace, host, port=0, reset=False):
-        self.namespace = namespace
-        self.host = host
-        self.port = port
-        self.reset = reset
+    def __init__(self, label, argv, env=None):
+        self.label = label  # names the helper in failure messages
+        self.argv = argv
+        self.env = env
         self.process = None
         self.reader = None
         self.lines = queue.Queue()
 
     def __enter__(self):
-        mode = ["--reset"] if self.reset else []
-        self.process = subprocess.Popen(
-            self.namespace.exec_argv([Binaries.fake_tv, "--host", self.host,
-                                      "--port", str(self.port), *mode]),
-            env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.process = subprocess.Popen(self.argv, env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         try:
-            first = self.next_line("the fake TV to listen")
-            prefix = f"{'resetting' if self.reset else 'listening'} {self.host}:"
-            if not first.startswith(prefix):
-                raise AssertionError(f"fake TV did not start: {first!r}")
-            self.port = int(first[len(prefix):])
+            self.check_ready(self.next_line(f"{self.label} to listen"))
         except BaseException:
             self.__exit__()
             raise
         return self
+
+    def check_ready(self, first_line):
+        """Raises unless first_line says the helper is ready."""
+        raise NotImplementedError
 
     def _read(self):
         for raw in self.process.stdout:
@@ -153,15 +148,55 @@ class FakeTv:
             self.process.stdout.close()
             self.process.stderr.close()
 
-    def next_line(self, what="a packet", timeout=WAIT_SECONDS):
+    def next_line(self, what, timeout=WAIT_SECONDS):
         try:
             line = self.lines.get(timeout=timeout)
         except queue.Empty:
             raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}") from None
         if line is None:
-            raise AssertionError(f"fake TV ended while waiting for {what}: "
+            raise AssertionError(f"{self.label} ended while waiting for {what}: "
                                  + self.process.stderr.read().decode(errors="replace"))
         return line
+
+    def lines_so_far(self):
+        """The lines reported and not taken yet, without waiting for more."""
+        lines = []
+        for _ in range(self.lines.qsize()):
+            line = self.lines.get_nowait()
+            if line is not None:
+                lines.append(line)
+        return lines
+
+    def running(self):
+        return self.process.poll() is None
+
+
+# --- fake TV -----------------------------------------------------------------
+
+class FakeTv(LineProcess):
+    """The fake TV inside a namespace; its report lines arrive in a queue.
+
+    With reset=True it refuses every connection instead, like a TV whose
+    remote-control service is down."""
+
+    def __init__(self, namespace, host, port=0, reset=False):
+        self.namespace = namespace
+        self.host = host
+        self.port = port
+        self.reset = reset
+        mode = ["--reset"] if reset else []
+        super().__init__("the fake TV", namespace.exec_argv(
+            [Binaries.fake_tv, "--host", host, "--port", str(port), *mode]),
+            env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+
+    def check_ready(self, first_line):
+        prefix = f"{'resetting' if self.reset else 'listening'} {self.host}:"
+        if not first_line.startswith(prefix):
+            raise AssertionError(f"fake TV did not start: {first_line!r}")
+        self.port = int(first_line[len(prefix):])
+
+    def next_line(self, what="a packet", timeout=WAIT_SECONDS):
+        return super().next_line(what, timeout)
 
     def lines_before_probe(self):
         """Everything reported before an empty connection made now.
@@ -198,6 +233,23 @@ def packet_line(kind, value, pc, mac):
     """The fake TV's report of a well-formed packet."""
     values = (escaped(v) for v in (value, pc, mac))
     return '{} "{}" pc="{}" mac="{}" name="Vornek Telequill"'.format(kind, *values)
+
+
+# --- fake DNS server -----------------------------------------------------------
+
+class FakeDns(LineProcess):
+    """fake_dns.py inside a namespace, serving one name: "asked NAME" and
+    "answered NAME" lines arrive in a queue."""
+
+    def __init__(self, namespace, address, name, answer, slow_first=0):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_dns.py")
+        super().__init__("the fake DNS server", namespace.exec_argv(
+            [sys.executable, "-u", script, address, name, answer,
+             "--slow-first", str(slow_first)]))
+
+    def check_ready(self, first_line):
+        if first_line != "listening":
+            raise AssertionError(f"the fake DNS server did not start: {first_line!r}")
 
 
 # --- the program -------------------------------------------------------------

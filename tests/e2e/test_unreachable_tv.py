@@ -9,15 +9,11 @@ that only the next click reaches it: the clicks held behind the failed
 attempt are never sent."""
 
 import os
-import queue
-import subprocess
-import sys
-import threading
 
 import harness
-from harness import Program, packet_line
+from harness import FakeDns, Program, packet_line
 from test_keyboard import key_rectangles
-from waits import WAIT_SECONDS, poll, run, stop_process
+from waits import WAIT_SECONDS, poll, run
 
 PC_CIDR = "192.168.1.34/24"
 TV_CIDR = "192.168.1.33/24"
@@ -180,7 +176,10 @@ class UnreachableTv(harness.E2eTestCase):
         self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
         self.desktop.close(self.window)
         self.assertEqual(self.app.wait_exit(timeout=ENDED_SECONDS), 0, self.app.log())
-        self.assertTrue(dns.running())  # its answer is still to come
+        # The program is gone while its lookup is still unanswered.
+        self.assertTrue(dns.running())
+        self.assertEqual([line for line in dns.lines_so_far() if line.startswith("answered")],
+                         [])
 
     # --- helpers --------------------------------------------------------------
 
@@ -191,49 +190,7 @@ class UnreachableTv(harness.E2eTestCase):
         return path
 
     def fake_dns(self, answer, slow_first=0):
-        return self.enterContext(FakeDns(self.pc, TV_NAME, answer, slow_first))
-
-
-class FakeDns:
-    """fake_dns.py inside a namespace; its lines arrive in a queue."""
-
-    def __init__(self, namespace, name, answer, slow_first):
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_dns.py")
-        self.argv = namespace.exec_argv([sys.executable, "-u", script, DNS_ADDRESS, name,
-                                         answer, "--slow-first", str(slow_first)])
-        self.process = None
-        self.lines = queue.Queue()
-
-    def __enter__(self):
-        self.process = subprocess.Popen(self.argv, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-        try:
-            if self.next_line("the DNS server to listen") != "listening":
-                raise AssertionError("the fake DNS server did not start")
-        except BaseException:
-            self.__exit__()
-            raise
-        return self
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-
-    def next_line(self, what, timeout=WAIT_SECONDS):
-        try:
-            return self.lines.get(timeout=timeout)
-        except queue.Empty:
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}") from None
-
-    def running(self):
-        return self.process.poll() is None
-
-    def __exit__(self, *exc):
-        if self.process:
-            stop_process(self.process)
-            self.process.stdout.close()
+        return self.enterContext(FakeDns(self.pc, DNS_ADDRESS, TV_NAME, answer, slow_first))
 
 
 if __name__ == "__main__":
