@@ -105,6 +105,35 @@ def link_namespaces(first, first_cidr, first_mac, second, second_cidr):
         run(["ip", "-n", space.name, "link", "set", "eth0", "up"])
 
 
+# The emulated LAN: the PC's and the TV's namespaces joined by a veth pair.
+# Private addresses used only inside those namespaces; neither has a default
+# route, so no packet can leave them.
+PC_CIDR = "192.168.1.34/24"
+TV_CIDR = "192.168.1.33/24"
+PC_ADDRESS = "192.168.1.34"
+TV_ADDRESS = "192.168.1.33"  # also the program's default TV
+PC_MAC = "02:00:5e:10:00:34"
+PC_MAC_TEXT = "02-00-5E-10-00-34"  # as the program stores and sends it
+ABSENT_MAC = "02:00:00:00:00:99"  # no interface has it: frames to it vanish
+
+
+def link_lan(pc, tv):
+    """Joins the PC's and the TV's namespaces as the emulated LAN."""
+    link_namespaces(pc, PC_CIDR, PC_MAC, tv, TV_CIDR)
+
+
+def black_hole(namespace, address):
+    """Inside namespace, frames for address go to a MAC nobody holds: the
+    SYNs vanish without an answer, as behind a dead link."""
+    run(["ip", "-n", namespace.name, "neigh", "replace", address, "lladdr", ABSENT_MAC,
+         "dev", "eth0", "nud", "permanent"])
+
+
+def heal(namespace, address):
+    """Undoes black_hole: address is found by ARP again."""
+    run(["ip", "-n", namespace.name, "neigh", "del", address, "dev", "eth0"])
+
+
 # --- helper processes --------------------------------------------------------
 
 class LineProcess:

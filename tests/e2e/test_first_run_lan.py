@@ -5,17 +5,9 @@ default TV address is reached only inside these namespaces."""
 import os
 
 import harness
-from harness import Program, packet_line
+from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, Program, packet_line
 
-# Private addresses inside the test's own namespaces; neither namespace has
-# a default route, so no packet can leave them.
-PC_CIDR = "192.168.1.34/24"  # PC namespace
-TV_CIDR = "192.168.1.33/24"  # TV namespace
-TV_ADDRESS = "192.168.1.33"  # the program's default TV, inside the TV namespace
-PC_ADDRESS = "192.168.1.34"  # what the PC namespace's host name resolves to
-PC_MAC = "02:00:5e:10:00:34"
-PC_MAC_TEXT = "02-00-5E-10-00-34"
-HOST_NAME = "tq-desk"
+HOST_NAME = "tq-desk"  # resolves to PC_ADDRESS in the PC namespace's hosts file
 
 RED = (0, 8, 60, 35)  # picture button A, in the main window
 
@@ -25,7 +17,7 @@ class FirstRunOnLan(harness.E2eTestCase):
         super().setUp()
         pc = self.namespace("pc")
         tv = self.namespace("tv")
-        harness.link_namespaces(pc, PC_CIDR, PC_MAC, tv, TV_CIDR)
+        harness.link_lan(pc, tv)
         self.tv = self.fake_tv(tv, TV_ADDRESS, 55000)
         hosts = self.hosts_file([("127.0.0.1", "localhost"), (PC_ADDRESS, HOST_NAME)])
         self.app = self.program()

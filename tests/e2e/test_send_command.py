@@ -13,18 +13,12 @@ import time
 import unittest
 
 import harness
-from harness import FakeTv, NetNamespace, packet_line, run
+from harness import TV_ADDRESS, FakeTv, NetNamespace, packet_line
 from waits import COMMAND_SECONDS
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
 PC_MAC = "02-00-00-00-00-07"
 TV = "127.0.0.1"
-
-# Private addresses inside the test's own namespaces, for a dead link.
-PC_CIDR = "192.168.1.34/24"
-TV_CIDR = "192.168.1.33/24"
-TV_ADDRESS = "192.168.1.33"
-ABSENT_MAC = "02:00:00:00:00:99"
 
 
 class SendCommand(unittest.TestCase):
@@ -115,17 +109,16 @@ class SendCommand(unittest.TestCase):
     def test_a_black_holed_tv_is_given_up_after_the_timeout(self):
         pc = self.enterContext(NetNamespace("pc"))
         tv_space = self.enterContext(NetNamespace("tv"))
-        harness.link_namespaces(pc, PC_CIDR, "02:00:5e:10:00:34", tv_space, TV_CIDR)
+        harness.link_lan(pc, tv_space)
         tv = self.enterContext(FakeTv(tv_space, TV_ADDRESS, 55000))
-        run(["ip", "-n", pc.name, "neigh", "replace", TV_ADDRESS, "lladdr", ABSENT_MAC,
-             "dev", "eth0", "nud", "permanent"])
+        harness.black_hole(pc, TV_ADDRESS)
         self.write_settings(host=TV_ADDRESS, port=55000)
         code, out, err, seconds = self.send("--timeout", "700", "mute", "volup", space=pc)
         self.assertEqual((code, out), (1, ""))
         self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV_ADDRESS}: Connection timed out\n")
         self.assertGreaterEqual(seconds, 0.7)  # it did wait for the TV
         # The link heals: nothing of that run may still be on its way.
-        run(["ip", "-n", pc.name, "neigh", "del", TV_ADDRESS, "dev", "eth0"])
+        harness.heal(pc, TV_ADDRESS)
         time.sleep(1.5)  # past the kernel's first SYN retry
         self.assertEqual(tv.lines_before_probe(), [])
 

@@ -11,17 +11,10 @@ attempt are never sent."""
 import os
 
 import harness
-from harness import FakeDns, Program, packet_line
+from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, TV_CIDR, FakeDns, Program, packet_line
 from test_keyboard import key_rectangles
 from waits import WAIT_SECONDS, poll, run
 
-PC_CIDR = "192.168.1.34/24"
-TV_CIDR = "192.168.1.33/24"
-TV_ADDRESS = "192.168.1.33"
-PC_ADDRESS = "192.168.1.34"
-PC_MAC = "02:00:5e:10:00:34"
-PC_MAC_TEXT = "02-00-5E-10-00-34"
-ABSENT_MAC = "02:00:00:00:00:99"  # no interface has it: frames to it vanish
 TV_NAME = "tv.telequill.test"
 DNS_ADDRESS = "127.0.0.53"  # the fake DNS server, on the PC namespace's loopback
 
@@ -46,7 +39,7 @@ class UnreachableTv(harness.E2eTestCase):
         super().setUp()
         self.pc = self.namespace("pc")
         self.tv_space = self.namespace("tv")
-        harness.link_namespaces(self.pc, PC_CIDR, PC_MAC, self.tv_space, TV_CIDR)
+        harness.link_lan(self.pc, self.tv_space)
         self.app = self.program()
 
     def start_program(self, host=TV_ADDRESS, timeout_ms=None, **start_options):
@@ -107,13 +100,12 @@ class UnreachableTv(harness.E2eTestCase):
 
     def test_a_black_holed_tv_is_given_up_at_the_timeout(self):
         tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
-        run(["ip", "-n", self.pc.name, "neigh", "replace", TV_ADDRESS, "lladdr", ABSENT_MAC,
-             "dev", "eth0", "nud", "permanent"])
+        harness.black_hole(self.pc, TV_ADDRESS)
         self.start_program(timeout_ms=2500)
         self.click_while_the_tv_is_silent()
         self.wait_first_attempt_ended()
         # The link heals: a SYN still sent now would reach the TV.
-        run(["ip", "-n", self.pc.name, "neigh", "del", TV_ADDRESS, "dev", "eth0"])
+        harness.heal(self.pc, TV_ADDRESS)
         self.expect_only_the_next_clicks(tv)
 
     def test_a_switched_off_tv_fails_when_the_kernel_gives_its_address_up(self):
