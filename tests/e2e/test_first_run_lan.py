@@ -6,10 +6,9 @@ import os
 
 import harness
 from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, Program, packet_line
+from layout import RED
 
 HOST_NAME = "tq-desk"  # resolves to PC_ADDRESS in the PC namespace's hosts file
-
-RED = (0, 8, 60, 35)  # picture button A, in the main window
 
 
 class FirstRunOnLan(harness.E2eTestCase):

@@ -9,16 +9,13 @@ import os
 
 import harness
 from harness import Program, packet_line
+from layout import OK_BUTTON, RED, SOURCE
 
 HOST_NAME = "tq-loop"
 # Only a text the packets carry to the fake TV inside the test's namespace;
 # nothing connects to it.
 EDITED_PC_ADDRESS = "10.9.8.7"  # typed into the dialog, sent only inside the test namespace
 DETECTED_MAC = "00-00-00-00-00-00"
-
-OK_BUTTON = (144, 272, 89, 25)  # in the options dialog
-SOURCE = (704, 8, 73, 40)  # in the main window
-RED = (0, 8, 60, 35)
 
 MESSAGE_LINE_Y = 20  # in an error box
 PORT_ERROR = "'notaport' is not a valid port number or service name"

@@ -7,35 +7,18 @@ namespace's loopback. Key rectangles come from the keyboard-layout tool,
 which lays the keyboard out as the program does."""
 
 import os
-import subprocess
 
 import harness
 from harness import Program, packet_line
-from waits import COMMAND_SECONDS
+from layout import SENDER, TEXT_FIELD, OnScreenKeys
 
 PC_ADDRESS = "127.0.0.1"
 PC_MAC = "02-00-00-00-00-01"
-SENDER = (520, 4, 73, 43)
-TEXT_FIELD = (288, 8, 233, 34)
-KEYBOARD_AT = (8, 48)  # the keyboard's panel, in the window's client area
 VISIBLE_RIGHT = 852  # the raised panel's frame clips the keyboard there
 
 # The last key of each row: the ones that a wider caption font pushes out.
 RIGHTMOST_KEYS = (("PRE-CH", "KEY_PRECH"), ("INFO", "KEY_INFO"), ("RIGHT", "KEY_RIGHT"),
                   ("EXIT", "KEY_EXIT"), ("DOWN", "KEY_DOWN"))
-
-
-def key_rectangles():
-    """Caption (blanks stripped) -> (x, y, w, h) in the window's client area."""
-    layout = subprocess.run([os.environ["TQ_KEYBOARD_LAYOUT"]], capture_output=True, text=True,
-                            timeout=COMMAND_SECONDS, check=True).stdout
-    keys = {}
-    for line in layout.splitlines():
-        _, left, top, right, bottom, caption = line.split(" ", 5)
-        left, top, right, bottom = int(left), int(top), int(right), int(bottom)
-        keys[caption.strip()] = (KEYBOARD_AT[0] + left, KEYBOARD_AT[1] + top,
-                                 right - left, bottom - top)
-    return keys
 
 
 def dejavu_only_config(workdir):
@@ -48,13 +31,7 @@ def dejavu_only_config(workdir):
     return path
 
 
-class OnScreenKeyboard(harness.E2eTestCase):
-    keys = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.keys = key_rectangles()
-
+class OnScreenKeyboard(OnScreenKeys, harness.E2eTestCase):
     def setUp(self):
         super().setUp()
         self.tv_namespace = self.namespace("kbd")
@@ -71,10 +48,6 @@ class OnScreenKeyboard(harness.E2eTestCase):
     def start(self, extra_env=None):
         self.app.start(self.tv_namespace, self.desktop.display, extra_env=extra_env)
         self.window = self.desktop.wait_window(Program.TITLE)
-
-    def press(self, *captions):
-        for caption in captions:
-            self.desktop.click(self.window, self.keys[caption])
 
     def click_repeatedly(self, caption, count):
         x, y, w, h = self.keys[caption]

@@ -6,23 +6,22 @@ namespace's loopback."""
 
 import harness
 from harness import Program, packet_line
+from layout import BLUE, GREEN, HDMI, POWER, RED, SENDER, SOURCE, TEXT_FIELD, YELLOW
 
 PC_ADDRESS = "127.0.0.1"
 PC_MAC = "02-00-00-00-00-01"
 
 # (button, rectangle in the window's client area, what the fake TV reports)
 PICTURE_BUTTONS = [
-    ("red A", (0, 8, 60, 35), ("key", "KEY_RED")),
-    ("green B", (64, 8, 60, 35), ("key", "KEY_GREEN")),
-    ("yellow C", (128, 8, 60, 35), ("key", "KEY_YELLOW")),
-    ("blue D", (192, 8, 60, 35), ("key", "KEY_CYAN")),
-    ("Sender", (520, 4, 73, 43), ("text", "develop")),
-    ("HDMI", (632, 8, 73, 40), ("key", "KEY_HDMI")),
-    ("Source", (704, 8, 73, 40), ("key", "KEY_SOURCE")),
-    ("power", (776, 8, 73, 40), ("key", "KEY_POWEROFF")),
+    ("red A", RED, ("key", "KEY_RED")),
+    ("green B", GREEN, ("key", "KEY_GREEN")),
+    ("yellow C", YELLOW, ("key", "KEY_YELLOW")),
+    ("blue D", BLUE, ("key", "KEY_CYAN")),
+    ("Sender", SENDER, ("text", "develop")),
+    ("HDMI", HDMI, ("key", "KEY_HDMI")),
+    ("Source", SOURCE, ("key", "KEY_SOURCE")),
+    ("power", POWER, ("key", "KEY_POWEROFF")),
 ]
-SENDER = PICTURE_BUTTONS[4][1]
-TEXT_FIELD = (288, 8, 233, 34)
 
 
 class ConfiguredStart(harness.E2eTestCase):
@@ -80,7 +79,7 @@ class ConfiguredStart(harness.E2eTestCase):
         self.expect_packet("text", "")
 
     def test_closing_the_window_ends_the_program_with_code_0(self):
-        self.desktop.click(self.window, PICTURE_BUTTONS[0][1])
+        self.desktop.click(self.window, RED)
         self.expect_packet("key", "KEY_RED")
         self.desktop.close(self.window)
         self.assert_exit_code(self.app, 0)

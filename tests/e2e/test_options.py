@@ -8,17 +8,12 @@ import os
 
 import harness
 from harness import Program, packet_line
+from layout import CANCEL_BUTTON, OK_BUTTON, PANEL_GAP, RED, STATUS_BAR
 from waits import poll
 
 PC_ADDRESS = "127.0.0.1"
 PC_MAC = "02-00-00-00-00-01"
 NEW_PC_ADDRESS = "10.9.8.7"  # a text the packets carry; nothing connects to it
-
-OK_BUTTON = (144, 272, 89, 25)  # in the options dialog
-CANCEL_BUTTON = (24, 272, 97, 25)
-RED = (0, 8, 60, 35)  # in the main window
-STATUS_BAR = (0, 260, 860, 23)
-PANEL_GAP = (256, 8, 28, 30)  # between the blue key and the text field
 
 # A file as an editor on another system leaves it: byte order mark, CR LF
 # and LF mixed, indentation, blanks around "=", comments.

@@ -11,16 +11,13 @@ attempt are never sent."""
 import os
 
 import harness
-from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, TV_CIDR, FakeDns, Program, packet_line
-from test_keyboard import key_rectangles
+from harness import (PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, TV_CIDR, FakeDns, Program,
+                     packet_line)
+from layout import BLUE, GREEN, RED, SENDER, TEXT_FIELD, YELLOW, OnScreenKeys
 from waits import WAIT_SECONDS, poll, run
 
 TV_NAME = "tv.telequill.test"
 DNS_ADDRESS = "127.0.0.53"  # the fake DNS server, on the PC namespace's loopback
-
-RED, GREEN, YELLOW, BLUE = (0, 8, 60, 35), (64, 8, 60, 35), (128, 8, 60, 35), (192, 8, 60, 35)
-SENDER = (520, 4, 73, 43)
-TEXT_FIELD = (288, 8, 233, 34)
 
 # How long an attempt that ends by itself or by its timeout may take to be
 # seen as over: far below the two minutes of the kernel's own SYN retries,
@@ -28,13 +25,7 @@ TEXT_FIELD = (288, 8, 233, 34)
 ENDED_SECONDS = 20.0
 
 
-class UnreachableTv(harness.E2eTestCase):
-    keys = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.keys = key_rectangles()
-
+class UnreachableTv(OnScreenKeys, harness.E2eTestCase):
     def setUp(self):
         super().setUp()
         self.pc = self.namespace("pc")
@@ -54,9 +45,6 @@ class UnreachableTv(harness.E2eTestCase):
     def click(self, *rects):
         for rect in rects:
             self.desktop.click(self.window, rect)
-
-    def type_on_screen(self, *captions):
-        self.click(*(self.keys[caption] for caption in captions))
 
     def attempts_under_way(self):
         """Local ports of the PC's connection attempts to the TV that wait
@@ -82,7 +70,7 @@ class UnreachableTv(harness.E2eTestCase):
     def type_and_check(self):
         """Types "hi" on the on-screen keyboard and reads it back from the
         text field: the window has taken every click made so far."""
-        self.type_on_screen("h", "i")
+        self.press("h", "i")
         x, y, w, h = TEXT_FIELD
         self.assertEqual(self.desktop.select_line(self.window, x + w // 2, y + h // 2), "hi")
 
