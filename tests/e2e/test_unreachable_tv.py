@@ -121,11 +121,8 @@ class UnreachableTv(OnScreenKeys, harness.E2eTestCase):
 
     def test_a_name_that_does_not_resolve(self):
         # Neither the hosts file nor the DNS server knows the name.
-        dns = self.fake_dns(answer="-")
         hosts = self.hosts_file([("127.0.0.1", "localhost")])
-        self.start_program(host=TV_NAME, hosts_file=hosts, resolv_conf=self.resolv_conf())
-        self.click(RED)
-        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        self.click_on_the_tv_name(answer="-", hosts_file=hosts)
         self.type_and_check()
         # In place: the program's private /etc/hosts is this very file.
         with open(hosts, "a", encoding="ascii") as entries:
@@ -135,11 +132,8 @@ class UnreachableTv(OnScreenKeys, harness.E2eTestCase):
 
     def test_a_late_name_answer_is_ignored(self):
         tv = self.fake_tv(self.tv_space, TV_ADDRESS, 55000)
-        dns = self.fake_dns(answer=TV_ADDRESS, slow_first=6)
-        self.start_program(host=TV_NAME, timeout_ms=2000, hosts_file=self.hosts_file([]),
-                           resolv_conf=self.resolv_conf())
-        self.click(RED)
-        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        dns = self.click_on_the_tv_name(answer=TV_ADDRESS, slow_first=6, timeout_ms=2000,
+                                        hosts_file=self.hosts_file([]))
         self.click(GREEN, YELLOW)  # held behind the lookup
         self.type_and_check()
         # The answer comes four seconds after the attempt was given up; were
@@ -149,11 +143,8 @@ class UnreachableTv(OnScreenKeys, harness.E2eTestCase):
         self.expect_only_the_next_clicks(tv)
 
     def test_a_lookup_under_way_never_delays_the_exit(self):
-        dns = self.fake_dns(answer=TV_ADDRESS, slow_first=WAIT_SECONDS * 2)
-        self.start_program(host=TV_NAME, hosts_file=self.hosts_file([]),
-                           resolv_conf=self.resolv_conf())
-        self.click(RED)
-        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        dns = self.click_on_the_tv_name(answer=TV_ADDRESS, slow_first=WAIT_SECONDS * 2,
+                                        hosts_file=self.hosts_file([]))
         self.desktop.close(self.window)
         self.assertEqual(self.app.wait_exit(timeout=ENDED_SECONDS), 0, self.app.log())
         # The program is gone while its lookup is still unanswered.
@@ -163,14 +154,20 @@ class UnreachableTv(OnScreenKeys, harness.E2eTestCase):
 
     # --- helpers --------------------------------------------------------------
 
+    def click_on_the_tv_name(self, answer, slow_first=0, **start_options):
+        """Starts the program on TV_NAME with the fake DNS server as its
+        resolver and clicks RED; returns the server once it has been asked."""
+        dns = self.enterContext(FakeDns(self.pc, DNS_ADDRESS, TV_NAME, answer, slow_first))
+        self.start_program(host=TV_NAME, resolv_conf=self.resolv_conf(), **start_options)
+        self.click(RED)
+        self.assertEqual(dns.next_line("the lookup"), f"asked {TV_NAME}")
+        return dns
+
     def resolv_conf(self):
         path = os.path.join(self.workdir, "resolv.conf")
         with open(path, "w", encoding="ascii") as conf:
             conf.write(f"nameserver {DNS_ADDRESS}\noptions timeout:30 attempts:1\n")
         return path
-
-    def fake_dns(self, answer, slow_first=0):
-        return self.enterContext(FakeDns(self.pc, DNS_ADDRESS, TV_NAME, answer, slow_first))
 
 
 if __name__ == "__main__":
