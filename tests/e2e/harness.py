@@ -296,19 +296,19 @@ fi
 exec "$@"
 """
 
-
 class Program:
-    """A private copy of telequill in its own directory, where its INI lives."""
+    """A private copy of the program (telequill, or telequill-send with
+    name="telequill-send") in its own directory, where its INI lives."""
 
     TITLE = "Telequill  V0.1"
     OPTIONS_TITLE = "Samsung Tv Options"
     ERROR_TITLE = "Telequill"
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, name="telequill"):
         # Real path: the program names its file by the resolved directory.
         self.dir = os.path.realpath(os.path.join(workdir, "app"))
         os.mkdir(self.dir)
-        self.binary = shutil.copy2(Binaries.telequill, os.path.join(self.dir, "telequill"))
+        self.binary = shutil.copy2(Binaries.telequill, os.path.join(self.dir, name))
         self.ini_path = os.path.join(self.dir, "Telequill.ini")
         self.log_path = os.path.join(workdir, "telequill.log")
         self.runtime_dir = os.path.join(workdir, "runtime")
@@ -328,21 +328,31 @@ class Program:
         with open(self.ini_path, encoding="utf-8") as ini:
             return ini.read()
 
-    def start(self, namespace, display, hostname="", hosts_file="", read_only=False,
-              resolv_conf="", extra_env=None):
-        env = dict(os.environ, **(extra_env or {}), DISPLAY=display,
-                   XDG_RUNTIME_DIR=self.runtime_dir,
+    def command(self, namespace, arguments=(), display=None, hostname="", hosts_file="",
+                read_only=False, resolv_conf="", extra_env=None):
+        """(argv, environment) that run the program with arguments in
+        namespace, behind _PRIVATE_SETUP; without a display when it is None."""
+        env = dict(os.environ, **(extra_env or {}), XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",
                    TQ_RESOLV_CONF=resolv_conf)
         env.pop("QT_QPA_PLATFORM", None)
-        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary]
+        if display is None:
+            env.pop("DISPLAY", None)
+        else:
+            env["DISPLAY"] = display
+        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary,
+                *arguments]
+        # ip, unshare and sh all exec: the PID is the program's own.
+        return namespace.exec_argv(argv), env
+
+    def start(self, namespace, display, **options):
+        """Starts the program on display; its output goes to the log."""
+        argv, env = self.command(namespace, display=display, **options)
         with open(self.log_path, "wb") as log:
-            # ip, unshare and sh all exec: the PID is the program's own.
-            self.process = subprocess.Popen(namespace.exec_argv(argv), env=env,
-                                            stdin=subprocess.DEVNULL, stdout=log,
-                                            stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=subprocess.STDOUT)
         return self
 
     def running(self):

@@ -6,14 +6,13 @@ fake TV on that namespace's loopback; no display is needed. The program is
 copied into a folder of its own, where its settings file lives."""
 
 import os
-import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
 import harness
-from harness import TV_ADDRESS, FakeTv, NetNamespace, packet_line
+from harness import TV_ADDRESS, FakeTv, NetNamespace, Program, packet_line
 from waits import COMMAND_SECONDS
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
@@ -25,12 +24,7 @@ class SendCommand(unittest.TestCase):
     def setUp(self):
         self.workdir = self.enterContext(
             tempfile.TemporaryDirectory(prefix=f"tq-send-{os.getpid()}-"))
-        self.dir = os.path.join(self.workdir, "app")
-        os.mkdir(self.dir)
-        self.program = shutil.copy2(harness.Binaries.telequill,
-                                    os.path.join(self.dir, "telequill-send"))
-        self.home = os.path.join(self.workdir, "home")
-        os.mkdir(self.home)
+        self.app = Program(self.workdir, name="telequill-send")
         self.space = self.enterContext(NetNamespace("send"))
         self.tv = self.enterContext(FakeTv(self.space, TV))
 
@@ -39,17 +33,14 @@ class SendCommand(unittest.TestCase):
                    ("Samsung_TV", "RemotePort", str(port or self.tv.port))]
         entries += [("Samsung_TV", key, value) for key, value in extra.items()]
         entries += [("Remote_PC", "RemoteHost", PC_ADDRESS), ("Remote_PC", "RemoteMac", PC_MAC)]
-        path = path or os.path.join(self.dir, "Telequill.ini")
+        path = path or self.app.ini_path
         with open(path, "w", encoding="utf-8") as ini:
             ini.write(harness.ini_text(entries))
         return path
 
-    def start(self, *arguments, space=None, wrapper=()):
-        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   ASAN_OPTIONS="detect_leaks=0")
-        return subprocess.Popen((space or self.space).exec_argv([*wrapper, self.program,
-                                                                 *arguments]),
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+    def start(self, *arguments, space=None, read_only=False):
+        argv, env = self.app.command(space or self.space, arguments, read_only=read_only)
+        return subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True, env=env)
 
     def send(self, *arguments, **where):
@@ -90,13 +81,10 @@ class SendCommand(unittest.TestCase):
         self.expect_sent(["--settings", other, "hdmi"], [("key", "KEY_HDMI")])
 
     def test_the_users_settings_serve_when_the_programs_folder_is_read_only(self):
-        user = os.path.join(self.home, ".config", "telequill", "Telequill.ini")
+        user = os.path.join(self.app.config_home, "telequill", "Telequill.ini")
         os.makedirs(os.path.dirname(user))
         self.write_settings(path=user)
-        read_only = ["unshare", "--mount", "sh", "-c",
-                     'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"',
-                     self.dir]
-        code, out, err, _ = self.send("mute", wrapper=read_only)
+        code, out, err, _ = self.send("mute", read_only=True)
         self.assertEqual((code, out, err), (0, "", ""))
         self.assertEqual(self.tv.next_line(), packet_line("key", "KEY_MUTE", PC_ADDRESS, PC_MAC))
 
