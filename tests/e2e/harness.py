@@ -284,17 +284,38 @@ class FakeDns(LineProcess):
 # --- the program -------------------------------------------------------------
 
 # Runs inside a private mount and UTS namespace, so the host name, the hosts
-# file and the read-only directory stay private to the program.
+# file, the resolver and the read-only directory stay private to the program.
+# Name lookups are confined with them: the private nsswitch.conf sends host
+# names only to the files and to DNS, and nscd's and systemd-resolved's
+# sockets are hidden. Those daemons would answer from outside the network
+# namespace over a Unix socket and could send the query off this machine.
 _PRIVATE_SETUP = """set -e
 if [ -n "$TQ_HOSTNAME" ]; then hostname "$TQ_HOSTNAME"; fi
 if [ -n "$TQ_HOSTS_FILE" ]; then mount --bind "$TQ_HOSTS_FILE" /etc/hosts; fi
 if [ -n "$TQ_RESOLV_CONF" ]; then mount --bind "$TQ_RESOLV_CONF" /etc/resolv.conf; fi
+# Without the file glibc asks DNS and files only: nothing to replace then.
+if [ -e /etc/nsswitch.conf ]; then mount --bind "$TQ_NSSWITCH_CONF" /etc/nsswitch.conf; fi
+for dir in /run/nscd /var/run/nscd /run/systemd/resolve; do
+  if [ -d "$dir" ]; then mount -t tmpfs -o size=16k tq-hidden "$dir"; fi
+done
 if [ -n "$TQ_READ_ONLY_DIR" ]; then
   mount --bind "$TQ_READ_ONLY_DIR" "$TQ_READ_ONLY_DIR"
   mount -o remount,bind,ro "$TQ_READ_ONLY_DIR"
 fi
 exec "$@"
 """
+
+# Local files only: no module that asks a daemon or the network (systemd,
+# resolve, mdns, ldap, sss).
+_NSSWITCH = """passwd: files
+group: files
+shadow: files
+hosts: files dns
+networks: files
+protocols: files
+services: files
+"""
+
 
 class Program:
     """A private copy of the program (telequill, or telequill-send with
@@ -318,6 +339,9 @@ class Program:
         self.home = os.path.join(workdir, "home")
         os.mkdir(self.home)
         self.config_home = os.path.join(self.home, ".config")
+        self.nsswitch_conf = os.path.join(workdir, "nsswitch.conf")
+        with open(self.nsswitch_conf, "w", encoding="ascii") as conf:
+            conf.write(_NSSWITCH)
         self.process = None
 
     def write_ini(self, text):
@@ -336,7 +360,7 @@ class Program:
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",
-                   TQ_RESOLV_CONF=resolv_conf)
+                   TQ_RESOLV_CONF=resolv_conf, TQ_NSSWITCH_CONF=self.nsswitch_conf)
         env.pop("QT_QPA_PLATFORM", None)
         if display is None:
             env.pop("DISPLAY", None)
