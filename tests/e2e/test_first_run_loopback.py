@@ -161,7 +161,7 @@ class FirstRunOnLoopback(harness.E2eTestCase):
     def test_unreadable_settings_file_ends_start_up_before_asking_anything(self):
         os.mkdir(self.app.ini_path)  # root reads any file, but not a folder
         self.start()
-        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        self.desktop.wait_window(Program.ERROR_TITLE)
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
         self.dismiss_error_box(f"Unable to read {self.app.ini_path}: Is a directory")
         self.assert_exit_code(self.app, 1)

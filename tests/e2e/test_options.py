@@ -1,5 +1,6 @@
 """The options dialog reopened from the running window (Ctrl+, or the
-context menu's "Options…"), and a first run from a read-only program folder.
+context menu's "Options…"): what Ok, Cancel and the close box store, and
+which TV and identity the next click uses.
 
 Runs inside a network namespace of its own; the fake TVs listen on that
 namespace's loopback."""
