@@ -27,8 +27,8 @@ constexpr int StartTimeoutMs = 10'000;
 constexpr int RunTimeoutMs = 60'000;
 constexpr int SetupFailedCode = 90; // the namespace could not be set up
 
-// $1 host name, $2 hosts file, $3 resolver file, $4 probe; interface lines
-// follow. Exit code 90 is SetupFailedCode. "ether" makes a dummy interface
+// $1 host name, $2 hosts file, $3 resolver file, $4 probe, $5 name service
+// switch file; interface lines follow. Exit code 90 is SetupFailedCode. "ether" makes a dummy interface
 // where the kernel has them, else a tap device (both take a chosen MAC);
 // "nohw" makes a tun device, which has no hardware address.
 const QString ScriptHead = uR"(
@@ -38,7 +38,17 @@ nohw() { ip tuntap add dev "$1" mode tun; }
 hostname "$1" || exit 90
 mount --bind "$2" /etc/hosts || exit 90
 if [ -e /etc/resolv.conf ]; then mount --bind "$3" /etc/resolv.conf || exit 90; fi
+if [ -e /etc/nsswitch.conf ]; then mount --bind "$5" /etc/nsswitch.conf || exit 90; fi
+for dir in /run/nscd /var/run/nscd /run/systemd/resolve; do
+  if [ -d "$dir" ]; then mount -t tmpfs -o size=16k tq-hidden "$dir" || exit 90; fi
+done
 )"_s;
+
+// Host names from the files and DNS only: a module that asks a daemon (nscd,
+// systemd-resolved, myhostname, mdns) would answer from outside the test's
+// network namespace, or send the query off this machine.
+const QByteArray NameServiceSwitch = "passwd: files\ngroup: files\nhosts: files dns\n"
+                                     "services: files\nprotocols: files\n";
 
 QString findTool(const QString &name)
 {
@@ -101,6 +111,7 @@ protected:
         // No name server: a lookup that falls through to DNS stays on the
         // namespace's own loopback, which is down.
         const QString resolver = writeFile(u"resolv.conf"_s, "options attempts:1 timeout:1\n");
+        const QString nameServices = writeFile(u"nsswitch.conf"_s, NameServiceSwitch);
         QString script = ScriptHead;
         for (const QString &line : machine.interfaces)
             script += line + u" || exit 90\n"_s;
@@ -110,7 +121,7 @@ protected:
         m_probe.setArguments({u"--uts"_s, u"--mount"_s, u"--propagation"_s, u"private"_s,
                               u"--net"_s, u"--fork"_s, u"--kill-child"_s, u"sh"_s, u"-c"_s,
                               script, u"sh"_s, machine.hostName, hosts, resolver,
-                              QString::fromUtf8(IDENTITY_PROBE_PATH)});
+                              QString::fromUtf8(IDENTITY_PROBE_PATH), nameServices});
         m_probe.start();
         if (!m_probe.waitForStarted(StartTimeoutMs) || !m_probe.waitForFinished(RunTimeoutMs)) {
             ADD_FAILURE() << "probe did not run in time: " << m_probe.errorString().toStdString();
