@@ -28,9 +28,10 @@ constexpr int RunTimeoutMs = 60'000;
 constexpr int SetupFailedCode = 90; // the namespace could not be set up
 
 // $1 host name, $2 hosts file, $3 resolver file, $4 probe, $5 name service
-// switch file; interface lines follow. Exit code 90 is SetupFailedCode. "ether" makes a dummy interface
-// where the kernel has them, else a tap device (both take a chosen MAC);
-// "nohw" makes a tun device, which has no hardware address.
+// switch file; interface lines follow. Exit code 90 is SetupFailedCode.
+// "ether" makes a dummy interface where the kernel has them, else a tap
+// device (both take a chosen MAC); "nohw" makes a tun device, which has no
+// hardware address.
 const QString ScriptHead = uR"(
 ether() { { ip link add "$1" type dummy 2>/dev/null || ip tuntap add dev "$1" mode tap; } &&
           ip link set "$1" address "$2"; }
