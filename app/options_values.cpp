@@ -1,13 +1,12 @@
 #include "options_values.h"
 
 #include "address_lookup.h"
+#include "settings_schema.h"
 
 using namespace Qt::StringLiterals;
+using namespace SettingsSchema;
 
 namespace {
-
-const QString TvSection = u"Samsung_TV"_s;
-const QString PcSection = u"Remote_PC"_s;
 
 struct Key {
     const QString &section;
@@ -17,19 +16,19 @@ struct Key {
 
 // In the order a first run writes them.
 const Key Keys[] = {
-    {TvSection, u"RemoteHost"_s, &OptionsValues::tvHost},
-    {TvSection, u"RemotePort"_s, &OptionsValues::tvPort},
-    {TvSection, u"Model"_s, &OptionsValues::tvModel},
-    {PcSection, u"RemoteHost"_s, &OptionsValues::pcAddress},
-    {PcSection, u"RemoteMac"_s, &OptionsValues::pcMac},
-    {PcSection, u"RemoteName"_s, &OptionsValues::pcName},
+    {TvSection, TvHostKey, &OptionsValues::tvHost},
+    {TvSection, TvPortKey, &OptionsValues::tvPort},
+    {TvSection, TvModelKey, &OptionsValues::tvModel},
+    {PcSection, PcAddressKey, &OptionsValues::pcAddress},
+    {PcSection, PcMacKey, &OptionsValues::pcMac},
+    {PcSection, PcNameKey, &OptionsValues::pcName},
 };
 
 } // namespace
 
 OptionsValues OptionsValues::presets()
 {
-    return {u"192.168.1.33"_s, u"55000"_s, u"D5500"_s, u"192.168.1.34"_s, {}, {}};
+    return {DefaultTvHost, DefaultTvPort, DefaultTvModel, u"192.168.1.34"_s, {}, {}};
 }
 
 std::optional<OptionsProblem> checkOptions(const OptionsValues &values)
@@ -64,5 +63,5 @@ QList<SettingsEntry> settingsEntries(const OptionsValues &values)
 
 bool storesPcAddress(const SettingsFile &settings)
 {
-    return settings.contains(PcSection, u"RemoteHost"_s);
+    return settings.contains(PcSection, PcAddressKey);
 }

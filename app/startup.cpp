@@ -6,7 +6,8 @@
 #include "options_dialog.h"
 #include "options_editing.h"
 #include "resource_paths.h"
-#include "send_target.h"
+#include "settings_schema.h"
+#include "settings_target.h"
 #include "settings_file.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ void loadIdentity(MainWindow &mainWindow)
 
 bool isFirstRun(MainWindow &mainWindow)
 {
-    return mainWindow.settings().readString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
+    return mainWindow.settings().readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "send_target.h"
+#include "settings_target.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -38,8 +38,8 @@ private:
     void closeSocket();
 
     TcpClientEvents *m_events = nullptr;
-    QString m_host = QStringLiteral("192.168.1.33");
-    QString m_port = QStringLiteral("55000");
+    QString m_host;
+    QString m_port;
     std::uint16_t m_portNumber = 0;
     int m_fd = -1;
     bool m_connected = false;

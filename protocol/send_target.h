@@ -1,12 +1,8 @@
 #pragma once
 
-#include "frames.h"
-
 #include <QString>
 
 #include <optional>
-
-class SettingsFile;
 
 // How long one connection attempt (name lookup included) may take before it
 // is given up, in milliseconds.
@@ -28,8 +24,8 @@ std::optional<int> parseMilliseconds(const QString &text, int minimum, int maxim
 // MaxConnectTimeoutMs; nothing for any other text.
 std::optional<int> parseConnectTimeout(const QString &text);
 
-// Asked anew for every packet, so an edit of the settings file takes effect
-// at the next send.
+// Asked anew for every packet, so a change of the target (an edit of the
+// settings file) takes effect at the next send.
 class SendTargetSource {
 public:
     virtual SendTarget currentTarget() const = 0;
@@ -37,29 +33,3 @@ public:
 protected:
     ~SendTargetSource() = default;
 };
-
-// Values given for one run that take the place of the settings file's.
-struct TargetOverrides {
-    std::optional<QString> host;
-    std::optional<QString> port;
-    std::optional<int> connectTimeoutMs;
-};
-
-// The target as the settings file says now: [Samsung_TV] RemoteHost,
-// RemotePort and ConnectTimeout, each with its default when missing; a
-// timeout that is not valid counts as missing, so a hand-edited file never
-// stops a send.
-class SettingsTargetSource final : public SendTargetSource {
-public:
-    explicit SettingsTargetSource(const SettingsFile &settings, TargetOverrides overrides = {});
-
-    SendTarget currentTarget() const override;
-
-private:
-    const SettingsFile &m_settings;
-    TargetOverrides m_overrides;
-};
-
-// How this PC presents itself to the TV: [Remote_PC] RemoteHost and
-// RemoteMac, empty when missing.
-PcIdentity readPcIdentity(const SettingsFile &settings);

@@ -3,7 +3,7 @@
 #include "attempt_timer.h"
 #include "packet_sender.h"
 #include "posix_tcp_client.h"
-#include "send_target.h"
+#include "settings_target.h"
 
 class SettingsFile;
 
