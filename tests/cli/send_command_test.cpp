@@ -38,7 +38,7 @@ TEST_F(SendCommandTest, AnUnreadableSettingsFileIsNamedWithItsReason)
 {
     ASSERT_TRUE(QDir().mkdir(path)); // a folder by that name
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"Unable to read "_s + path + u": Is a directory"_s});
+    EXPECT_EQ(errors, QStringList {u"Unable to read "_s + path + u": not a regular file"_s});
 }
 
 TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)

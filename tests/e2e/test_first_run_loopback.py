@@ -163,7 +163,7 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         self.start()
         self.desktop.wait_window(Program.ERROR_TITLE)
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
-        self.dismiss_error_box(f"Unable to read {self.app.ini_path}: Is a directory")
+        self.dismiss_error_box(f"Unable to read {self.app.ini_path}: not a regular file")
         self.assert_exit_code(self.app, 1)
         self.assertTrue(os.path.isdir(self.app.ini_path))
         self.assertEqual(self.tv.lines_before_probe(), [])
