@@ -112,6 +112,7 @@ void OptionsDialog::setValues(const OptionsValues &values)
     pcAddressField->setText(values.pcAddress);
     pcMacField->setText(values.pcMac);
     pcNameField->setText(values.pcName);
+    m_shownValues = values;
 }
 
 // A first run must not store a port the sender would refuse at every click.

@@ -32,6 +32,9 @@ public:
     OptionsValues values() const;
     // Also clears any mark and message left from an earlier use.
     void setValues(const OptionsValues &values);
+    // What setValues() last put in the fields. A field whose text differs
+    // from it now was edited, by the user or by anything else that set it.
+    const OptionsValues &shownValues() const { return m_shownValues; }
 
 public Q_SLOTS:
     void reject() override;
@@ -51,4 +54,5 @@ private:
     QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop);
 
     QPalette m_fieldPalette;
+    OptionsValues m_shownValues;
 };
