@@ -249,11 +249,13 @@ given; the first that cannot be sent ends the run.
       --text TEXT      send TEXT as typed text
       --settings FILE  read the settings from FILE instead of the window's
                        Telequill.ini
-      --host HOST      send to HOST instead of the TV in the settings
+      --host HOST      send to HOST instead of the TV in the settings (needed
+                       when a settings file names no TV)
       --port PORT      use PORT (a number or a service name)
       --timeout MS     give a connection attempt up after MS milliseconds
                        (100 to 60000; the settings' ConnectTimeout otherwise)
-      --delay MS       wait MS milliseconds between two sends (0 to 60000)
+      --delay MS       wait at least MS milliseconds between two sends
+                       (0 to 60000)
       --list-keys      print the key codes the window sends, one per line
   -h, --help           print this help
       --version        print the version

@@ -5,11 +5,11 @@
 #include "send_status.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "settings_schema.h"
 #include "wired_sender.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -18,12 +18,20 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Why the settings cannot be used, or nothing.
-std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
+std::optional<QString> settingsProblem(const SettingsFile &settings, const SendOptions &options)
 {
     const QString path = QDir::toNativeSeparators(settings.path());
-    if (named && !QFileInfo::exists(settings.path()))
+    if (options.settingsPath && !settings.exists())
         return u"no settings file %1"_s.arg(path);
-    return settings.readProblem();
+    if (const auto problem = settings.readProblem())
+        return problem;
+    // A file that names no TV must not send to the built-in address, a TV
+    // its user never chose; only a run without any file does.
+    if (!options.overrides.host && settings.exists()
+        && !settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
+        return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s
+            .arg(path);
+    return std::nullopt;
 }
 
 // Every packet starts with the same head, built once.
@@ -48,7 +56,7 @@ QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteAr
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
     const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
-    if (const auto problem = settingsProblem(settings, options.settingsPath.has_value())) {
+    if (const auto problem = settingsProblem(settings, options)) {
         errors(*problem);
         return ExitCode::UsageError;
     }
