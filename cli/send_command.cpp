@@ -73,7 +73,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     if (!lookUpPort(port)) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                port, QDir::toNativeSeparators(settings.path())));
+                escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
 

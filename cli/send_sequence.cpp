@@ -1,5 +1,6 @@
 #include "send_sequence.h"
 
+#include "address_lookup.h"
 #include "send_arguments.h"
 #include "send_texts.h"
 
@@ -52,8 +53,9 @@ void SendSequence::sendNext()
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(
-            m_steps[m_next].label, m_result.host, SendTexts::errorDescription(m_result.errorCode)));
+        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label,
+            escapeControlCharacters(m_result.host),
+            SendTexts::errorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "send_texts.h"
 
+#include "address_lookup.h"
 #include "tcp_client.h"
 
 #include <cstring>
@@ -20,12 +21,12 @@ QString sendError()
 
 QString connected(const QString &host)
 {
-    return host + u"    Baglandı"_s;
+    return escapeControlCharacters(host) + u"    Baglandı"_s;
 }
 
 QString connectError(const QString &host, int errorCode)
 {
-    return host + u"   hata_"_s + QString::number(errorCode);
+    return escapeControlCharacters(host) + u"   hata_"_s + QString::number(errorCode);
 }
 
 QString errorDescription(int errorCode)

@@ -8,7 +8,8 @@ namespace SendTexts {
 
 QString sendOk();
 QString sendError();
-// host + "    Baglandı"
+// host + "    Baglandı"; in both, control characters in the host are
+// shown as escapes (escapeControlCharacters()).
 QString connected(const QString &host);
 // host + "   hata_" + the system's error code
 QString connectError(const QString &host, int errorCode);
