@@ -5,7 +5,8 @@ class OptionsDialog;
 
 // First run: the dialog with this PC's detected identity; on "Ok" all six
 // settings in one write, the new identity, and one announcement key.
-// Throws SettingsWriteError (start-up ends on it) and PortConversionError.
+// Throws SettingsWriteError (start-up ends on it) and the window's error for
+// a bad port text.
 void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog);
 
 // Later: the dialog with the stored settings; on "Ok" the fields that were

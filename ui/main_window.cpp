@@ -1,11 +1,13 @@
 #include "main_window.h"
 
+#include "address_lookup.h"
 #include "key_codes.h"
 #include "packet_sender.h"
 #include "picture_button.h"
 #include "resource_paths.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "settings_schema.h"
 #include "status_panels.h"
 #include "telequill_version.h"
 #include "virtual_keyboard.h"
@@ -14,12 +16,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -250,6 +255,11 @@ PacketSender &MainWindow::packetSender()
     return m_sender->sender();
 }
 
+const SettingsTargetSource &MainWindow::sendTargets() const
+{
+    return m_sender->targets();
+}
+
 void MainWindow::shutDown()
 {
     if (!m_sender)
@@ -291,8 +301,35 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
 
 void MainWindow::sendPacket(const QByteArray &packet)
 {
-    if (m_sender)
+    if (!m_sender)
+        return;
+    try {
         m_sender->sender().sendPacket(packet);
+    } catch (const PortConversionError &error) {
+        throw std::runtime_error(portErrorText(QString::fromStdString(error.what())).toStdString());
+    }
+}
+
+// "'-1' is not a valid port number or service name (RemotePort in <file>)":
+// the port always comes from the settings file here.
+QString MainWindow::portErrorText(const QString &message) const
+{
+    return u"%1 (%2 in %3)"_s.arg(
+        message, SettingsSchema::TvPortKey, QDir::toNativeSeparators(m_settings->path()));
+}
+
+// The error's description, and, when the settings file gave no TV host for
+// this send, which values were used instead.
+QString MainWindow::connectionToolTip(const QString &errorDescription) const
+{
+    const auto &kept = m_sender->targets().keptTarget();
+    if (!kept)
+        return errorDescription;
+    const QString used = u"%1\nUsing the values last read: %2 %3, %4 %5, %6 %7 ms"_s.arg(
+        kept->problem, SettingsSchema::TvHostKey, escapeControlCharacters(kept->target.host),
+        SettingsSchema::TvPortKey, escapeControlCharacters(kept->target.port),
+        SettingsSchema::ConnectTimeoutKey, QString::number(kept->target.connectTimeoutMs));
+    return errorDescription.isEmpty() ? used : errorDescription + u"\n\n"_s + used;
 }
 
 void MainWindow::reportErrors(const std::function<void()> &handler)
@@ -300,7 +337,7 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        showError(QString::fromStdString(error.what()));
+        showErrorBox(this, QString::fromStdString(error.what()));
     }
 }
 
@@ -312,7 +349,7 @@ void MainWindow::setOutcomeText(const QString &text)
 void MainWindow::setConnectionText(const QString &text, const QString &errorDescription)
 {
     statusBar->setPanelText(1, text);
-    statusBar->setPanelToolTip(1, errorDescription);
+    statusBar->setPanelToolTip(1, connectionToolTip(errorDescription));
 }
 
 void MainWindow::setActivityText(const QString &text)
@@ -325,9 +362,10 @@ void MainWindow::beep()
     QApplication::beep();
 }
 
+// From a held send: the only error one raises is a bad port text.
 void MainWindow::showError(const QString &message)
 {
-    showErrorBox(this, message);
+    showErrorBox(this, portErrorText(message));
 }
 
 void showErrorBox(QWidget *parent, const QString &message)

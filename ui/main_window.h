@@ -14,6 +14,7 @@ class PacketSender;
 class PictureButton;
 class QLineEdit;
 class SettingsFile;
+class SettingsTargetSource;
 class StatusPanels;
 class VirtualKeyboard;
 class WiredSender;
@@ -31,13 +32,16 @@ public:
     // How this PC presents itself in every packet; start-up sets it.
     PcIdentity identity;
 
-    // Both may throw PortConversionError (a bad port text in the settings).
+    // All three may throw std::runtime_error for a bad port text in the
+    // settings, its message naming the text, the setting and the file.
     void sendKey(const QByteArray &keyCode);
     void sendText(const QByteArray &text);
     void sendPacket(const QByteArray &packet);
 
     SettingsFile &settings() { return *m_settings; }
     PacketSender &packetSender();
+    // Where the next packet goes, as the settings file says.
+    const SettingsTargetSource &sendTargets() const;
     QLineEdit *textField = nullptr;
     QWidget *mainPanel = nullptr; // the raised panel over the client area
     QWidget *keyboardPanel = nullptr;
@@ -72,6 +76,8 @@ private:
     void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
+    QString portErrorText(const QString &message) const;
+    QString connectionToolTip(const QString &errorDescription) const;
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 
