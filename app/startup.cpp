@@ -112,7 +112,7 @@ int runTelequill(int argc, char **argv)
         loadIdentity(mainWindow);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.
-        showErrorBox(&mainWindow, QString::fromStdString(error.what()));
+        showErrorBox(&mainWindow, mainWindow.errorMessage(error));
         return 1;
     }
     return QApplication::exec();

@@ -1,7 +1,7 @@
 #include "send_sequence.h"
 
 #include "send_arguments.h"
-#include "send_texts.h"
+#include "socket_errors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,8 @@ void SendSequence::sendNext()
             m_sender.sendPacket(m_steps[m_next].packet);
         } catch (const PortConversionError &error) {
             m_insideSend = false;
-            m_errors(m_steps[m_next].label + u": "_s + QString::fromUtf8(error.what()));
+            m_errors(u"%1: '%2' is not a valid port number or service name"_s.arg(
+                m_steps[m_next].label, error.portText()));
             finish(ExitCode::SendFailed);
             return;
         }
@@ -51,7 +52,7 @@ bool SendSequence::advance()
 {
     if (!m_result.sent) {
         m_errors(u"%1: %2: %3"_s.arg(
-            m_steps[m_next].label, m_result.host, SendTexts::errorDescription(m_result.errorCode)));
+            m_steps[m_next].label, m_result.host, socketErrorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }

@@ -6,7 +6,9 @@
 #include "resource_paths.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "socket_errors.h"
 #include "status_panels.h"
+#include "status_texts.h"
 #include "telequill_version.h"
 #include "virtual_keyboard.h"
 #include "wired_sender.h"
@@ -286,7 +288,8 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
     if (packet)
         sendPacket(*packet);
     else
-        setOutcomeText(identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
+        statusBar->setPanelText(
+            0, identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
 void MainWindow::sendPacket(const QByteArray &packet)
@@ -300,34 +303,43 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        showError(QString::fromStdString(error.what()));
+        showErrorBox(this, errorMessage(error));
     }
 }
 
-void MainWindow::setOutcomeText(const QString &text)
+QString MainWindow::errorMessage(const std::exception &error) const
 {
-    statusBar->setPanelText(0, text);
+    if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
+        return StatusTexts::portError(badPort->portText());
+    return QString::fromStdString(error.what());
 }
 
-void MainWindow::setConnectionText(const QString &text, const QString &errorDescription)
+void MainWindow::showOutcome(bool sent)
 {
-    statusBar->setPanelText(1, text);
-    statusBar->setPanelToolTip(1, errorDescription);
+    statusBar->setPanelText(0, StatusTexts::outcome(sent));
 }
 
-void MainWindow::setActivityText(const QString &text)
+void MainWindow::showConnection(const QString &host, int errorCode)
 {
-    statusBar->setPanelText(2, text);
+    statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
+    // The number alone says little to most users.
+    statusBar->setPanelToolTip(1, errorCode != 0 ? socketErrorDescription(errorCode) : QString());
+    if (errorCode != 0)
+        QApplication::beep();
 }
 
-void MainWindow::beep()
+void MainWindow::showActivity(const SendActivity &activity)
 {
-    QApplication::beep();
+    statusBar->setPanelText(2, StatusTexts::activity(activity));
 }
 
-void MainWindow::showError(const QString &message)
+void MainWindow::showPortError(const QString &portText)
 {
-    showErrorBox(this, message);
+    showErrorBox(this, StatusTexts::portError(portText));
+}
+
+void MainWindow::showTvAnswer(TvAnswer)
+{
 }
 
 void showErrorBox(QWidget *parent, const QString &message)
