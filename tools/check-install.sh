@@ -58,7 +58,8 @@ deb="$(ls "$build"/telequill_"$version"_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 packaged=(./usr/bin/telequill ./usr/bin/telequill-send ./usr/share/applications/$app.desktop
           ./usr/share/metainfo/$app.metainfo.xml
-          ./usr/share/doc/telequill/LiberationSans-Bold.copyright)
+          ./usr/share/doc/telequill/copyright ./usr/share/doc/telequill/changelog.gz
+          ./usr/share/man/man1/telequill.1.gz ./usr/share/man/man1/telequill-send.1.gz)
 for size in "${icon_sizes[@]}"; do
   packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
 done
