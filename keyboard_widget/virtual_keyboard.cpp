@@ -2,7 +2,7 @@
 
 #include "button_image.h"
 #include "caption_font.h"
-#include "dib_face.h"
+#include "image_loading.h"
 #include "physical_keys.h"
 #include "resource_paths.h"
 
