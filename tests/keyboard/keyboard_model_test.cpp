@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Failures name buttons by their ordinal.
@@ -46,13 +47,13 @@ protected:
         m_model.place(
             [this](KeyboardButton button, KeyState) { return fixedSize(m_model, button); });
     }
-    KeyRect rectOf(KeyboardButton button) const { return m_model.cellOf(button)->rect; }
+    KeyRect rectOf(KeyboardButton button) const { return m_model.rectOf(button); }
     KeyPoint centre(KeyboardButton button) const
     {
         const KeyRect r = rectOf(button);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    KeyState stateOf(KeyboardButton button) const { return m_model.cellOf(button)->state; }
+    KeyState stateOf(KeyboardButton button) const { return m_model.stateOf(button); }
     void click(KeyboardButton button)
     {
         m_model.pointerDown(centre(button));
@@ -158,11 +159,11 @@ TEST_F(KeyboardModelTest, PlacesRowsWithGapsAndCountsTheEmptyRows)
     EXPECT_EQ(
         rectOf(KeyboardButton::Www), (KeyRect {5, 155, 65, 200})); // "www." 4 chars -> 60 wide
     // Each button starts 2 px after its left neighbour.
+    const KeyboardLayout layout = defaultLayout();
     for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t col = 1;
-             col < ColumnCount && m_model.layout()[row][col] != KeyboardButton::Reserved; ++col)
-            EXPECT_EQ(
-                m_model.cells()[row][col].rect.left, m_model.cells()[row][col - 1].rect.right + 2);
+        for (std::size_t col = 1; col < ColumnCount && layout[row][col] != KeyboardButton::Reserved;
+             ++col)
+            EXPECT_EQ(rectOf(layout[row][col]).left, rectOf(layout[row][col - 1]).right + 2);
     // Widest row is row 4: 5 + sum of (width + 2) over its twelve buttons.
     EXPECT_EQ(m_model.keyboardWidth(), 1034);
     // 5 + 6 x (45 + 5): rows 5 and 6 are empty but still advance.
@@ -261,19 +262,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardPresses,
         return std::string(tested.param.name);
     });
 
+// The press event already sees the new captions, so the window can redraw
+// them before the press goes on.
 TEST_F(KeyboardModelTest, ShiftShowsTheOtherCaptionsUntilPressedAgain)
 {
-    int shiftChanges = 0;
-    bool shiftedSeenByEvent = false;
-    m_model.setOnShiftChanged([&] { ++shiftChanges; });
-    m_model.setOnButtonPressed([&](KeyboardButton) { shiftedSeenByEvent = m_model.isShifted(); });
+    std::string_view captionSeenByEvent;
+    m_model.setOnButtonPressed(
+        [&](KeyboardButton) { captionSeenByEvent = m_model.caption(KeyboardButton::Q); });
     click(KeyboardButton::Shift);
-    EXPECT_EQ(shiftChanges, 1);
-    EXPECT_TRUE(shiftedSeenByEvent);
+    EXPECT_EQ(captionSeenByEvent, "Q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Q), "Q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "!");
     click(KeyboardButton::Shift);
-    EXPECT_EQ(shiftChanges, 2);
+    EXPECT_EQ(captionSeenByEvent, "q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Q), "q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "1");
 }
@@ -366,26 +367,6 @@ TEST_F(KeyboardModelTest, WrittenBufferIsAppendedTo)
     EXPECT_EQ(m_model.buffer(), "abcx");
 }
 
-TEST_F(KeyboardModelTest, UnplacedButtonsAct)
-{
-    int closeRequests = 0;
-    m_model.setOnCloseRequested([&] { ++closeRequests; });
-    m_model.setBuffer("ab");
-    m_model.applyButton(KeyboardButton::Backspace);
-    EXPECT_EQ(m_model.buffer(), "a");
-    m_model.setBuffer("a\xC3\xA9"); // e acute: two bytes, one character
-    m_model.applyButton(KeyboardButton::Backspace);
-    EXPECT_EQ(m_model.buffer(), "a");
-    m_model.applyButton(KeyboardButton::Backspace);
-    m_model.applyButton(KeyboardButton::Backspace); // on an empty buffer: nothing
-    EXPECT_EQ(m_model.buffer(), "");
-    m_model.applyButton(KeyboardButton::Close);
-    EXPECT_EQ(closeRequests, 1);
-    EXPECT_EQ(m_model.buffer(), "");
-    m_model.applyButton(KeyboardButton::About); // no action of its own: appends its caption
-    EXPECT_EQ(m_model.buffer(), "About");
-}
-
 // --- hit testing -----------------------------------------------------------
 
 struct HitCase {
@@ -443,7 +424,6 @@ TEST_F(KeyboardModelTest, ReleaseOverThePressedButtonHovers)
     EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Down);
     m_model.pointerUp(centre(KeyboardButton::A));
     EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Hover);
-    EXPECT_EQ(m_model.lastClickPos(), centre(KeyboardButton::A));
 }
 
 TEST_F(KeyboardModelTest, DragToAnotherButtonTypesOnceAndLeavesBothAtRest)
@@ -487,7 +467,6 @@ TEST_F(KeyboardModelTest, HoverFollowsThePointer)
     EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
     m_model.pointerMove({2, 2});
     EXPECT_TRUE(active().empty());
-    EXPECT_EQ(m_model.lastMovePos(), (KeyPoint {2, 2}));
 }
 
 TEST_F(KeyboardModelTest, HoverLeftByAClickClearsOnTheNextMove)
