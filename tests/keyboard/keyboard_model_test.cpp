@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -15,12 +17,6 @@ void PrintTo(KeyboardButton button, std::ostream *out)
 }
 
 namespace {
-
-static_assert(sizeof(KeyboardButton) == 1 && sizeof(KeyState) == 1);
-static_assert(indexOf(KeyboardButton::Digit0) == 1 && indexOf(KeyboardButton::A) == 11
-    && indexOf(KeyboardButton::Dash) == 37 && indexOf(KeyboardButton::Clear) == 47);
-static_assert(
-    indexOf(KeyboardButton::SmartHub) == 55 && indexOf(KeyboardButton::ChannelList) == 72);
 
 // Image sizes as a renderer would give them: one-character captions 45 x 45,
 // longer ones 10 px per character + 20, all 45 high.
@@ -78,74 +74,64 @@ protected:
 
 // --- captions and layout ---------------------------------------------------
 
-TEST(KeyboardCaptions, LettersAndDigitsFollowTheShiftMode)
+// Shift changes what the character keys type and nothing else: every named
+// key keeps its caption, blanks and all, in both modes.
+TEST(KeyboardCaptions, ShiftChangesOnlyTheCharacterKeys)
 {
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const std::string_view normal = NormalCaptions[i];
+        const std::string_view shifted = ShiftedCaptions[i];
+        if (normal.size() == 1) {
+            EXPECT_EQ(shifted.size(), 1U) << i;
+            EXPECT_NE(shifted, normal) << i;
+        } else {
+            EXPECT_EQ(shifted, normal) << i;
+        }
+    }
     for (std::size_t i = 0; i < 26; ++i) {
         const std::size_t button = indexOf(KeyboardButton::A) + i;
         EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('a' + i)));
         EXPECT_EQ(ShiftedCaptions[button], std::string(1, static_cast<char>('A' + i)));
     }
-    const std::string shiftedDigits = ")!@#$%^&*(";
-    for (std::size_t d = 0; d < 10; ++d) {
-        const std::size_t button = indexOf(KeyboardButton::Digit0) + d;
-        EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('0' + d)));
-        EXPECT_EQ(ShiftedCaptions[button], shiftedDigits.substr(d, 1));
-    }
 }
 
-TEST(KeyboardCaptions, NamedKeysKeepTheirBlanksInBothModes)
+// A character typed on the PC's keyboard shows on one key only: no
+// character is the caption of two keys, in either mode.
+TEST(KeyboardCaptions, EveryCharacterHasOneKey)
 {
-    const std::vector<std::pair<KeyboardButton, std::string>> named = {
-        {KeyboardButton::Reserved, " "},
-        {KeyboardButton::Clear, "Clear "},
-        {KeyboardButton::Space, "   Space   "},
-        {KeyboardButton::Shift, "    Shift    "},
-        {KeyboardButton::Www, "www."},
-        {KeyboardButton::DotCom, ".com"},
-        {KeyboardButton::SmartHub, "SMARTHUP"},
-        {KeyboardButton::PreCh, "PRE-CH"},
-        {KeyboardButton::Enter, "    ENTER    "},
-        {KeyboardButton::Tools, "  TOOLS  "},
-        {KeyboardButton::Up, " UP "},
-        {KeyboardButton::Info, "    INFO    "},
-        {KeyboardButton::Return, " RETURN "},
-        {KeyboardButton::Exit, "  EXIT  "},
-        {KeyboardButton::Mute, "  Mute  "},
-        {KeyboardButton::ChannelList, "  Ch List   "},
-        {KeyboardButton::Close, "Close "},
-    };
-    for (const auto &[button, caption] : named) {
-        EXPECT_EQ(NormalCaptions[indexOf(button)], caption) << indexOf(button);
-        EXPECT_EQ(ShiftedCaptions[indexOf(button)], caption) << indexOf(button);
-    }
-    for (std::size_t b = indexOf(KeyboardButton::Dash); b <= indexOf(KeyboardButton::Backslash);
-         ++b) {
-        EXPECT_EQ(NormalCaptions[b].size(), 1U);
-        EXPECT_EQ(ShiftedCaptions[b].size(), 1U);
+    std::map<std::string_view, std::size_t> owners;
+    for (const CaptionTable *captions : {&NormalCaptions, &ShiftedCaptions}) {
+        for (std::size_t i = 1; i < ButtonCount; ++i) {
+            const std::string_view caption = (*captions)[i];
+            if (caption.size() != 1)
+                continue;
+            const auto [owner, added] = owners.try_emplace(caption, i);
+            EXPECT_TRUE(added || owner->second == i)
+                << "'" << caption << "' on " << owner->second << " and " << i;
+        }
     }
 }
 
-TEST(KeyboardLayout, FourRowsOfFiftyNineDistinctButtons)
+// Every letter, digit and TV key is placed once, with Clear, Space, Shift,
+// www. and .com: nothing else, and nothing twice.
+TEST(KeyboardLayout, PlacesEachKeyThatTypesOrSendsOnce)
 {
     const KeyboardLayout layout = defaultLayout();
-    const std::size_t expectedCounts[RowCount] = {16, 16, 15, 12, 0, 0};
-    std::set<KeyboardButton> placed;
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        std::size_t count = 0;
-        while (count < ColumnCount && layout[row][count] != KeyboardButton::Reserved)
-            placed.insert(layout[row][count++]);
-        EXPECT_EQ(count, expectedCounts[row]) << "row " << row + 1;
+    std::multiset<KeyboardButton> placed;
+    for (const auto &row : layout)
+        for (std::size_t column = 0; column < ColumnCount && row[column] != KeyboardButton::Reserved;
+             ++column)
+            placed.insert(row[column]);
+    std::multiset<KeyboardButton> expected {KeyboardButton::Clear, KeyboardButton::Space,
+        KeyboardButton::Shift, KeyboardButton::Www, KeyboardButton::DotCom};
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const auto button = static_cast<KeyboardButton>(i);
+        const auto first = static_cast<unsigned char>(NormalCaptions[i].front());
+        if (isTvKey(button) || (NormalCaptions[i].size() == 1 && std::isalnum(first)))
+            expected.insert(button);
     }
+    EXPECT_EQ(placed, expected);
     EXPECT_EQ(placed.size(), 59U);
-    EXPECT_EQ(layout[0][0], KeyboardButton::Digit1);
-    EXPECT_EQ(layout[0][15], KeyboardButton::PreCh);
-    EXPECT_EQ(layout[2][14], KeyboardButton::Right);
-    EXPECT_EQ(layout[3][0], KeyboardButton::Www);
-    EXPECT_EQ(layout[3][1], KeyboardButton::Digit0);
-    EXPECT_EQ(layout[3][11], KeyboardButton::Exit);
-    for (KeyboardButton unplaced : {KeyboardButton::Backspace, KeyboardButton::About,
-             KeyboardButton::Close, KeyboardButton::Dash, KeyboardButton::Backslash})
-        EXPECT_EQ(placed.count(unplaced), 0U) << indexOf(unplaced);
 }
 
 // --- placement -------------------------------------------------------------

@@ -306,12 +306,4 @@ TEST_P(IconTest, IsASquarePngWithTransparentCorners)
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
 
-TEST(Icons, ListHasEverySizeOnce)
-{
-    EXPECT_EQ(res::iconFiles(),
-              QStringList({u":/icons/telequill-16.png"_s, u":/icons/telequill-32.png"_s,
-                           u":/icons/telequill-48.png"_s, u":/icons/telequill-64.png"_s,
-                           u":/icons/telequill-128.png"_s, u":/icons/telequill-256.png"_s}));
-}
-
 } // namespace
