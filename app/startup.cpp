@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "command_line.h"
-#include "dib_face.h"
+#include "image_loading.h"
 #include "main_window.h"
 #include "options_dialog.h"
 #include "options_editing.h"
