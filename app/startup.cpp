@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "command_line.h"
-#include "dib_face.h"
+#include "image_loading.h"
 #include "main_window.h"
 #include "options_dialog.h"
 #include "options_editing.h"
@@ -112,7 +112,7 @@ int runTelequill(int argc, char **argv)
         loadIdentity(mainWindow);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.
-        showErrorBox(&mainWindow, QString::fromStdString(error.what()));
+        showErrorBox(&mainWindow, mainWindow.errorMessage(error));
         return 1;
     }
     return QApplication::exec();

@@ -2,7 +2,7 @@
 
 #include "address_lookup.h"
 #include "send_arguments.h"
-#include "send_texts.h"
+#include "socket_errors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +41,8 @@ void SendSequence::sendNext()
             m_sender.sendPacket(m_steps[m_next].packet);
         } catch (const PortConversionError &error) {
             m_insideSend = false;
-            m_errors(m_steps[m_next].label + u": "_s + QString::fromUtf8(error.what()));
+            m_errors(u"%1: '%2' is not a valid port number or service name"_s.arg(
+                m_steps[m_next].label, error.portText()));
             finish(ExitCode::SendFailed);
             return;
         }
@@ -54,8 +55,7 @@ bool SendSequence::advance()
 {
     if (!m_result.sent) {
         m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label,
-            escapeControlCharacters(m_result.host),
-            SendTexts::errorDescription(m_result.errorCode)));
+            escapeControlCharacters(m_result.host), socketErrorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }

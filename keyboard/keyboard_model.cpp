@@ -102,13 +102,9 @@ void KeyboardModel::applyButton(KeyboardButton button)
         break;
     case KeyboardButton::Shift:
         m_shifted = !m_shifted;
-        if (m_onShiftChanged)
-            m_onShiftChanged();
         break;
     case KeyboardButton::Close:
-        if (m_onCloseRequested)
-            m_onCloseRequested();
-        break;
+        break; // not placed: the window closes by its own frame
     default:
         m_buffer += caption(button);
         break;
@@ -176,6 +172,18 @@ std::string_view KeyboardModel::caption(KeyboardButton button) const
 {
     const CaptionTable &captions = m_shifted ? ShiftedCaptions : NormalCaptions;
     return captions[indexOf(button)];
+}
+
+KeyRect KeyboardModel::rectOf(KeyboardButton button) const
+{
+    const KeyCell *cell = cellOf(button);
+    return cell ? cell->rect : KeyRect {};
+}
+
+KeyState KeyboardModel::stateOf(KeyboardButton button) const
+{
+    const KeyCell *cell = cellOf(button);
+    return cell ? cell->state : KeyState::Normal;
 }
 
 KeyCell *KeyboardModel::mutableCellOf(KeyboardButton button)

@@ -20,7 +20,6 @@ using KeyTable = std::array<std::array<KeyCell, ColumnCount>, RowCount>;
 // Raised synchronously on every press of a placed button, with the buffer
 // already holding the effect of the press.
 using ButtonCallback = std::function<void(KeyboardButton button)>;
-using NotifyCallback = std::function<void()>;
 // Size of a button's image in the given state; supplied by the renderer so
 // that placement follows the images actually drawn.
 using ImageSizeFunction = std::function<KeySize(KeyboardButton button, KeyState state)>;
@@ -35,11 +34,6 @@ public:
     void pointerDown(KeyPoint point);
     void pointerUp(KeyPoint point);
     void pointerMove(KeyPoint point); // only while the pointer is not captured
-
-    void pressAt(KeyPoint point);
-    void releaseAt(KeyPoint point);
-    void hoverAt(KeyPoint point);
-    void applyButton(KeyboardButton button);
 
     // Input from the PC's own keyboard. pressKey acts as a click on button
     // (the press is applied and the callback raised) and leaves it drawn
@@ -62,35 +56,33 @@ public:
     void setBuffer(std::string text) { m_buffer = std::move(text); }
 
     void setOnButtonPressed(ButtonCallback callback) { m_onButtonPressed = std::move(callback); }
-    void setOnCloseRequested(NotifyCallback callback) { m_onCloseRequested = std::move(callback); }
-    // Called right after the shift mode flips, so the captions can be redrawn
-    // before the press goes on.
-    void setOnShiftChanged(NotifyCallback callback) { m_onShiftChanged = std::move(callback); }
 
-    const KeyboardLayout &layout() const { return m_layout; }
-    const KeyTable &cells() const { return m_cells; }
-    // The cell holding button, or nullptr when button is not placed.
-    const KeyCell *cellOf(KeyboardButton button) const;
-    bool isPlaced(KeyboardButton button) const { return cellOf(button) != nullptr; }
+    // Where button lies and how it is drawn: an empty rectangle and Normal
+    // for a button that is not placed.
+    KeyRect rectOf(KeyboardButton button) const;
+    KeyState stateOf(KeyboardButton button) const;
 
     std::int32_t keyboardWidth() const { return m_keyboardWidth; }
     std::int32_t keyboardHeight() const { return m_keyboardHeight; }
-    KeyPoint lastMovePos() const { return m_lastMovePos; }
-    KeyPoint lastClickPos() const { return m_lastClickPos; }
 
     // Calls visit(button, cell) for each placed cell, row by row.
     template <typename Fn> void forEachPlaced(Fn &&visit) const;
 
 private:
+    void pressAt(KeyPoint point);
+    void releaseAt(KeyPoint point);
+    void hoverAt(KeyPoint point);
+    void applyButton(KeyboardButton button);
+
     template <typename Fn> void forEachCell(Fn &&visit);
+    // The cell holding button, or nullptr when button is not placed.
+    const KeyCell *cellOf(KeyboardButton button) const;
     KeyCell *mutableCellOf(KeyboardButton button);
 
     std::string m_buffer;
     KeyPoint m_lastMovePos;
     KeyPoint m_lastClickPos;
     ButtonCallback m_onButtonPressed;
-    NotifyCallback m_onCloseRequested;
-    NotifyCallback m_onShiftChanged;
     bool m_shifted = false;
     std::int32_t m_keyboardWidth = 0;
     std::int32_t m_keyboardHeight = 0;

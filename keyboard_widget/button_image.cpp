@@ -1,6 +1,7 @@
 #include "button_image.h"
 
 #include "caption_font.h"
+#include "image_loading.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -102,23 +103,4 @@ QImage buildButtonImage(const QImage &face, const QString &caption, const QFont 
     painter.drawText(topLeft + QPoint(0, metrics.ascent()), caption);
     painter.end();
     return withTransparentColour(image);
-}
-
-// An opaque RGB32 pixel is also a valid premultiplied ARGB pixel, so one pass
-// over the pixels keys the colour out, without a conversion before or after:
-// this runs for every button image at the first paint.
-QImage withTransparentColour(const QImage &image)
-{
-    if (image.isNull())
-        return {};
-    QImage result = image.convertToFormat(QImage::Format_RGB32);
-    result.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = result.pixel(0, result.height() - 1) & RGB_MASK;
-    for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            if ((line[x] & RGB_MASK) == key)
-                line[x] = 0;
-    }
-    return result;
 }

@@ -18,6 +18,3 @@ inline constexpr qsizetype LongCaptionLength = 18;
 // pixel (2 for a face drawn for a HiDPI screen); the image gets the same
 // ratio, so its caption is drawn at that resolution too, not scaled up.
 QImage buildButtonImage(const QImage &face, const QString &caption, const QFont &font);
-
-// Makes every pixel of exactly image's bottom-left colour transparent.
-QImage withTransparentColour(const QImage &image);

@@ -2,7 +2,7 @@
 
 #include "button_image.h"
 #include "caption_font.h"
-#include "dib_face.h"
+#include "image_loading.h"
 #include "physical_keys.h"
 #include "resource_paths.h"
 
@@ -40,17 +40,45 @@ QImage doubleFace(const QImage &face, const QImage &drawn = {})
     return result;
 }
 
+namespace res = telequill::resources;
+
+// The faces built into the program, by state.
+const std::array<QString, KeyStateCount> DefaultFacePaths
+    = {res::NormalFace, res::HoverFace, res::DownFace};
+
+KeyFaces defaultFaces()
+{
+    return {loadDibResource(DefaultFacePaths[indexOf(KeyState::Normal)]),
+        loadDibResource(DefaultFacePaths[indexOf(KeyState::Hover)]),
+        loadDibResource(DefaultFacePaths[indexOf(KeyState::Down)])};
+}
+
+std::array<QString, KeyStateCount> defaultDoubleFacePaths()
+{
+    std::array<QString, KeyStateCount> paths;
+    for (std::size_t state = 0; state < KeyStateCount; ++state)
+        paths[state] = res::doubleResolutionPath(DefaultFacePaths[state]);
+    return paths;
+}
+
 } // namespace
 
 VirtualKeyboard::VirtualKeyboard(QWidget *parent)
-    : QWidget(parent)
+    : VirtualKeyboard(defaultFaces(), defaultDoubleFacePaths(), parent)
 {
-    namespace res = telequill::resources;
-    const QString paths[KeyStateCount] = {res::NormalFace, res::HoverFace, res::DownFace};
-    for (std::size_t state = 0; state < KeyStateCount; ++state) {
-        m_faces[state] = loadDibResource(paths[state]);
-        m_doubleFacePaths[state] = res::doubleResolutionPath(paths[state]);
-    }
+}
+
+VirtualKeyboard::VirtualKeyboard(const KeyFaces &faces, QWidget *parent)
+    : VirtualKeyboard(faces, {}, parent)
+{
+}
+
+VirtualKeyboard::VirtualKeyboard(const KeyFaces &faces,
+    const std::array<QString, KeyStateCount> &doublePaths, QWidget *parent)
+    : QWidget(parent)
+    , m_faces {faces.normal, faces.hover, faces.down}
+    , m_doubleFacePaths(doublePaths)
+{
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     // Every paint covers the control with the whole keyboard image.
@@ -58,23 +86,10 @@ VirtualKeyboard::VirtualKeyboard(QWidget *parent)
     resize(DefaultSize);
 
     m_model.setOnButtonPressed([this](KeyboardButton button) { Q_EMIT buttonPressed(button); });
-    m_model.setOnCloseRequested([this] { Q_EMIT closeRequested(); });
 
     m_flashTimer.setSingleShot(true);
     m_flashTimer.setInterval(KeyFlashMs);
     connect(&m_flashTimer, &QTimer::timeout, this, &VirtualKeyboard::endFlash);
-    m_dirty = true;
-}
-
-void VirtualKeyboard::setFace(KeyState state, const QImage &face)
-{
-    QImage &held = m_faces[indexOf(state)];
-    if (face.cacheKey() == held.cacheKey())
-        return;
-    held = face; // implicitly shared: later changes to face detach from it
-    m_doubleFaces[indexOf(state)] = {};
-    m_doubleFacePaths[indexOf(state)].clear();
-    dropButtonImages();
     m_dirty = true;
 }
 
@@ -87,8 +102,7 @@ QSize VirtualKeyboard::sizeHint() const
 
 KeyRect VirtualKeyboard::buttonRect(KeyboardButton button) const
 {
-    const KeyCell *cell = m_model.cellOf(button);
-    return cell ? cell->rect : KeyRect {};
+    return m_model.rectOf(button);
 }
 
 int VirtualKeyboard::imageScale() const
@@ -110,8 +124,8 @@ const QImage &VirtualKeyboard::faceFor(KeyState state) const
 }
 
 // Caption rendering happens only here, for images not drawn yet: at the first
-// paint, for the keys a shift press recaptions, after a face write, and on a
-// change of resolution.
+// paint, for the keys a shift press recaptions, and on a change of
+// resolution.
 const QImage &VirtualKeyboard::buttonImage(KeyboardButton button, KeyState state) const
 {
     if (m_builtScale != imageScale()) {
@@ -135,12 +149,6 @@ const QFont &VirtualKeyboard::captionFont() const
     if (!m_captionFont)
         m_captionFont = keyboardCaptionFont();
     return *m_captionFont;
-}
-
-// The next buttonImage() starts afresh.
-void VirtualKeyboard::dropButtonImages()
-{
-    m_builtScale = 0;
 }
 
 // Places the buttons and draws each in its state over the button colour; the

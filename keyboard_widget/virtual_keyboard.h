@@ -18,6 +18,14 @@ class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 
+// The faces a button is drawn from, one per state, at 1x: a background of
+// one colour (the bottom-left pixel's, drawn transparent) around the key.
+struct KeyFaces {
+    QImage normal;
+    QImage hover;
+    QImage down;
+};
+
 // The on-screen keyboard control. It owns the model and paints a cached image
 // of the whole keyboard, recomposed after every handled pointer message; the
 // control sizes itself to its buttons on each composition.
@@ -29,34 +37,29 @@ class VirtualKeyboard : public QWidget {
     Q_OBJECT
 
 public:
+    // Draws the faces built into the program, each also drawn for a device
+    // pixel ratio of 2.
     explicit VirtualKeyboard(QWidget *parent = nullptr);
+    // Draws the given faces instead; for a ratio of 2 they are enlarged
+    // pixel for pixel.
+    explicit VirtualKeyboard(const KeyFaces &faces, QWidget *parent = nullptr);
 
     // The typed text (UTF-8). Writing it has no other effect: no repaint, no signal.
     const std::string &buffer() const { return m_model.buffer(); }
     void setBuffer(std::string text) { m_model.setBuffer(std::move(text)); }
 
-    // Button faces (1x). A writer takes a copy and redraws the button images;
-    // the new look shows at the next paint. Writing the face already held does
-    // nothing. For a ratio of 2 a written face is enlarged pixel for pixel.
-    const QImage &normalFace() const { return m_faces[indexOf(KeyState::Normal)]; }
-    const QImage &hoverFace() const { return m_faces[indexOf(KeyState::Hover)]; }
-    const QImage &downFace() const { return m_faces[indexOf(KeyState::Down)]; }
-    void setNormalFace(const QImage &face) { setFace(KeyState::Normal, face); }
-    void setHoverFace(const QImage &face) { setFace(KeyState::Hover, face); }
-    void setDownFace(const QImage &face) { setFace(KeyState::Down, face); }
-
     QSize sizeHint() const override;
 
-    // Read-only views for tests and benchmarks. buttonImage draws the image
-    // if it is not drawn yet, at the control's current resolution.
-    const KeyboardModel &model() const { return m_model; }
+    // Read-only views for tests, tools and benchmarks. buttonRect is empty
+    // for a button not placed (none is before the first composition);
+    // buttonImage draws the image if it is not drawn yet, at the control's
+    // current resolution.
     KeyRect buttonRect(KeyboardButton button) const;
     const QImage &buttonImage(KeyboardButton button, KeyState state) const;
     // The captions' face; loaded when the first caption is drawn, which is
     // after the window has appeared.
     const QFont &captionFont() const;
     const QImage &keyboardImage() const { return m_image; }
-    bool isDirty() const { return m_dirty; }
     // 1 or 2: how many image pixels make one logical pixel on this screen.
     int imageScale() const;
 
@@ -69,8 +72,6 @@ Q_SIGNALS:
     void buttonPressed(KeyboardButton button);
     // The PC's keyboard typed into the buffer or deleted from it.
     void bufferEdited();
-    // Raised by the close key, which this layout does not place.
-    void closeRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -86,8 +87,8 @@ private:
     using ButtonImages = std::array<QImage, KeyStateCount>;
     using FaceSet = std::array<QImage, KeyStateCount>;
 
-    void setFace(KeyState state, const QImage &face);
-    void dropButtonImages();
+    VirtualKeyboard(const KeyFaces &faces, const std::array<QString, KeyStateCount> &doublePaths,
+        QWidget *parent);
     const QImage &faceFor(KeyState state) const;
     void compose();
     void refresh();
@@ -95,9 +96,9 @@ private:
     void endFlash();
 
     KeyboardModel m_model;
-    FaceSet m_faces; // 1x, as written
+    FaceSet m_faces; // 1x
     // 2x, made when first needed: the resources' own drawing of a default
-    // face (its path held until then), or the written 1x face enlarged.
+    // face (its path held until then), or the 1x face enlarged.
     mutable FaceSet m_doubleFaces;
     std::array<QString, KeyStateCount> m_doubleFacePaths;
     mutable std::array<ButtonImages, ButtonCount> m_buttonImages;

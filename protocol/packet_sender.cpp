@@ -1,7 +1,5 @@
 #include "packet_sender.h"
 
-#include "send_texts.h"
-
 #include <cerrno>
 
 namespace {
@@ -85,19 +83,17 @@ void PacketSender::start(const QByteArray &packet)
 void PacketSender::onConnected()
 {
     if (m_attempt)
-        m_view.setConnectionText(SendTexts::connected(m_attempt->host), {});
+        m_view.showConnection(m_attempt->host, 0);
 }
 
-// Only an attempt's first error is shown and rung: what follows it (a
-// shutdown after a failed send, a close) is its echo, not a new failure.
+// Only an attempt's first error is reported: what follows it (a shutdown
+// after a failed send, a close) is its echo, not a new failure.
 void PacketSender::onError(int socketError)
 {
     if (!m_attempt || m_attempt->firstError != 0)
         return;
     m_attempt->firstError = socketError;
-    m_view.setConnectionText(SendTexts::connectError(m_attempt->host, socketError),
-        SendTexts::errorDescription(socketError));
-    m_view.beep();
+    m_view.showConnection(m_attempt->host, socketError);
 }
 
 void PacketSender::onConnectDone(bool connected)
@@ -119,7 +115,7 @@ void PacketSender::onTimeout()
 void PacketSender::finish(bool sent)
 {
     m_timer.stop();
-    m_view.setOutcomeText(sent ? SendTexts::sendOk() : SendTexts::sendError());
+    m_view.showOutcome(sent);
     m_client.disconnectFromHost();
     if (!sent)
         dropHeld();
@@ -140,11 +136,11 @@ void PacketSender::dropHeld()
 
 void PacketSender::showActivity()
 {
-    const Activity now {isBusy() || !m_held.empty(), heldCount(), m_notSent};
+    const SendActivity now {isBusy() || !m_held.empty(), heldCount(), m_notSent};
     if (now == m_shownActivity)
         return;
     m_shownActivity = now;
-    m_view.setActivityText(SendTexts::activity(now.sending, now.held, now.notSent));
+    m_view.showActivity(now);
 }
 
 void PacketSender::scheduleNextHeld()
@@ -162,6 +158,6 @@ void PacketSender::startNextHeld()
     try {
         start(packet);
     } catch (const PortConversionError &error) {
-        m_view.showError(QString::fromStdString(error.what()));
+        m_view.showPortError(error.portText());
     }
 }

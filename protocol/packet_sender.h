@@ -39,7 +39,7 @@ public:
     ~PacketSender() override;
 
     // Throws PortConversionError when it starts at once and the port text is
-    // bad; the outcome and connection texts are left alone then.
+    // bad; the outcome and connection are not reported then.
     void sendPacket(const QByteArray &packet);
     // Drops held packets; nothing starts after this.
     void close();
@@ -52,13 +52,6 @@ Q_SIGNALS:
     void packetDone(const PacketResult &result);
 
 private:
-    // What the activity text was made from, so it is made only on a change.
-    struct Activity {
-        bool sending = false;
-        qsizetype held = 0;
-        qsizetype notSent = 0;
-        friend bool operator==(const Activity &, const Activity &) = default;
-    };
     struct Attempt {
         QByteArray packet;
         QString host;
@@ -84,7 +77,7 @@ private:
     std::optional<Attempt> m_attempt;
     std::deque<QByteArray> m_held;
     qsizetype m_notSent = 0; // since the sender was last idle
-    Activity m_shownActivity;
+    SendActivity m_shownActivity;
     QTimer m_startNext;
     bool m_closed = false;
 };

@@ -11,9 +11,8 @@
 #include <unistd.h>
 
 PortConversionError::PortConversionError(const QString &portText)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid port number or service name")
-                             .arg(portText)
-                             .toStdString())
+    : std::runtime_error("bad port text: " + portText.toStdString())
+    , m_portText(portText)
 {
 }
 

@@ -1,22 +1,36 @@
 #pragma once
 
+#include "tv_answer.h"
+
 #include <QString>
 
-// Where the sender reports to: in the program, the main window's status bar
-// (outcome in panel 0, connection in panel 1, activity in panel 2), its bell
-// and its error box.
+// What the sender is doing: sending, with how many clicks wait behind the
+// attempt under way, or idle, with how many clicks were dropped since it was
+// last idle.
+struct SendActivity {
+    bool sending = false;
+    qsizetype held = 0;
+    qsizetype notSent = 0;
+    friend bool operator==(const SendActivity &, const SendActivity &) = default;
+};
+
+// Where the sender reports to, as states and error numbers; in the program
+// the main window, which turns them into its status texts, bell and error box.
 class SendStatusView {
 public:
-    virtual void setOutcomeText(const QString &text) = 0;
-    // The connection state, and the system's description of the error that
-    // the text shows by number (empty when it shows none).
-    virtual void setConnectionText(const QString &text, const QString &errorDescription) = 0;
-    // What the sender is doing: sending, with how many clicks are held, or
-    // how many were not sent; empty when there is nothing to say.
-    virtual void setActivityText(const QString &text) = 0;
-    virtual void beep() = 0;
-    // An error raised by a held send, which no caller is left to catch.
-    virtual void showError(const QString &message) = 0;
+    // How the last packet's send ended.
+    virtual void showOutcome(bool sent) = 0;
+    // The connection to `host` (as the target gave it) stands when errorCode
+    // is 0; otherwise an attempt's first failing socket call, with the
+    // system's error code (errno) or NoAddressError.
+    virtual void showConnection(const QString &host, int errorCode) = 0;
+    // Told only on a change.
+    virtual void showActivity(const SendActivity &activity) = 0;
+    // A held packet's turn came with a port text that is neither a service
+    // name nor a number: no caller is left to catch the error.
+    virtual void showPortError(const QString &portText) = 0;
+    // What the TV answered on one of the packets' connections.
+    virtual void showTvAnswer(TvAnswer answer) = 0;
 
 protected:
     ~SendStatusView() = default;
@@ -26,9 +40,9 @@ protected:
 // such as a command-line program.
 class SilentStatusView final : public SendStatusView {
 public:
-    void setOutcomeText(const QString &) override { }
-    void setConnectionText(const QString &, const QString &) override { }
-    void setActivityText(const QString &) override { }
-    void beep() override { }
-    void showError(const QString &) override { }
+    void showOutcome(bool) override { }
+    void showConnection(const QString &, int) override { }
+    void showActivity(const SendActivity &) override { }
+    void showPortError(const QString &) override { }
+    void showTvAnswer(TvAnswer) override { }
 };

@@ -8,10 +8,15 @@
 #include <stdexcept>
 
 // The port text is neither a service name nor a number in 0..65535. It is
-// the only failure of a send that is raised instead of shown as a status.
+// the only failure of a send that is raised instead of shown as a status;
+// whoever shows it words the message around the port text.
 class PortConversionError : public std::runtime_error {
 public:
     explicit PortConversionError(const QString &portText);
+    const QString &portText() const { return m_portText; }
+
+private:
+    QString m_portText;
 };
 
 // Reported when a host text gives no usable address: empty, a malformed

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks what a desktop gets from a built tree: `cmake --install` into a
 # temporary prefix (desktop entry and metadata accepted by their validators,
-# an icon at every size, the program answers --version), then the Debian
-# package (its contents, its dependencies, and its program started the way
-# the desktop's menu starts it, from a read-only /usr). Nothing touches this
-# machine's /usr or the user's ~/.config.
+# an icon at every size, manual pages that man reads without a warning, the
+# program answers --version), then the Debian package (its contents, its
+# dependencies, lintian without an error or a warning, and its program
+# started the way the desktop's menu starts it, from a read-only /usr).
+# Nothing touches this machine's /usr or the user's ~/.config.
 set -euo pipefail
 build="$(realpath "${1:?usage: tools/check-install.sh BUILD_DIR}")"
 app=com.vornek.telequill
@@ -44,6 +45,15 @@ for size in "${icon_sizes[@]}"; do
   [ -f "$file" ] || fail "no ${size} px icon named $icon"
   [ "$(png_size "$file")" = "${size}x${size}" ] || fail "$file is not ${size} px"
 done
+for page in telequill telequill-send; do
+  file="$prefix/share/man/man1/$page.1.gz"
+  [ -f "$file" ] || fail "no manual page $page.1.gz"
+  gzip -t "$file" || fail "$file is no gzip file"
+  # Any complaint of groff's (a bad request, a line it cannot set) is a fault.
+  complaints="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)" \
+    || fail "man $page: $complaints"
+  [ -z "$complaints" ] || fail "man $page: $complaints"
+done
 [ "$(offline "$prefix/bin/telequill" --version)" = "Telequill $version" ] \
   || fail "installed telequill --version"
 status=0
@@ -58,7 +68,8 @@ deb="$(ls "$build"/telequill_"$version"_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 packaged=(./usr/bin/telequill ./usr/bin/telequill-send ./usr/share/applications/$app.desktop
           ./usr/share/metainfo/$app.metainfo.xml
-          ./usr/share/doc/telequill/LiberationSans-Bold.copyright)
+          ./usr/share/doc/telequill/copyright ./usr/share/doc/telequill/changelog.gz
+          ./usr/share/man/man1/telequill.1.gz ./usr/share/man/man1/telequill-send.1.gz)
 for size in "${icon_sizes[@]}"; do
   packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
 done
@@ -69,6 +80,15 @@ if grep -E 'fake-tv|make-images|keyboard-layout|_test$' "$work/contents"; then
   fail "development tools in the package"
 fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt dependency from shlibdeps"
+# Debian's own checker: no error and no warning. As root it wants to be
+# told that this is meant (a CI container runs as root).
+lintian_options=(--fail-on error,warning --tag-display-limit 0)
+[ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
+lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log"; fail "lintian found errors or warnings in $deb"; }
+if grep -E '^[EW]: ' "$work/lintian.log"; then
+  fail "lintian found errors or warnings in $deb"
+fi
 
 echo "-- the packaged program, started as the menu starts it"
 root="$work/root"

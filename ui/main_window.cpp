@@ -1,14 +1,14 @@
 #include "main_window.h"
 
-#include "address_lookup.h"
 #include "key_codes.h"
 #include "packet_sender.h"
 #include "picture_button.h"
 #include "resource_paths.h"
 #include "settings_file.h"
 #include "settings_location.h"
-#include "settings_schema.h"
+#include "socket_errors.h"
 #include "status_panels.h"
+#include "status_texts.h"
 #include "telequill_version.h"
 #include "virtual_keyboard.h"
 #include "wired_sender.h"
@@ -16,15 +16,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -296,40 +293,14 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
     if (packet)
         sendPacket(*packet);
     else
-        setOutcomeText(identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
+        statusBar->setPanelText(
+            0, identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
 void MainWindow::sendPacket(const QByteArray &packet)
 {
-    if (!m_sender)
-        return;
-    try {
+    if (m_sender)
         m_sender->sender().sendPacket(packet);
-    } catch (const PortConversionError &error) {
-        throw std::runtime_error(portErrorText(QString::fromStdString(error.what())).toStdString());
-    }
-}
-
-// "'-1' is not a valid port number or service name (RemotePort in <file>)":
-// the port always comes from the settings file here.
-QString MainWindow::portErrorText(const QString &message) const
-{
-    return u"%1 (%2 in %3)"_s.arg(
-        message, SettingsSchema::TvPortKey, QDir::toNativeSeparators(m_settings->path()));
-}
-
-// The error's description, and, when the settings file gave no TV host for
-// this send, which values were used instead.
-QString MainWindow::connectionToolTip(const QString &errorDescription) const
-{
-    const auto &kept = m_sender->targets().keptTarget();
-    if (!kept)
-        return errorDescription;
-    const QString used = u"%1\nUsing the values last read: %2 %3, %4 %5, %6 %7 ms"_s.arg(
-        kept->problem, SettingsSchema::TvHostKey, escapeControlCharacters(kept->target.host),
-        SettingsSchema::TvPortKey, escapeControlCharacters(kept->target.port),
-        SettingsSchema::ConnectTimeoutKey, QString::number(kept->target.connectTimeoutMs));
-    return errorDescription.isEmpty() ? used : errorDescription + u"\n\n"_s + used;
 }
 
 void MainWindow::reportErrors(const std::function<void()> &handler)
@@ -337,35 +308,54 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        showErrorBox(this, QString::fromStdString(error.what()));
+        showErrorBox(this, errorMessage(error));
     }
 }
 
-void MainWindow::setOutcomeText(const QString &text)
+QString MainWindow::errorMessage(const std::exception &error) const
 {
-    statusBar->setPanelText(0, text);
+    if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
+        return StatusTexts::portError(badPort->portText(), m_settings->path());
+    return QString::fromStdString(error.what());
 }
 
-void MainWindow::setConnectionText(const QString &text, const QString &errorDescription)
+void MainWindow::showOutcome(bool sent)
 {
-    statusBar->setPanelText(1, text);
-    statusBar->setPanelToolTip(1, connectionToolTip(errorDescription));
+    statusBar->setPanelText(0, StatusTexts::outcome(sent));
 }
 
-void MainWindow::setActivityText(const QString &text)
+void MainWindow::showConnection(const QString &host, int errorCode)
 {
-    statusBar->setPanelText(2, text);
+    statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
+    statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
+    if (errorCode != 0)
+        QApplication::beep();
 }
 
-void MainWindow::beep()
+// The number alone says little to most users: the error's description; and
+// when the settings file gave no TV host for this send, which values it used.
+QString MainWindow::connectionToolTip(int errorCode) const
 {
-    QApplication::beep();
+    QStringList paragraphs;
+    if (errorCode != 0)
+        paragraphs << socketErrorDescription(errorCode);
+    if (const auto &kept = m_sender->targets().keptTarget())
+        paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);
+    return paragraphs.join(u"\n\n"_s);
 }
 
-// From a held send: the only error one raises is a bad port text.
-void MainWindow::showError(const QString &message)
+void MainWindow::showActivity(const SendActivity &activity)
 {
-    showErrorBox(this, portErrorText(message));
+    statusBar->setPanelText(2, StatusTexts::activity(activity));
+}
+
+void MainWindow::showPortError(const QString &portText)
+{
+    showErrorBox(this, StatusTexts::portError(portText, m_settings->path()));
+}
+
+void MainWindow::showTvAnswer(TvAnswer)
+{
 }
 
 void showErrorBox(QWidget *parent, const QString &message)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,11 +33,14 @@ public:
     // How this PC presents itself in every packet; start-up sets it.
     PcIdentity identity;
 
-    // All three may throw std::runtime_error for a bad port text in the
-    // settings, its message naming the text, the setting and the file.
+    // Both may throw PortConversionError (a bad port text in the settings).
     void sendKey(const QByteArray &keyCode);
     void sendText(const QByteArray &text);
     void sendPacket(const QByteArray &packet);
+
+    // What an error's box says: the window's words for a bad port text,
+    // the error's own message otherwise.
+    QString errorMessage(const std::exception &error) const;
 
     SettingsFile &settings() { return *m_settings; }
     PacketSender &packetSender();
@@ -76,16 +80,15 @@ private:
     void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
-    QString portErrorText(const QString &message) const;
-    QString connectionToolTip(const QString &errorDescription) const;
+    QString connectionToolTip(int errorCode) const;
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 
-    void setOutcomeText(const QString &text) override;
-    void setConnectionText(const QString &text, const QString &errorDescription) override;
-    void setActivityText(const QString &text) override;
-    void beep() override;
-    void showError(const QString &message) override;
+    void showOutcome(bool sent) override;
+    void showConnection(const QString &host, int errorCode) override;
+    void showActivity(const SendActivity &activity) override;
+    void showPortError(const QString &portText) override;
+    void showTvAnswer(TvAnswer answer) override;
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<WiredSender> m_sender;

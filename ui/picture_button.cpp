@@ -1,7 +1,6 @@
 #include "picture_button.h"
 
-#include "button_image.h"
-#include "dib_face.h"
+#include "image_loading.h"
 #include "resource_paths.h"
 
 #include <QPainter>

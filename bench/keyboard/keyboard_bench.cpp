@@ -4,6 +4,10 @@
 // in its current state; and of drawing the 59 images the first paint needs.
 
 #include "button_image.h"
+#include "caption_font.h"
+#include "image_loading.h"
+#include "keyboard_captions.h"
+#include "resource_paths.h"
 #include "virtual_keyboard.h"
 
 #include <QApplication>
@@ -74,16 +78,20 @@ BENCHMARK(BM_ShiftPressRebuildsCaptions);
 // What the first paint draws before anything shows: every key's image at rest.
 void BM_BuildRestingImages(benchmark::State &state)
 {
-    const VirtualKeyboard keyboard;
+    VirtualKeyboard keyboard;
+    (void)keyboard.grab(); // places the keys
     QStringList captions;
-    keyboard.model().forEachPlaced([&](KeyboardButton button, const KeyCell &) {
-        const std::string_view caption = keyboard.model().caption(button);
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        if (keyboard.buttonRect(static_cast<KeyboardButton>(i)) == KeyRect {})
+            continue;
+        const std::string_view caption = NormalCaptions[i];
         captions.append(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
-    });
+    }
+    const QImage face = loadDibResource(telequill::resources::NormalFace);
+    const QFont font = keyboardCaptionFont();
     for (auto _ : state) {
         for (const QString &caption : captions)
-            benchmark::DoNotOptimize(
-                buildButtonImage(keyboard.normalFace(), caption, keyboard.captionFont()));
+            benchmark::DoNotOptimize(buildButtonImage(face, caption, font));
     }
 }
 BENCHMARK(BM_BuildRestingImages)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // images, and lie where they lie at a ratio of 1.
 
 #include "image_detail.h"
+#include "image_loading.h"
 #include "picture_button.h"
 #include "resource_paths.h"
 #include "virtual_keyboard.h"
@@ -60,20 +61,15 @@ TEST(HighDpi, PictureButtonsShowTheirDoubleResolutionPictures)
 {
     scaledApp();
     namespace res = telequill::resources;
-    const struct {
-        QString path;
-        QSize size;
-    } pictures[] = {
-        {res::RedAPicture, {70, 53}}, {res::SenderPicture, {79, 60}},
-        {res::PowerPicture, {66, 36}},
-    };
-    for (const auto &picture : pictures) {
-        SCOPED_TRACE(picture.path.toStdString());
-        PictureButton button(picture.path, nullptr);
+    for (const QString &path : {res::RedAPicture, res::SenderPicture, res::PowerPicture}) {
+        SCOPED_TRACE(path.toStdString());
+        const QSize size = loadImageFile(path, "BMP").size(); // the 1x picture's
+        ASSERT_FALSE(size.isEmpty());
+        PictureButton button(path, nullptr);
         const QPixmap &shown = button.currentPicture();
         EXPECT_EQ(shown.devicePixelRatio(), 2.0);
-        EXPECT_EQ(shown.size(), picture.size * 2);
-        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(picture.size));
+        EXPECT_EQ(shown.size(), size * 2);
+        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(size));
         EXPECT_GT(finerThanOnePixel(shown.toImage(), QRect(QPoint(), shown.size())), 20);
     }
 }

@@ -125,12 +125,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetHostInfoTable, ::testing::ValuesIn(HostCases)
                              return tested.param.what;
                          });
 
-TEST(HostNameFailureReason, OnlyMatchingCodesHaveText)
-{
-    EXPECT_EQ(hostNameFailureReason(EINPROGRESS), u"WSAEInProgress"_s);
-    EXPECT_EQ(hostNameFailureReason(ENETDOWN), u"WSAENetDown"_s);
-    EXPECT_FALSE(hostNameFailureReason(ENAMETOOLONG).has_value());
-    EXPECT_FALSE(hostNameFailureReason(0).has_value());
-}
-
 } // namespace

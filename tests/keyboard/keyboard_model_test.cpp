@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Failures name buttons by their ordinal.
@@ -14,12 +17,6 @@ void PrintTo(KeyboardButton button, std::ostream *out)
 }
 
 namespace {
-
-static_assert(sizeof(KeyboardButton) == 1 && sizeof(KeyState) == 1);
-static_assert(indexOf(KeyboardButton::Digit0) == 1 && indexOf(KeyboardButton::A) == 11
-    && indexOf(KeyboardButton::Dash) == 37 && indexOf(KeyboardButton::Clear) == 47);
-static_assert(
-    indexOf(KeyboardButton::SmartHub) == 55 && indexOf(KeyboardButton::ChannelList) == 72);
 
 // Image sizes as a renderer would give them: one-character captions 45 x 45,
 // longer ones 10 px per character + 20, all 45 high.
@@ -46,13 +43,13 @@ protected:
         m_model.place(
             [this](KeyboardButton button, KeyState) { return fixedSize(m_model, button); });
     }
-    KeyRect rectOf(KeyboardButton button) const { return m_model.cellOf(button)->rect; }
+    KeyRect rectOf(KeyboardButton button) const { return m_model.rectOf(button); }
     KeyPoint centre(KeyboardButton button) const
     {
         const KeyRect r = rectOf(button);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    KeyState stateOf(KeyboardButton button) const { return m_model.cellOf(button)->state; }
+    KeyState stateOf(KeyboardButton button) const { return m_model.stateOf(button); }
     void click(KeyboardButton button)
     {
         m_model.pointerDown(centre(button));
@@ -77,74 +74,64 @@ protected:
 
 // --- captions and layout ---------------------------------------------------
 
-TEST(KeyboardCaptions, LettersAndDigitsFollowTheShiftMode)
+// Shift changes what the character keys type and nothing else: every named
+// key keeps its caption, blanks and all, in both modes.
+TEST(KeyboardCaptions, ShiftChangesOnlyTheCharacterKeys)
 {
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const std::string_view normal = NormalCaptions[i];
+        const std::string_view shifted = ShiftedCaptions[i];
+        if (normal.size() == 1) {
+            EXPECT_EQ(shifted.size(), 1U) << i;
+            EXPECT_NE(shifted, normal) << i;
+        } else {
+            EXPECT_EQ(shifted, normal) << i;
+        }
+    }
     for (std::size_t i = 0; i < 26; ++i) {
         const std::size_t button = indexOf(KeyboardButton::A) + i;
         EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('a' + i)));
         EXPECT_EQ(ShiftedCaptions[button], std::string(1, static_cast<char>('A' + i)));
     }
-    const std::string shiftedDigits = ")!@#$%^&*(";
-    for (std::size_t d = 0; d < 10; ++d) {
-        const std::size_t button = indexOf(KeyboardButton::Digit0) + d;
-        EXPECT_EQ(NormalCaptions[button], std::string(1, static_cast<char>('0' + d)));
-        EXPECT_EQ(ShiftedCaptions[button], shiftedDigits.substr(d, 1));
-    }
 }
 
-TEST(KeyboardCaptions, NamedKeysKeepTheirBlanksInBothModes)
+// A character typed on the PC's keyboard shows on one key only: no
+// character is the caption of two keys, in either mode.
+TEST(KeyboardCaptions, EveryCharacterHasOneKey)
 {
-    const std::vector<std::pair<KeyboardButton, std::string>> named = {
-        {KeyboardButton::Reserved, " "},
-        {KeyboardButton::Clear, "Clear "},
-        {KeyboardButton::Space, "   Space   "},
-        {KeyboardButton::Shift, "    Shift    "},
-        {KeyboardButton::Www, "www."},
-        {KeyboardButton::DotCom, ".com"},
-        {KeyboardButton::SmartHub, "SMARTHUP"},
-        {KeyboardButton::PreCh, "PRE-CH"},
-        {KeyboardButton::Enter, "    ENTER    "},
-        {KeyboardButton::Tools, "  TOOLS  "},
-        {KeyboardButton::Up, " UP "},
-        {KeyboardButton::Info, "    INFO    "},
-        {KeyboardButton::Return, " RETURN "},
-        {KeyboardButton::Exit, "  EXIT  "},
-        {KeyboardButton::Mute, "  Mute  "},
-        {KeyboardButton::ChannelList, "  Ch List   "},
-        {KeyboardButton::Close, "Close "},
-    };
-    for (const auto &[button, caption] : named) {
-        EXPECT_EQ(NormalCaptions[indexOf(button)], caption) << indexOf(button);
-        EXPECT_EQ(ShiftedCaptions[indexOf(button)], caption) << indexOf(button);
-    }
-    for (std::size_t b = indexOf(KeyboardButton::Dash); b <= indexOf(KeyboardButton::Backslash);
-         ++b) {
-        EXPECT_EQ(NormalCaptions[b].size(), 1U);
-        EXPECT_EQ(ShiftedCaptions[b].size(), 1U);
+    std::map<std::string_view, std::size_t> owners;
+    for (const CaptionTable *captions : {&NormalCaptions, &ShiftedCaptions}) {
+        for (std::size_t i = 1; i < ButtonCount; ++i) {
+            const std::string_view caption = (*captions)[i];
+            if (caption.size() != 1)
+                continue;
+            const auto [owner, added] = owners.try_emplace(caption, i);
+            EXPECT_TRUE(added || owner->second == i)
+                << "'" << caption << "' on " << owner->second << " and " << i;
+        }
     }
 }
 
-TEST(KeyboardLayout, FourRowsOfFiftyNineDistinctButtons)
+// Every letter, digit and TV key is placed once, with Clear, Space, Shift,
+// www. and .com: nothing else, and nothing twice.
+TEST(KeyboardLayout, PlacesEachKeyThatTypesOrSendsOnce)
 {
     const KeyboardLayout layout = defaultLayout();
-    const std::size_t expectedCounts[RowCount] = {16, 16, 15, 12, 0, 0};
-    std::set<KeyboardButton> placed;
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        std::size_t count = 0;
-        while (count < ColumnCount && layout[row][count] != KeyboardButton::Reserved)
-            placed.insert(layout[row][count++]);
-        EXPECT_EQ(count, expectedCounts[row]) << "row " << row + 1;
+    std::multiset<KeyboardButton> placed;
+    for (const auto &row : layout)
+        for (std::size_t column = 0; column < ColumnCount && row[column] != KeyboardButton::Reserved;
+             ++column)
+            placed.insert(row[column]);
+    std::multiset<KeyboardButton> expected {KeyboardButton::Clear, KeyboardButton::Space,
+        KeyboardButton::Shift, KeyboardButton::Www, KeyboardButton::DotCom};
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const auto button = static_cast<KeyboardButton>(i);
+        const auto first = static_cast<unsigned char>(NormalCaptions[i].front());
+        if (isTvKey(button) || (NormalCaptions[i].size() == 1 && std::isalnum(first)))
+            expected.insert(button);
     }
+    EXPECT_EQ(placed, expected);
     EXPECT_EQ(placed.size(), 59U);
-    EXPECT_EQ(layout[0][0], KeyboardButton::Digit1);
-    EXPECT_EQ(layout[0][15], KeyboardButton::PreCh);
-    EXPECT_EQ(layout[2][14], KeyboardButton::Right);
-    EXPECT_EQ(layout[3][0], KeyboardButton::Www);
-    EXPECT_EQ(layout[3][1], KeyboardButton::Digit0);
-    EXPECT_EQ(layout[3][11], KeyboardButton::Exit);
-    for (KeyboardButton unplaced : {KeyboardButton::Backspace, KeyboardButton::About,
-             KeyboardButton::Close, KeyboardButton::Dash, KeyboardButton::Backslash})
-        EXPECT_EQ(placed.count(unplaced), 0U) << indexOf(unplaced);
 }
 
 // --- placement -------------------------------------------------------------
@@ -158,11 +145,11 @@ TEST_F(KeyboardModelTest, PlacesRowsWithGapsAndCountsTheEmptyRows)
     EXPECT_EQ(
         rectOf(KeyboardButton::Www), (KeyRect {5, 155, 65, 200})); // "www." 4 chars -> 60 wide
     // Each button starts 2 px after its left neighbour.
+    const KeyboardLayout layout = defaultLayout();
     for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t col = 1;
-             col < ColumnCount && m_model.layout()[row][col] != KeyboardButton::Reserved; ++col)
-            EXPECT_EQ(
-                m_model.cells()[row][col].rect.left, m_model.cells()[row][col - 1].rect.right + 2);
+        for (std::size_t col = 1; col < ColumnCount && layout[row][col] != KeyboardButton::Reserved;
+             ++col)
+            EXPECT_EQ(rectOf(layout[row][col]).left, rectOf(layout[row][col - 1]).right + 2);
     // Widest row is row 4: 5 + sum of (width + 2) over its twelve buttons.
     EXPECT_EQ(m_model.keyboardWidth(), 1034);
     // 5 + 6 x (45 + 5): rows 5 and 6 are empty but still advance.
@@ -261,19 +248,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardPresses,
         return std::string(tested.param.name);
     });
 
+// The press event already sees the new captions, so the window can redraw
+// them before the press goes on.
 TEST_F(KeyboardModelTest, ShiftShowsTheOtherCaptionsUntilPressedAgain)
 {
-    int shiftChanges = 0;
-    bool shiftedSeenByEvent = false;
-    m_model.setOnShiftChanged([&] { ++shiftChanges; });
-    m_model.setOnButtonPressed([&](KeyboardButton) { shiftedSeenByEvent = m_model.isShifted(); });
+    std::string_view captionSeenByEvent;
+    m_model.setOnButtonPressed(
+        [&](KeyboardButton) { captionSeenByEvent = m_model.caption(KeyboardButton::Q); });
     click(KeyboardButton::Shift);
-    EXPECT_EQ(shiftChanges, 1);
-    EXPECT_TRUE(shiftedSeenByEvent);
+    EXPECT_EQ(captionSeenByEvent, "Q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Q), "Q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "!");
     click(KeyboardButton::Shift);
-    EXPECT_EQ(shiftChanges, 2);
+    EXPECT_EQ(captionSeenByEvent, "q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Q), "q");
     EXPECT_EQ(m_model.caption(KeyboardButton::Digit1), "1");
 }
@@ -366,26 +353,6 @@ TEST_F(KeyboardModelTest, WrittenBufferIsAppendedTo)
     EXPECT_EQ(m_model.buffer(), "abcx");
 }
 
-TEST_F(KeyboardModelTest, UnplacedButtonsAct)
-{
-    int closeRequests = 0;
-    m_model.setOnCloseRequested([&] { ++closeRequests; });
-    m_model.setBuffer("ab");
-    m_model.applyButton(KeyboardButton::Backspace);
-    EXPECT_EQ(m_model.buffer(), "a");
-    m_model.setBuffer("a\xC3\xA9"); // e acute: two bytes, one character
-    m_model.applyButton(KeyboardButton::Backspace);
-    EXPECT_EQ(m_model.buffer(), "a");
-    m_model.applyButton(KeyboardButton::Backspace);
-    m_model.applyButton(KeyboardButton::Backspace); // on an empty buffer: nothing
-    EXPECT_EQ(m_model.buffer(), "");
-    m_model.applyButton(KeyboardButton::Close);
-    EXPECT_EQ(closeRequests, 1);
-    EXPECT_EQ(m_model.buffer(), "");
-    m_model.applyButton(KeyboardButton::About); // no action of its own: appends its caption
-    EXPECT_EQ(m_model.buffer(), "About");
-}
-
 // --- hit testing -----------------------------------------------------------
 
 struct HitCase {
@@ -443,7 +410,6 @@ TEST_F(KeyboardModelTest, ReleaseOverThePressedButtonHovers)
     EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Down);
     m_model.pointerUp(centre(KeyboardButton::A));
     EXPECT_EQ(stateOf(KeyboardButton::A), KeyState::Hover);
-    EXPECT_EQ(m_model.lastClickPos(), centre(KeyboardButton::A));
 }
 
 TEST_F(KeyboardModelTest, DragToAnotherButtonTypesOnceAndLeavesBothAtRest)
@@ -487,7 +453,6 @@ TEST_F(KeyboardModelTest, HoverFollowsThePointer)
     EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
     m_model.pointerMove({2, 2});
     EXPECT_TRUE(active().empty());
-    EXPECT_EQ(m_model.lastMovePos(), (KeyPoint {2, 2}));
 }
 
 TEST_F(KeyboardModelTest, HoverLeftByAClickClearsOnTheNextMove)

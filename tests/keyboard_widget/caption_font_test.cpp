@@ -27,13 +27,11 @@ const QString DejaVuFolder = u"/usr/share/fonts/truetype/dejavu"_s;
 QString layoutText(const VirtualKeyboard &keyboard)
 {
     QString text;
-    keyboard.model().forEachPlaced([&](KeyboardButton button, const KeyCell &cell) {
-        text += u"%1 %2 %3 %4 %5\n"_s.arg(indexOf(button))
-                    .arg(cell.rect.left)
-                    .arg(cell.rect.top)
-                    .arg(cell.rect.right)
-                    .arg(cell.rect.bottom);
-    });
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const KeyRect r = keyboard.buttonRect(static_cast<KeyboardButton>(i));
+        if (r != KeyRect {})
+            text += u"%1 %2 %3 %4 %5\n"_s.arg(i).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+    }
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "event_loop.h"
+#include "keyboard_captions.h"
 #include "test_faces.h"
 #include "virtual_keyboard.h"
 
@@ -40,14 +41,25 @@ void sendMouseEvent(
     QCoreApplication::sendEvent(&widget, &event);
 }
 
-// A keyboard whose three faces have bodies of distinct colours, composed once.
+// Every button the keyboard has placed, with its rectangle.
+std::map<KeyboardButton, KeyRect> placedRects(const VirtualKeyboard &keyboard)
+{
+    std::map<KeyboardButton, KeyRect> rects;
+    for (std::size_t i = 1; i < ButtonCount; ++i) {
+        const auto button = static_cast<KeyboardButton>(i);
+        if (const KeyRect r = keyboard.buttonRect(button); r != KeyRect {})
+            rects[button] = r;
+    }
+    return rects;
+}
+
+// A keyboard whose three faces have bodies of distinct colours, so the
+// composed image tells each key's state; composed once.
 class VirtualKeyboardTest : public ::testing::Test {
 protected:
     VirtualKeyboardTest()
+        : m_keyboard(KeyFaces {makeFace(NormalBody), makeFace(HoverBody), makeFace(DownBody)})
     {
-        m_keyboard.setNormalFace(makeFace(NormalBody));
-        m_keyboard.setHoverFace(makeFace(HoverBody));
-        m_keyboard.setDownFace(makeFace(DownBody));
         QObject::connect(&m_keyboard, &VirtualKeyboard::buttonPressed, &m_keyboard,
             [this](KeyboardButton button) { m_events.push_back(button); });
         moveTo({1, 1}); // a handled pointer message: composes and places
@@ -71,22 +83,22 @@ protected:
         press(at(button));
         release(at(button));
     }
-    KeyState stateOf(KeyboardButton button) const
-    {
-        return m_keyboard.model().cellOf(button)->state;
-    }
     // Colour shown on the key's body, away from its caption.
     QRgb bodyOnScreen(KeyboardButton button) const
     {
         const KeyRect r = m_keyboard.buttonRect(button);
         return m_keyboard.keyboardImage().pixel(r.left + BodyProbe.x(), r.top + BodyProbe.y());
     }
-    std::map<KeyboardButton, KeyRect> allRects() const
+    // The state the key shows, told by the face its body is drawn from.
+    KeyState stateOf(KeyboardButton button) const
     {
-        std::map<KeyboardButton, KeyRect> rects;
-        m_keyboard.model().forEachPlaced(
-            [&](KeyboardButton button, const KeyCell &cell) { rects[button] = cell.rect; });
-        return rects;
+        const QRgb body = bodyOnScreen(button);
+        if (body == HoverBody)
+            return KeyState::Hover;
+        if (body == DownBody)
+            return KeyState::Down;
+        EXPECT_EQ(body, NormalBody) << "no face's body on " << indexOf(button);
+        return KeyState::Normal;
     }
 
     VirtualKeyboard m_keyboard;
@@ -102,10 +114,8 @@ int captionWidth(const VirtualKeyboard &keyboard, const QString &caption)
 TEST(VirtualKeyboardDefaults, FacesFromResourcesAndHandCursor)
 {
     VirtualKeyboard keyboard;
-    EXPECT_EQ(keyboard.normalFace().size(), QSize(46, 45));
-    EXPECT_EQ(keyboard.hoverFace().size(), QSize(46, 45));
-    EXPECT_EQ(keyboard.downFace().size(), QSize(46, 45));
-    EXPECT_EQ(keyboard.buttonImage(KeyboardButton::Q, KeyState::Hover).size(), QSize(45, 45));
+    for (KeyState state : {KeyState::Normal, KeyState::Hover, KeyState::Down})
+        EXPECT_EQ(keyboard.buttonImage(KeyboardButton::Q, state).size(), QSize(45, 45));
     EXPECT_EQ(keyboard.size(), QSize(845, 305));
     EXPECT_EQ(keyboard.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(keyboard.hasMouseTracking());
@@ -146,13 +156,16 @@ TEST(VirtualKeyboardDefaults, SizesItselfToItsButtons)
 
 TEST_F(VirtualKeyboardTest, ImageWidthsFollowTheCaptions)
 {
-    m_keyboard.model().forEachPlaced([&](KeyboardButton button, const KeyCell &) {
-        const QString caption = QString::fromLatin1(m_keyboard.model().caption(button));
+    const auto rects = placedRects(m_keyboard);
+    ASSERT_EQ(rects.size(), 59U);
+    for (const auto &[button, rect] : rects) {
+        const QString caption = QString::fromLatin1(NormalCaptions[indexOf(button)]);
         const int width = caption.size() < 2 ? 45 : captionWidth(m_keyboard, caption) + 20;
+        EXPECT_EQ(rect.right - rect.left, width) << caption.toStdString();
         for (KeyState state : {KeyState::Normal, KeyState::Hover, KeyState::Down})
             EXPECT_EQ(m_keyboard.buttonImage(button, state).size(), QSize(width, 45))
                 << caption.toStdString();
-    });
+    }
     // The blanks count: "    Shift    " is wider than "Shift".
     EXPECT_GT(m_keyboard.buttonImage(KeyboardButton::Shift, KeyState::Normal).width(),
         captionWidth(m_keyboard, u"Shift"_s) + 20);
@@ -166,18 +179,6 @@ TEST_F(VirtualKeyboardTest, ComposesFacesOverTheButtonColour)
     EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 1, a.top + 1), background); // face's white
     EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.right, a.top + 20), background); // gap
     EXPECT_EQ(bodyOnScreen(KeyboardButton::A), NormalBody);
-}
-
-TEST_F(VirtualKeyboardTest, TransparentColourIsTheBottomLeftPixelExactly)
-{
-    QImage face = makeFace(NormalBody, qRgb(255, 0, 255));
-    face.setPixel(2, 2, qRgb(254, 0, 255));
-    m_keyboard.setNormalFace(face);
-    moveTo({1, 1});
-    const QRgb background = m_keyboard.palette().color(QPalette::Button).rgb();
-    const KeyRect a = m_keyboard.buttonRect(KeyboardButton::A);
-    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 1, a.top + 1), background);
-    EXPECT_EQ(m_keyboard.keyboardImage().pixel(a.left + 2, a.top + 2), qRgb(254, 0, 255));
 }
 
 TEST_F(VirtualKeyboardTest, HoverAndPressShowTheirFaces)
@@ -208,7 +209,6 @@ TEST_F(VirtualKeyboardTest, SignalComesFirstThenThePressedFace)
     EXPECT_EQ(bufferSeen, "a");
     EXPECT_EQ(bodySeen, NormalBody);
     EXPECT_EQ(bodyOnScreen(KeyboardButton::A), DownBody);
-    EXPECT_FALSE(m_keyboard.isDirty());
 }
 
 // Qt delivers a quick double click as press, release, double click, release.
@@ -260,11 +260,11 @@ TEST_F(VirtualKeyboardTest, OnlyTheLeftButtonCounts)
 
 TEST_F(VirtualKeyboardTest, ShiftChangesCaptionsButNotGeometry)
 {
-    const auto rects = allRects();
+    const auto rects = placedRects(m_keyboard);
     const QImage lowerA = m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal);
     const QImage one = m_keyboard.buttonImage(KeyboardButton::Digit1, KeyState::Hover);
     click(KeyboardButton::Shift);
-    EXPECT_EQ(allRects(), rects);
+    EXPECT_EQ(placedRects(m_keyboard), rects);
     EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal), lowerA);
     EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::Digit1, KeyState::Hover), one);
     click(KeyboardButton::Shift);
@@ -275,8 +275,10 @@ TEST_F(VirtualKeyboardTest, ShiftChangesCaptionsButNotGeometry)
 
 TEST_F(VirtualKeyboardTest, WrittenBufferChangesNothingElse)
 {
+    const qint64 composed = m_keyboard.keyboardImage().cacheKey();
     m_keyboard.setBuffer("tv ");
-    EXPECT_FALSE(m_keyboard.isDirty());
+    (void)m_keyboard.grab(); // a paint composes only what changed
+    EXPECT_EQ(m_keyboard.keyboardImage().cacheKey(), composed);
     EXPECT_TRUE(m_events.empty());
     click(KeyboardButton::X);
     EXPECT_EQ(m_keyboard.buffer(), "tv x");
@@ -304,13 +306,15 @@ TEST_P(VirtualKeyboardPcKeys, ActLikeTheOnScreenKey)
     int edits = 0;
     QObject::connect(&m_keyboard, &VirtualKeyboard::bufferEdited, &m_keyboard, [&] { ++edits; });
     m_keyboard.setBuffer("ab");
+    const qint64 lowerA = m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal).cacheKey();
     QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
     QCoreApplication::sendEvent(&m_keyboard, &event);
     EXPECT_EQ(event.isAccepted(), c.accepted);
     EXPECT_EQ(m_keyboard.buffer(), c.buffer);
     EXPECT_EQ(m_events, c.events);
     EXPECT_EQ(edits, c.buffer == "ab" ? 0 : 1);
-    EXPECT_FALSE(m_keyboard.model().isShifted());
+    // A capital typed on the PC leaves the on-screen Shift as it is.
+    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, KeyState::Normal).cacheKey(), lowerA);
     if (c.shown != KeyboardButton::Reserved) {
         EXPECT_EQ(bodyOnScreen(c.shown), DownBody);
         // The pressed face is a flash: it goes back to rest by itself.
@@ -359,43 +363,5 @@ TEST_F(VirtualKeyboardTest, OnlyTheLastKeyShowsPressed)
     EXPECT_EQ(bodyOnScreen(KeyboardButton::W), DownBody);
     EXPECT_EQ(m_keyboard.buffer(), "qw");
 }
-
-struct FaceProperty {
-    const char *name;
-    void (VirtualKeyboard::*set)(const QImage &);
-    const QImage &(VirtualKeyboard::*get)() const;
-    KeyState state;
-};
-
-class VirtualKeyboardFaces : public VirtualKeyboardTest,
-                             public ::testing::WithParamInterface<FaceProperty> { };
-
-TEST_P(VirtualKeyboardFaces, WriterCopiesRebuildsAndIgnoresTheHeldFace)
-{
-    const FaceProperty &p = GetParam();
-    const qint64 built = m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey();
-    (m_keyboard.*p.set)((m_keyboard.*p.get)());
-    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey(), built);
-    EXPECT_FALSE(m_keyboard.isDirty());
-
-    QImage face = makeFace(qRgb(1, 2, 3));
-    (m_keyboard.*p.set)(face);
-    EXPECT_NE(m_keyboard.buttonImage(KeyboardButton::A, p.state).cacheKey(), built);
-    EXPECT_TRUE(m_keyboard.isDirty());
-    face.setPixel(BodyProbe, qRgb(9, 9, 9)); // the caller's copy, not the held face
-    EXPECT_EQ((m_keyboard.*p.get)().pixel(BodyProbe), qRgb(1, 2, 3));
-    EXPECT_EQ(m_keyboard.buttonImage(KeyboardButton::A, p.state).pixel(BodyProbe), qRgb(1, 2, 3));
-}
-
-INSTANTIATE_TEST_SUITE_P(Writers, VirtualKeyboardFaces,
-    ::testing::Values(FaceProperty {"Normal", &VirtualKeyboard::setNormalFace,
-                          &VirtualKeyboard::normalFace, KeyState::Normal},
-        FaceProperty {
-            "Hover", &VirtualKeyboard::setHoverFace, &VirtualKeyboard::hoverFace, KeyState::Hover},
-        FaceProperty {
-            "Down", &VirtualKeyboard::setDownFace, &VirtualKeyboard::downFace, KeyState::Down}),
-    [](const ::testing::TestParamInfo<FaceProperty> &tested) {
-        return std::string(tested.param.name);
-    });
 
 } // namespace

@@ -1,44 +1,46 @@
 #include "key_codes.h"
+#include "keyboard_captions.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string_view>
 
 namespace {
 
-TEST(TvKeyCodes, EighteenTvKeysAndNothingElse)
+// The code a caption names: upper case, blanks inside as underscores,
+// dashes dropped ("PRE-CH" KEY_PRECH, "  Ch List   " KEY_CH_LIST).
+QByteArray codeNamedBy(std::string_view caption)
 {
-    const struct {
-        KeyboardButton button;
-        std::optional<QByteArray> code;
-    } cases[] = {
-        {KeyboardButton::SmartHub, "KEY_RSS"},
-        {KeyboardButton::Menu, "KEY_MENU"},
-        {KeyboardButton::PreCh, "KEY_PRECH"},
-        {KeyboardButton::Enter, "KEY_ENTER"},
-        {KeyboardButton::VolumeDown, "KEY_VOLDOWN"},
-        {KeyboardButton::VolumeUp, "KEY_VOLUP"},
-        {KeyboardButton::ChannelUp, "KEY_CHUP"},
-        {KeyboardButton::ChannelDown, "KEY_CHDOWN"},
-        {KeyboardButton::Tools, "KEY_TOOLS"},
-        {KeyboardButton::Up, "KEY_UP"},
-        {KeyboardButton::Info, "KEY_INFO"},
-        {KeyboardButton::Left, "KEY_LEFT"},
-        {KeyboardButton::Right, "KEY_RIGHT"},
-        {KeyboardButton::Return, "KEY_RETURN"},
-        {KeyboardButton::Down, "KEY_DOWN"},
-        {KeyboardButton::Exit, "KEY_EXIT"},
-        {KeyboardButton::Mute, "KEY_MUTE"},
-        {KeyboardButton::ChannelList, "KEY_CH_LIST"},
-        {KeyboardButton::Reserved, {}},
-        {KeyboardButton::Digit0, {}},
-        {KeyboardButton::A, {}},
-        {KeyboardButton::Clear, {}},
-        {KeyboardButton::Shift, {}},
-        {KeyboardButton::DotCom, {}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(tvKeyCode(c.button), c.code) << indexOf(c.button);
+    QByteArray code = "KEY_";
+    for (const char c : QByteArray(caption.data(), qsizetype(caption.size())).trimmed()) {
+        if (c == ' ')
+            code += '_';
+        else if (c != '-')
+            code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
+// The eighteen TV keys send what their captions say; the Smart Hub key's
+// code is the TV's own name for it. No other key sends anything.
+TEST(TvKeyCodes, EachTvKeySendsTheCodeItsCaptionNames)
+{
+    int tvKeys = 0;
+    for (std::size_t i = 0; i < ButtonCount; ++i) {
+        const auto button = static_cast<KeyboardButton>(i);
+        const std::optional<QByteArray> code = tvKeyCode(button);
+        if (!isTvKey(button)) {
+            EXPECT_FALSE(code.has_value()) << i;
+            continue;
+        }
+        ++tvKeys;
+        const QByteArray expected
+            = button == KeyboardButton::SmartHub ? "KEY_RSS" : codeNamedBy(NormalCaptions[i]);
+        EXPECT_EQ(code, expected) << i;
+    }
+    EXPECT_EQ(tvKeys, 18);
 }
 
 TEST(WindowKeyCodes, PictureButtonsThenTvKeysEachOnce)

@@ -78,15 +78,24 @@ TEST_P(PhysicalKeys, MapToTheirAction)
 INSTANTIATE_TEST_SUITE_P(Keys, PhysicalKeys, ::testing::ValuesIn(Cases),
     [](const ::testing::TestParamInfo<KeyCase> &tested) { return std::string(tested.param.name); });
 
-// Every remote key stands for a TV key, so it sends that key's code.
-TEST(PhysicalKeys, RemoteKeysAreTvKeys)
+// Whatever key of the PC's keyboard acts as an on-screen key, that key is a
+// TV key, so it sends a code: every special key Qt knows, with or without
+// the keypad's modifier.
+TEST(PhysicalKeys, KeysThatPressPressTvKeys)
 {
-    for (const KeyCase &c : Cases) {
-        if (c.action.kind == Kind::PressKey) {
-            EXPECT_TRUE(isTvKey(c.action.button)) << c.name;
-            EXPECT_TRUE(tvKeyCode(c.action.button).has_value()) << c.name;
+    const Qt::KeyboardModifiers modifierSets[] = {Qt::NoModifier, Qt::KeypadModifier};
+    int pressing = 0;
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Camera; ++key) {
+        for (const Qt::KeyboardModifiers modifiers : modifierSets) {
+            const PhysicalKeyAction action = physicalKeyAction(key, modifiers, {});
+            if (action.kind != Kind::PressKey)
+                continue;
+            ++pressing;
+            EXPECT_TRUE(isTvKey(action.button)) << std::hex << key;
+            EXPECT_TRUE(tvKeyCode(action.button).has_value()) << std::hex << key;
         }
     }
+    EXPECT_GT(pressing, 0);
 }
 
 TEST(OnScreenKeyFor, FindsEveryLetterDigitAndShiftedSign)

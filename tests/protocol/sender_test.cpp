@@ -52,7 +52,7 @@ TEST_F(SenderTest, HeldPacketsFollowASuccessInOrderEachOnItsOwnAttempt)
 {
     startWithHeld({"second", "third"});
     EXPECT_EQ(client.attempts.size(), 1); // one at a time
-    EXPECT_EQ(view.activity.last(), u"Sending… +2"_s);
+    EXPECT_EQ(view.activities.last(), (SendActivity {true, 2, 0}));
 
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(client.attempts.size(), i + 1);
@@ -64,35 +64,29 @@ TEST_F(SenderTest, HeldPacketsFollowASuccessInOrderEachOnItsOwnAttempt)
 
     EXPECT_EQ(client.lines, (QByteArrayList {"first\r\n", "second\r\n", "third\r\n"}));
     EXPECT_FALSE(client.startedInsideCallback);
-    EXPECT_EQ(view.connection, QStringList(3, u"tv.example    Baglandı"_s));
-    EXPECT_EQ(view.errorDescriptions, QStringList(3, QString()));
-    EXPECT_EQ(view.outcome, QStringList(3, u"Key Code Send Ok"_s));
-    EXPECT_EQ(view.beeps, 0);
-    EXPECT_EQ(view.activity.last(), QString());
+    EXPECT_EQ(view.connections, QList<ShownConnection>(3, {Host, 0}));
+    EXPECT_EQ(view.outcomes, QList<bool>(3, true));
+    EXPECT_EQ(view.activities.last(), SendActivity {});
     ASSERT_EQ(results.size(), 3);
     EXPECT_TRUE(results[2].sent);
     EXPECT_EQ(results[2].host, Host);
 }
 
-// Every way an attempt can fail: one bell, the code and its description, the
-// error outcome, and the packets held behind it dropped.
-TEST(SenderFailure, RingsOnceAndDropsWhatWasHeld)
+// Every way an attempt can fail: one failure with its code, the failed
+// outcome, and the packets held behind it dropped.
+TEST(SenderFailure, ReportsTheFirstErrorOnceAndDropsWhatWasHeld)
 {
     const struct {
         const char *what;
         int code;
-        QString description;
         std::function<void(FakeClient &, FakeTimer &)> fail;
     } cases[] = {
-        {"refused", ECONNREFUSED, u"Connection refused"_s,
-            [](auto &c, auto &) { c.fail(ECONNREFUSED); }},
-        {"unreachable", EHOSTUNREACH, u"No route to host"_s,
-            [](auto &c, auto &) { c.fail(EHOSTUNREACH); }},
-        {"no address", NoAddressError, u"No IPv4 address for this host"_s,
-            [](auto &c, auto &) { c.fail(NoAddressError); }},
-        {"timed out", ETIMEDOUT, u"Connection timed out"_s, [](auto &, auto &t) { t.fire(); }},
+        {"refused", ECONNREFUSED, [](auto &c, auto &) { c.fail(ECONNREFUSED); }},
+        {"unreachable", EHOSTUNREACH, [](auto &c, auto &) { c.fail(EHOSTUNREACH); }},
+        {"no address", NoAddressError, [](auto &c, auto &) { c.fail(NoAddressError); }},
+        {"timed out", ETIMEDOUT, [](auto &, auto &t) { t.fire(); }},
         // The failed send's shutdown fails too; only the first error counts.
-        {"send fails", EPIPE, u"Broken pipe"_s,
+        {"send fails", EPIPE,
             [](auto &c, auto &) {
                 c.sendError = EPIPE;
                 c.shutdownError = ENOTCONN;
@@ -107,12 +101,10 @@ TEST(SenderFailure, RingsOnceAndDropsWhatWasHeld)
         c.fail(rig.client, rig.timer);
         runPostedEvents();
 
-        const QString code = QString::number(c.code);
-        EXPECT_EQ(rig.view.connection.last(), u"tv.example   hata_"_s + code);
-        EXPECT_EQ(rig.view.errorDescriptions.last(), c.description);
-        EXPECT_EQ(rig.view.beeps, 1);
-        EXPECT_EQ(rig.view.outcome, QStringList {u"Key Code Send Error"_s});
-        EXPECT_EQ(rig.view.activity.last(), u"2 not sent"_s);
+        EXPECT_EQ(rig.view.connections.last(), (ShownConnection {Host, c.code}));
+        EXPECT_EQ(rig.view.failures(), 1);
+        EXPECT_EQ(rig.view.outcomes, QList<bool> {false});
+        EXPECT_EQ(rig.view.activities.last(), (SendActivity {false, 0, 2}));
         EXPECT_FALSE(rig.timer.running);
         EXPECT_EQ(rig.client.attempts.size(), 1); // the held packets never start
         EXPECT_FALSE(rig.sender.isBusy());
@@ -122,18 +114,18 @@ TEST(SenderFailure, RingsOnceAndDropsWhatWasHeld)
 
         // A late word from the abandoned attempt changes nothing.
         rig.client.fail(ECONNREFUSED);
-        EXPECT_EQ(rig.view.beeps, 1);
-        EXPECT_EQ(rig.view.outcome.size(), 1);
+        EXPECT_EQ(rig.view.failures(), 1);
+        EXPECT_EQ(rig.view.outcomes.size(), 1);
 
         // The next click goes out at once, and the activity panel moves on.
         rig.client.sendError = 0;
         rig.client.shutdownError = 0;
         rig.sender.sendPacket("next");
         EXPECT_EQ(rig.client.attempts.size(), 2);
-        EXPECT_EQ(rig.view.activity.last(), u"Sending…"_s);
+        EXPECT_EQ(rig.view.activities.last(), (SendActivity {true, 0, 0}));
         rig.client.succeed();
         EXPECT_EQ(rig.client.lines.last(), "next\r\n");
-        EXPECT_EQ(rig.view.activity.last(), QString());
+        EXPECT_EQ(rig.view.activities.last(), SendActivity {});
     }
 }
 
@@ -146,12 +138,11 @@ TEST_F(SenderTest, TheTimeoutCoversTheWholeAttemptAndComesFromTheTarget)
     EXPECT_EQ(timer.startedMs, 1234);
     timer.fire();
     EXPECT_FALSE(client.connected);
-    EXPECT_EQ(view.connection, QStringList {u"tv.example   hata_110"_s});
-    EXPECT_EQ(view.errorDescriptions, QStringList {u"Connection timed out"_s});
+    EXPECT_EQ(view.connections, (QList<ShownConnection> {{Host, ETIMEDOUT}}));
     // A connection that stands just too late is not used.
     client.succeed();
     EXPECT_TRUE(client.lines.isEmpty());
-    EXPECT_EQ(view.outcome, QStringList {u"Key Code Send Error"_s});
+    EXPECT_EQ(view.outcomes, QList<bool> {false});
 }
 
 TEST_F(SenderTest, NoMoreThanSixtyFourClicksAreHeld)
@@ -160,7 +151,7 @@ TEST_F(SenderTest, NoMoreThanSixtyFourClicksAreHeld)
     for (int i = 0; i < PacketSender::MaxHeld + 6; ++i)
         sender.sendPacket("held " + QByteArray::number(i));
     EXPECT_EQ(sender.heldCount(), 64);
-    EXPECT_EQ(view.activity.last(), u"Sending… +64"_s);
+    EXPECT_EQ(view.activities.last(), (SendActivity {true, 64, 6}));
 
     for (int i = 0; i < 1 + PacketSender::MaxHeld && client.attempts.size() == i + 1; ++i) {
         client.succeed();
@@ -168,7 +159,7 @@ TEST_F(SenderTest, NoMoreThanSixtyFourClicksAreHeld)
     }
     ASSERT_EQ(client.lines.size(), 65);
     EXPECT_EQ(client.lines.last(), "held 63\r\n"); // the oldest kept, the latest dropped
-    EXPECT_EQ(view.activity.last(), u"6 not sent"_s);
+    EXPECT_EQ(view.activities.last(), (SendActivity {false, 0, 6}));
 }
 
 TEST_F(SenderTest, AHeldPacketsBadPortShowsOneErrorAndDropsThoseBehindIt)
@@ -179,12 +170,11 @@ TEST_F(SenderTest, AHeldPacketsBadPortShowsOneErrorAndDropsThoseBehindIt)
     client.succeed();
     runPostedEvents();
 
-    ASSERT_EQ(view.errors.size(), 1);
-    EXPECT_NE(view.errors[0].indexOf(u"'no such port'"_s), -1);
+    EXPECT_EQ(view.portErrors, QStringList {u"no such port"_s});
     EXPECT_EQ(client.attempts.size(), 1);
-    EXPECT_EQ(view.outcome, QStringList {u"Key Code Send Ok"_s});
-    EXPECT_EQ(view.beeps, 0);
-    EXPECT_EQ(view.activity.last(), u"1 not sent"_s);
+    EXPECT_EQ(view.outcomes, QList<bool> {true});
+    EXPECT_EQ(view.failures(), 0);
+    EXPECT_EQ(view.activities.last(), (SendActivity {false, 0, 1}));
     EXPECT_FALSE(timer.running);
     EXPECT_FALSE(sender.isBusy());
 }
@@ -192,9 +182,14 @@ TEST_F(SenderTest, AHeldPacketsBadPortShowsOneErrorAndDropsThoseBehindIt)
 TEST_F(SenderTest, ABadPortIsRaisedAndLeavesOutcomeAndConnectionAlone)
 {
     targets.target.port = u"bogus"_s;
-    EXPECT_THROW(sender.sendPacket("x"), PortConversionError);
-    EXPECT_TRUE(view.outcome.isEmpty());
-    EXPECT_TRUE(view.connection.isEmpty());
+    try {
+        sender.sendPacket("x");
+        ADD_FAILURE() << "no error raised";
+    } catch (const PortConversionError &error) {
+        EXPECT_EQ(error.portText(), u"bogus"_s);
+    }
+    EXPECT_TRUE(view.outcomes.isEmpty());
+    EXPECT_TRUE(view.connections.isEmpty());
     EXPECT_FALSE(timer.running);
     EXPECT_FALSE(sender.isBusy());
 

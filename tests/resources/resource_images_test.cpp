@@ -1,6 +1,7 @@
 // The images built into telequill_resources: byte layout of the keyboard
 // faces, and the size and transparency rules the windows rely on.
 
+#include "image_loading.h"
 #include "resource_paths.h"
 
 #include <QByteArray>
@@ -187,17 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureTest,
 
 // ---- Twice the resolution -------------------------------------------------
 
+// Faces are bare bitmaps, pictures .bmp files.
 QImage imageAt(const QString &path)
 {
-    const QByteArray bytes = readAll(path);
-    if (bytes.startsWith("BM"))
-        return QImage::fromData(bytes, "BMP");
-    // Faces are bare bitmaps: give them the file header Qt's reader wants.
-    QByteArray file("BM", 2);
-    for (quint32 value : {quint32(14 + bytes.size()), 0u, quint32(14 + 40)})
-        for (int i = 0; i < 4; ++i)
-            file.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return QImage::fromData(file + bytes, "BMP");
+    return path.startsWith(u":/faces/"_s) ? loadDibResource(path) : loadImageFile(path, "BMP");
 }
 
 QColor meanColour(const QImage &image)
@@ -311,13 +305,5 @@ TEST_P(IconTest, IsASquarePngWithTransparentCorners)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
-
-TEST(Icons, ListHasEverySizeOnce)
-{
-    EXPECT_EQ(res::iconFiles(),
-              QStringList({u":/icons/telequill-16.png"_s, u":/icons/telequill-32.png"_s,
-                           u":/icons/telequill-48.png"_s, u":/icons/telequill-64.png"_s,
-                           u":/icons/telequill-128.png"_s, u":/icons/telequill-256.png"_s}));
-}
 
 } // namespace

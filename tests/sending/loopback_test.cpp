@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -105,22 +106,19 @@ TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
     ASSERT_TRUE(tv.waitForClosedConnections(1));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(tv.received(), QList<QByteArray> {packet + "\r\n"});
-    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1    Baglandı"_s});
-    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Ok"_s});
-    EXPECT_EQ(m_view.beeps, 0);
+    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, 0}}));
+    EXPECT_EQ(m_view.outcomes, QList<bool> {true});
 }
 
-TEST_F(LoopbackTest, RefusedConnectionShowsTheSystemCodeAndBeepsOnce)
+TEST_F(LoopbackTest, RefusedConnectionReportsTheSystemCodeOnce)
 {
     configure(u"127.0.0.1"_s, QString::number(closedLoopbackPort()));
 
     sender().sendPacket("x");
 
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1   hata_111"_s});
-    EXPECT_EQ(m_view.errorDescriptions, QStringList {u"Connection refused"_s});
-    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
-    EXPECT_EQ(m_view.beeps, 1);
+    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, ECONNREFUSED}}));
+    EXPECT_EQ(m_view.outcomes, QList<bool> {false});
 }
 
 TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
@@ -133,11 +131,9 @@ TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
     ASSERT_TRUE(sender().isBusy());
 
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(m_view.connection, QStringList {u"127.0.0.1   hata_110"_s});
-    EXPECT_EQ(m_view.errorDescriptions, QStringList {u"Connection timed out"_s});
-    EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
-    EXPECT_EQ(m_view.beeps, 1);
-    EXPECT_EQ(m_view.activity.last(), u"1 not sent"_s);
+    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, ETIMEDOUT}}));
+    EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+    EXPECT_EQ(m_view.activities.last(), (SendActivity {false, 0, 1}));
 
     // The kernel would send the SYN again after a second; an attempt that
     // was really given up has no socket left to send it.
@@ -155,9 +151,8 @@ TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
         configure(host, QString::number(tv.port()));
         sender().sendPacket("x");
         ASSERT_TRUE(waitIdle());
-        EXPECT_EQ(m_view.connection, QStringList {host + u"   hata_99"_s});
-        EXPECT_EQ(m_view.errorDescriptions, QStringList {u"No IPv4 address for this host"_s});
-        EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
+        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{host, NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
     }
     runEventsUntil([] { return false; }, 300); // let a stray connection arrive
     EXPECT_EQ(tv.accepted(), 0);
@@ -172,22 +167,20 @@ TEST_F(LoopbackTest, AControlCharacterInHostOrPortMakesNoAddress)
     const struct {
         QString host;
         QString port;
-        QString shown;
     } cases[] = {
-        {u"127.0.0.1\0.10.9.9.99"_s, port, u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
-        {u"localhost\x01"_s, port, u"localhost\\x01   hata_99"_s},
-        {u"127.0.0.1"_s, port + u"\0"_s, u"127.0.0.1   hata_99"_s},
-        {u"127.0.0.1"_s, u"\x1B"_s + port, u"127.0.0.1   hata_99"_s},
+        {u"127.0.0.1\0.10.9.9.99"_s, port},
+        {u"localhost\x01"_s, port},
+        {u"127.0.0.1"_s, port + u"\0"_s},
+        {u"127.0.0.1"_s, u"\x1B"_s + port},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.shown.toStdString());
+        SCOPED_TRACE(escapeControlCharacters(c.host + u':' + c.port).toStdString());
         m_view = {};
         configure(c.host, c.port);
         sender().sendPacket("x");
         ASSERT_TRUE(waitIdle());
-        EXPECT_EQ(m_view.connection, QStringList {c.shown});
-        EXPECT_EQ(m_view.outcome, QStringList {u"Key Code Send Error"_s});
-        EXPECT_EQ(m_view.beeps, 1);
+        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{c.host, NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
     }
     runEventsUntil([] { return false; }, 300); // let a stray connection arrive
     EXPECT_EQ(tv.accepted(), 0);
@@ -200,12 +193,11 @@ TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
         sender().sendPacket("x");
         FAIL() << "no error raised";
     } catch (const PortConversionError &error) {
-        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(u"'no-such-service'"_s), -1);
+        EXPECT_EQ(error.portText(), u"no-such-service"_s);
     }
     EXPECT_FALSE(sender().isBusy());
-    EXPECT_TRUE(m_view.connection.isEmpty());
-    EXPECT_TRUE(m_view.outcome.isEmpty());
-    EXPECT_EQ(m_view.beeps, 0);
+    EXPECT_TRUE(m_view.connections.isEmpty());
+    EXPECT_TRUE(m_view.outcomes.isEmpty());
 }
 
 TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
@@ -223,8 +215,8 @@ TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
     ASSERT_TRUE(tv.waitForClosedConnections(3));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(tv.received(), (QList<QByteArray> {"first\r\n", "second\r\n", "third\r\n"}));
-    EXPECT_EQ(m_view.connection, QStringList(3, u"localhost    Baglandı"_s));
-    EXPECT_EQ(m_view.outcome, QStringList(3, u"Key Code Send Ok"_s));
+    EXPECT_EQ(m_view.connections, QList<ShownConnection>(3, {u"localhost"_s, 0}));
+    EXPECT_EQ(m_view.outcomes, QList<bool>(3, true));
 }
 
 TEST_F(LoopbackTest, ClosingDuringALookupSendsNothingLater)

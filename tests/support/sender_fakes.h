@@ -10,29 +10,54 @@
 #include "tcp_client.h"
 
 #include <QByteArrayList>
+#include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 
-// Records every text the sender shows, in order.
+// How a connection was reported: standing (errorCode 0) or failed.
+struct ShownConnection {
+    QString host;
+    int errorCode = 0;
+    friend bool operator==(const ShownConnection &, const ShownConnection &) = default;
+};
+
+inline void PrintTo(const ShownConnection &c, std::ostream *out)
+{
+    *out << '{' << c.host.toStdString() << ", " << c.errorCode << '}';
+}
+
+inline void PrintTo(const SendActivity &a, std::ostream *out)
+{
+    *out << "{sending " << a.sending << ", held " << a.held << ", not sent " << a.notSent << '}';
+}
+
+// Records every state the sender reports, in order.
 class RecordingView final : public SendStatusView {
 public:
-    QStringList outcome;
-    QStringList connection;
-    QStringList errorDescriptions; // the connection panel's tooltips
-    QStringList activity;
-    QStringList errors;
-    int beeps = 0;
+    QList<bool> outcomes; // sent or not
+    QList<ShownConnection> connections;
+    QList<SendActivity> activities;
+    QStringList portErrors; // the port texts
+    QList<TvAnswer> answers;
 
-    void setOutcomeText(const QString &text) override { outcome << text; }
-    void setConnectionText(const QString &text, const QString &errorDescription) override
+    void showOutcome(bool sent) override { outcomes << sent; }
+    void showConnection(const QString &host, int errorCode) override
     {
-        connection << text;
-        errorDescriptions << errorDescription;
+        connections << ShownConnection {host, errorCode};
     }
-    void setActivityText(const QString &text) override { activity << text; }
-    void beep() override { ++beeps; }
-    void showError(const QString &message) override { errors << message; }
+    void showActivity(const SendActivity &activity) override { activities << activity; }
+    void showPortError(const QString &portText) override { portErrors << portText; }
+    void showTvAnswer(TvAnswer answer) override { answers << answer; }
+
+    // Connection failures reported; the window rings for each.
+    qsizetype failures() const
+    {
+        return std::count_if(connections.begin(), connections.end(),
+            [](const ShownConnection &c) { return c.errorCode != 0; });
+    }
 };
 
 // Attempts stay under way until the test ends them with succeed() or fail().

@@ -3,10 +3,10 @@
 #include "loopback_tv.h"
 #include "main_window.h"
 #include "packet_sender.h"
-#include "send_texts.h"
 #include "settings_file.h"
 #include "settings_target.h"
 #include "status_panels.h"
+#include "status_texts.h"
 #include "virtual_keyboard.h"
 
 #include <QAbstractButton>
@@ -251,14 +251,47 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     EXPECT_EQ(panel(2), QString());
 }
 
+// The words for each state the sender reports; the outcome and connection
+// texts are the original remote's, byte for byte.
+TEST(StatusPanelTexts, EachReportedStateHasItsText)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {StatusTexts::outcome(true), u"Key Code Send Ok"_s},
+        {StatusTexts::outcome(false), u"Key Code Send Error"_s},
+        {StatusTexts::connection(u"tv.lan"_s, 0), u"tv.lan    Baglandı"_s},
+        {StatusTexts::connection(u"tv.lan"_s, 113), u"tv.lan   hata_113"_s},
+        {StatusTexts::activity({true, 0, 0}), u"Sending…"_s},
+        {StatusTexts::activity({true, 3, 0}), u"Sending… +3"_s},
+        {StatusTexts::activity({false, 0, 2}), u"2 not sent"_s},
+        {StatusTexts::activity({}), QString()},
+        {StatusTexts::portError(u"-1"_s, u"/home/u/Telequill.ini"_s),
+            u"'-1' is not a valid port number or service name (RemotePort in "
+            u"/home/u/Telequill.ini)"_s},
+        // Control characters, which make no address, are shown written out.
+        {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, 99),
+            u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
+        {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
+        {StatusTexts::keptTarget(u"Unable to read /f: not a regular file"_s,
+             {u"10.0.0.1"_s, u"55000"_s, 700}),
+            u"Unable to read /f: not a regular file\n"
+            u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
+            u"ConnectTimeout 700 ms"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
 TEST(StatusPanelTexts, TheLongestActivityTextsFitTheirPanel)
 {
     QTemporaryDir dir;
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     window.show();
     const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
-    for (const QString &text :
-        {SendTexts::activity(true, PacketSender::MaxHeld, 0), SendTexts::activity(false, 0, 999)}) {
+    for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
+             StatusTexts::activity({false, 0, 999})}) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar->setPanelText(2, text);
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),

@@ -3,6 +3,7 @@
 //   <ordinal> <left> <top> <right> <bottom> <caption>
 // (right and bottom exclusive, keyboard coordinates, caption as drawn with
 // shift off). The end-to-end tests click keys by these rectangles.
+#include "keyboard_captions.h"
 #include "virtual_keyboard.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
         const KeyRect r = keyboard.buttonRect(button);
         if (r == KeyRect {})
             continue;
-        const std::string_view caption = keyboard.model().caption(button);
+        const std::string_view caption = NormalCaptions[i];
         std::printf("%zu %d %d %d %d %.*s\n", i, r.left, r.top, r.right, r.bottom,
             static_cast<int>(caption.size()), caption.data());
     }

@@ -1,4 +1,4 @@
-#include "dib_face.h"
+#include "image_loading.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -47,8 +47,8 @@ QImage readImage(QIODevice *device, const char *format)
     return reader.read();
 }
 
-} // namespace
-
+// The same bitmap as a .bmp file: a 14-byte BITMAPFILEHEADER put in front.
+// Empty when dib is too short to hold an info header.
 QByteArray dibToBmpFile(const QByteArray &dib)
 {
     if (dib.size() < InfoHeaderMinSize)
@@ -64,6 +64,8 @@ QByteArray dibToBmpFile(const QByteArray &dib)
     file.append(dib);
     return file;
 }
+
+} // namespace
 
 // Qt's BMP reader only accepts whole .bmp files, so a bare bitmap gets the file
 // header it lacks instead of a decoder of our own.
@@ -88,4 +90,23 @@ QImage loadDibResource(const QString &path)
     if (!resource.open(QIODevice::ReadOnly))
         return {};
     return loadDib(resource.readAll());
+}
+
+// An opaque RGB32 pixel is also a valid premultiplied ARGB pixel, so one pass
+// over the pixels keys the colour out, without a conversion before or after:
+// this runs for every button image at the first paint.
+QImage withTransparentColour(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    QImage result = image.convertToFormat(QImage::Format_RGB32);
+    result.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = result.pixel(0, result.height() - 1) & RGB_MASK;
+    for (int y = 0; y < result.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            if ((line[x] & RGB_MASK) == key)
+                line[x] = 0;
+    }
+    return result;
 }
