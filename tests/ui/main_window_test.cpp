@@ -175,6 +175,9 @@ TEST_F(MainWindowTest, ABadPortMetByAHeldClickIsNamedWithItsSetting)
     EXPECT_EQ(boxes.texts,
         QStringList {u"'no-such-port' is not a valid port number or service name (RemotePort in "_s
             + m_settingsPath + u")"_s});
+    // Only the first click reached the TV.
+    EXPECT_TRUE(runEventsUntil([&] { return !m_received.isEmpty(); }));
+    runEventsUntil([] { return false; }, 100);
     EXPECT_EQ(m_received.size(), 1);
 }
 
