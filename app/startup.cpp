@@ -8,6 +8,7 @@
 #include "resource_paths.h"
 #include "send_target.h"
 #include "settings_file.h"
+#include "tv_search.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -58,6 +59,16 @@ void loadIdentity(MainWindow &mainWindow)
     mainWindow.identity = readPcIdentity(mainWindow.settings());
 }
 
+// The search behind the options dialog's "Find TV"; without one the button
+// stays disabled.
+std::unique_ptr<TvSearch> createTvSearch()
+{
+    // TODO: the search on the PC's networks, once it is built:
+    //   #include "network_tv_search.h" above, and here
+    //   return std::make_unique<NetworkTvSearch>();
+    return nullptr;
+}
+
 bool isFirstRun(MainWindow &mainWindow)
 {
     return mainWindow.settings().readString(u"Samsung_TV"_s, u"RemoteHost"_s, {}).isEmpty();
@@ -93,7 +104,7 @@ int runTelequill(int argc, char **argv)
     std::unique_ptr<OptionsDialog> optionsDialog;
     const auto dialog = [&]() -> OptionsDialog & {
         if (!optionsDialog)
-            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow);
+            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow, createTvSearch());
         return *optionsDialog;
     };
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,
