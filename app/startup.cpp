@@ -9,6 +9,7 @@
 #include "settings_schema.h"
 #include "settings_target.h"
 #include "settings_file.h"
+#include "tv_search.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,6 +60,16 @@ void loadIdentity(MainWindow &mainWindow)
     mainWindow.identity = readPcIdentity(mainWindow.settings());
 }
 
+// The search behind the options dialog's "Find TV"; without one the button
+// stays disabled.
+std::unique_ptr<TvSearch> createTvSearch()
+{
+    // TODO: the search on the PC's networks, once it is built:
+    //   #include "network_tv_search.h" above, and here
+    //   return std::make_unique<NetworkTvSearch>();
+    return nullptr;
+}
+
 bool isFirstRun(MainWindow &mainWindow)
 {
     return mainWindow.settings().readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
@@ -94,7 +105,7 @@ int runTelequill(int argc, char **argv)
     std::unique_ptr<OptionsDialog> optionsDialog;
     const auto dialog = [&]() -> OptionsDialog & {
         if (!optionsDialog)
-            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow);
+            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow, createTvSearch());
         return *optionsDialog;
     };
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,
