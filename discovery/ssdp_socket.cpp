@@ -12,8 +12,8 @@ namespace {
 constexpr size_t DatagramBufferSize = 2048;
 // Datagrams taken per wake-up, so a flood cannot hold the event loop.
 constexpr int DatagramsPerWakeUp = 32;
-// The search stays near this PC: one router further at most.
-constexpr unsigned char MulticastHops = 2;
+// The search stays on the PC's own networks: no router passes it on.
+constexpr unsigned char MulticastHops = 1;
 } // namespace
 
 SsdpSocket::SsdpSocket(AnswerHandler answers, QObject *parent)
