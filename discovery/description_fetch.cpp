@@ -48,8 +48,8 @@ void DescriptionFetch::onConnected()
         return finish();
     // A few dozen bytes: a fresh connection's buffer takes them in one go.
     const QByteArray request = descriptionRequest(m_url);
-    const ssize_t sent = ::send(m_fd, request.constData(), static_cast<size_t>(request.size()),
-        MSG_NOSIGNAL);
+    const ssize_t sent
+        = ::send(m_fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
     if (sent != request.size())
         return finish();
     m_readable.setSocket(m_fd);

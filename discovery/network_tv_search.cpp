@@ -87,8 +87,8 @@ void NetworkTvSearch::onAnswer(QByteArrayView datagram, Ipv4 sender)
         if (m_devices.size() >= MaxAnsweringDevices)
             return;
         known = m_devices.try_emplace(sender).first;
-        known->second.check =
-            startPortCheck(sender, m_times.answerCheckMs, &NetworkTvSearch::onChecked);
+        known->second.check
+            = startPortCheck(sender, m_times.answerCheckMs, &NetworkTvSearch::onChecked);
     }
     // A device answers each search round and each search target: its
     // description is fetched once, from the first answer that names one.
@@ -109,8 +109,8 @@ NetworkTvSearch::Owned<PortCheck> NetworkTvSearch::startPortCheck(
     Ipv4 address, int timeoutMs, void (NetworkTvSearch::*done)(Ipv4, bool))
 {
     Owned<PortCheck> check(new PortCheck(
-        address, m_port, timeoutMs, [this, address, done](bool open) { (this->*done)(address, open); },
-        this));
+        address, m_port, timeoutMs,
+        [this, address, done](bool open) { (this->*done)(address, open); }, this));
     check->start();
     return check;
 }
@@ -153,7 +153,7 @@ void NetworkTvSearch::startProbe()
 {
     // Devices that answered are being checked, or were, already.
     m_probeQueue = probeAddresses(m_interfaces);
-    m_probeQueue.removeIf([this](Ipv4 address) { return m_devices.contains(address); });
+    std::erase_if(m_probeQueue, [this](Ipv4 address) { return m_devices.contains(address); });
     m_probeNext = 0;
     launchProbes();
 }
@@ -161,7 +161,7 @@ void NetworkTvSearch::startProbe()
 void NetworkTvSearch::launchProbes()
 {
     while (m_probes.size() < static_cast<std::size_t>(m_times.probesAtOnce)
-           && m_probeNext < m_probeQueue.size()) {
+        && m_probeNext < m_probeQueue.size()) {
         const Ipv4 address = m_probeQueue[m_probeNext++];
         m_probes.emplace(
             address, startPortCheck(address, m_times.probeMs, &NetworkTvSearch::onProbed));

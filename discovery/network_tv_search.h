@@ -64,15 +64,13 @@ private:
     // Stops a helper at once; deleted from the event loop, since it may be
     // let go inside its own callback.
     struct StopLater {
-        template <class T>
-        void operator()(T *helper) const
+        template <class T> void operator()(T *helper) const
         {
             helper->stop();
             helper->deleteLater();
         }
     };
-    template <class T>
-    using Owned = std::unique_ptr<T, StopLater>;
+    template <class T> using Owned = std::unique_ptr<T, StopLater>;
 
     struct Device {
         enum class Port { Checking, Open, Closed };
@@ -93,7 +91,8 @@ private:
     void startProbe();
     void launchProbes();
     void onProbed(Ipv4 address, bool open);
-    Owned<PortCheck> startPortCheck(Ipv4 address, int timeoutMs, void (NetworkTvSearch::*done)(Ipv4, bool));
+    Owned<PortCheck> startPortCheck(
+        Ipv4 address, int timeoutMs, void (NetworkTvSearch::*done)(Ipv4, bool));
     // False when the search was cancelled or restarted from the signal.
     bool report(Ipv4 address, Device &device);
     void finishWhenDone();
@@ -110,8 +109,8 @@ private:
     int m_roundsLeft = 0;
     bool m_windowOver = false;
     std::map<Ipv4, Device> m_devices;
-    QList<Ipv4> m_probeQueue;
-    qsizetype m_probeNext = 0;
+    std::vector<Ipv4> m_probeQueue;
+    std::size_t m_probeNext = 0;
     std::map<Ipv4, Owned<PortCheck>> m_probes;
     QList<FoundTv> m_found;
     QTimer m_roundTimer;

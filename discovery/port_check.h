@@ -19,8 +19,8 @@ public:
     // open: the connection was accepted within the time.
     using Done = std::function<void(bool open)>;
 
-    PortCheck(Ipv4 address, std::uint16_t port, int timeoutMs, Done done,
-        QObject *parent = nullptr);
+    PortCheck(
+        Ipv4 address, std::uint16_t port, int timeoutMs, Done done, QObject *parent = nullptr);
     ~PortCheck() override;
 
     // The outcome comes from the event loop, never from inside start().

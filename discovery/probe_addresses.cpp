@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-QList<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces)
+std::vector<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces)
 {
-    QList<Ipv4> addresses;
+    std::vector<Ipv4> addresses;
     for (const InterfaceAddress &own : interfaces) {
         const Ipv4 network = own.address & own.netmask;
         const Ipv4 broadcast = network | ~own.netmask;
@@ -14,11 +14,11 @@ QList<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces)
         const Ipv4 first = std::max(network + (hasEnds ? 1 : 0), own.address & ProbeWindowMask);
         const Ipv4 last = std::min(broadcast - (hasEnds ? 1 : 0), own.address | ~ProbeWindowMask);
         for (Ipv4 address = first; address >= first && address <= last; ++address)
-            addresses.append(address);
+            addresses.push_back(address);
     }
     std::sort(addresses.begin(), addresses.end());
     addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
-    addresses.removeIf([&](Ipv4 address) {
+    std::erase_if(addresses, [&](Ipv4 address) {
         return std::any_of(interfaces.begin(), interfaces.end(),
             [&](const InterfaceAddress &own) { return own.address == address; });
     });

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // One IPv4 address of one of this PC's network interfaces.
 struct InterfaceAddress {
     QString interfaceName; // "eth0"
@@ -21,4 +23,4 @@ inline constexpr Ipv4 ProbeWindowMask = 0xFFFFFF00;
 // PC's own address; never the subnet's network or broadcast address (a /31
 // has neither, a /32 no other address) nor any of the PC's own addresses.
 // Sorted, each once.
-QList<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces);
+std::vector<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces);

@@ -14,6 +14,23 @@ constexpr size_t DatagramBufferSize = 2048;
 constexpr int DatagramsPerWakeUp = 32;
 // The search stays on the PC's own networks: no router passes it on.
 constexpr unsigned char MulticastHops = 1;
+
+// Binds fd to the interface's address (answers come back to it) and sends
+// its multicast out of that interface.
+bool sendFrom(int fd, Ipv4 interfaceAddress)
+{
+    const sockaddr_in own = socketAddress(interfaceAddress, 0);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&own), sizeof own) != 0)
+        return false;
+    in_addr multicastInterface {};
+    multicastInterface.s_addr = htonl(interfaceAddress);
+    const socklen_t size = sizeof multicastInterface;
+    if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &multicastInterface, size) != 0)
+        return false;
+    return ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &MulticastHops, sizeof MulticastHops)
+        == 0;
+}
+
 } // namespace
 
 SsdpSocket::SsdpSocket(AnswerHandler answers, QObject *parent)
@@ -32,16 +49,7 @@ bool SsdpSocket::open(Ipv4 interfaceAddress)
 {
     stop();
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
-        return false;
-    const sockaddr_in own = socketAddress(interfaceAddress, 0);
-    in_addr multicastInterface {};
-    multicastInterface.s_addr = htonl(interfaceAddress);
-    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&own), sizeof own) != 0
-        || ::setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_IF, &multicastInterface,
-               sizeof multicastInterface) != 0
-        || ::setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_TTL, &MulticastHops, sizeof MulticastHops)
-            != 0) {
+    if (m_fd < 0 || !sendFrom(m_fd, interfaceAddress)) {
         stop();
         return false;
     }

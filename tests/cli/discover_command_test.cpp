@@ -68,11 +68,13 @@ protected:
 TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
 {
     writePort(u"55000"_s);
-    search.result = {{u"192.168.1.9"_s, 55000, u"[TV] Living Room"_s, u"UE40D5500"_s, u"192.168.1.34"_s},
-        {u"192.168.1.33"_s, 55000, {}, {}, u"192.168.1.34"_s}};
+    search.result
+        = {{u"192.168.1.9"_s, 55000, u"[TV] Living Room"_s, u"UE40D5500"_s, u"192.168.1.34"_s},
+            {u"192.168.1.33"_s, 55000, {}, {}, u"192.168.1.34"_s}};
     EXPECT_EQ(run(), ExitCode::TvFound);
-    EXPECT_EQ(lines, (QStringList {u"192.168.1.9\t55000\t[TV] Living Room\tUE40D5500"_s,
-                         u"192.168.1.33\t55000\t\t"_s}));
+    EXPECT_EQ(lines,
+        (QStringList {
+            u"192.168.1.9\t55000\t[TV] Living Room\tUE40D5500"_s, u"192.168.1.33\t55000\t\t"_s}));
     EXPECT_EQ(errors, QStringList());
 }
 

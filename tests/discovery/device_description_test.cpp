@@ -40,17 +40,19 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
             true},
         {"still arriving", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", "hello", false},
         {"no length: up to the end", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nhello", "hello", false},
-        {"bad length ignored", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nhello", "hello", false},
+        {"bad length ignored", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nhello", "hello",
+            false},
         {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", "hi", true},
         {"zero bytes kept", QByteArray("HTTP/1.0 200 OK\r\n\r\na\0b", 22), QByteArray("a\0b", 3),
             false},
         {"chunked anyway",
-            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n "
+            "world\r\n0\r\n\r\n",
             "hello world", false},
         {"chunked, cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhel",
             "hel", false},
-        {"chunked, not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello",
-            "", false},
+        {"chunked, not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello", "",
+            false},
         {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::nullopt, true},
         {"headers not over", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", std::nullopt, false},
         {"no HTTP", "hello\r\n\r\nworld", std::nullopt, false},
@@ -67,7 +69,8 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
 
 TEST(DeviceDescription, NamesOfTheRootDevice)
 {
-    const QByteArray names = "<friendlyName>[TV] Living Room</friendlyName><modelName>UE40D5500</modelName>";
+    const QByteArray names
+        = "<friendlyName>[TV] Living Room</friendlyName><modelName>UE40D5500</modelName>";
     const struct {
         const char *what;
         QByteArray xml;
@@ -80,16 +83,17 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
             {u"N"_s, u"M"_s}},
         {"no namespace at all", description(names, "<root>"),
             {u"[TV] Living Room"_s, u"UE40D5500"_s}},
-        {"another namespace is not ours",
-            description(names, R"(<root xmlns="urn:example:other">)"), {}},
+        {"another namespace is not ours", description(names, R"(<root xmlns="urn:example:other">)"),
+            {}},
         {"embedded devices do not count",
             description("<deviceList><device><friendlyName>Inner</friendlyName>"
                         "<modelName>InnerModel</modelName></device></deviceList>"
                         "<friendlyName>Outer</friendlyName>"),
             {u"Outer"_s, {}}},
         {"elsewhere under the root does not count",
-            description("", R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)"
-                            "<friendlyName>Stray</friendlyName>"),
+            description("",
+                R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)"
+                "<friendlyName>Stray</friendlyName>"),
             {}},
         {"missing fields", description("<manufacturer>Vornek</manufacturer>"), {}},
         {"entities, blanks, line breaks and tabs",
@@ -102,7 +106,9 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
         {"first of two counts",
             description("<friendlyName>One</friendlyName><friendlyName>Two</friendlyName>"),
             {u"One"_s, {}}},
-        {"UTF-8", description("<friendlyName>Salon \xC3\xA7""ay</friendlyName>"),
+        {"UTF-8",
+            description("<friendlyName>Salon \xC3\xA7"
+                        "ay</friendlyName>"),
             {u"Salon çay"_s, {}}},
         {"Latin-1 declared",
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root><device>"
@@ -129,13 +135,16 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
 TEST(DeviceDescription, NamesAreCutAndDescriptionsAreReadToTheLimit)
 {
     const QString longName(300, u'n');
-    EXPECT_EQ(readDeviceNames(description("<friendlyName>" + longName.toLatin1() + "</friendlyName>")).name,
+    EXPECT_EQ(
+        readDeviceNames(description("<friendlyName>" + longName.toLatin1() + "</friendlyName>"))
+            .name,
         longName.left(MaxDeviceNameLength));
 
     // Names behind a large comment: found within the limit, not beyond it.
     const auto padded = [](qsizetype padding) {
-        return description("<!--" + QByteArray(padding, 'x') + "-->"
-            "<friendlyName>Far</friendlyName>");
+        return description("<!--" + QByteArray(padding, 'x')
+            + "-->"
+              "<friendlyName>Far</friendlyName>");
     };
     EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes - 1000)).name, u"Far"_s);
     EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes)).name, QString());

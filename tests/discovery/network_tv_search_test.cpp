@@ -36,7 +36,8 @@ SearchTimes quickTimes()
 
 QList<InterfaceAddress> privateInterface()
 {
-    return {{QString::fromLatin1(PrivateInterface), *parseIpv4(u"10.1.0.1"), *parseIpv4(u"255.255.255.0")}};
+    return {{QString::fromLatin1(PrivateInterface), *parseIpv4(u"10.1.0.1"),
+        *parseIpv4(u"255.255.255.0")}};
 }
 
 int openFileCount()

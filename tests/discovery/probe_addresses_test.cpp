@@ -20,17 +20,19 @@ InterfaceAddress on(const char *address, const char *netmask)
     return {u"eth"_s, ip(address), ip(netmask)};
 }
 
-QList<Ipv4> range(const char *first, const char *last)
+// Kept in a std::vector: comparing empty QLists of numbers hands memcmp a
+// null pointer, which UBSan reports.
+std::vector<Ipv4> range(const char *first, const char *last)
 {
-    QList<Ipv4> all;
+    std::vector<Ipv4> all;
     for (Ipv4 a = ip(first); a <= ip(last); ++a)
-        all.append(a);
+        all.push_back(a);
     return all;
 }
 
-QList<Ipv4> without(QList<Ipv4> list, const char *address)
+std::vector<Ipv4> without(std::vector<Ipv4> list, const char *address)
 {
-    list.removeAll(ip(address));
+    std::erase(list, ip(address));
     return list;
 }
 
@@ -39,7 +41,7 @@ TEST(ProbeAddresses, OwnSubnetsAtMostTheirSlash24)
     const struct {
         const char *what;
         QList<InterfaceAddress> interfaces;
-        QList<Ipv4> expected;
+        std::vector<Ipv4> expected;
     } cases[] = {
         {"a /24: all but network, broadcast and own", {on("192.168.1.34", "255.255.255.0")},
             without(range("192.168.1.1", "192.168.1.254"), "192.168.1.34")},

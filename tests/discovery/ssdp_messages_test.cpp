@@ -33,8 +33,9 @@ TEST(SsdpMessages, AnswersGiveTheirLocation)
         QByteArray datagram;
         std::optional<QByteArray> location; // nothing: not an answer
     } cases[] = {
-        {"usual", answerWith("CACHE-CONTROL: max-age=1800\r\nLOCATION: http://192.168.1.33:7676/d\r\n"
-                             "ST: upnp:rootdevice\r\n"),
+        {"usual",
+            answerWith("CACHE-CONTROL: max-age=1800\r\nLOCATION: http://192.168.1.33:7676/d\r\n"
+                       "ST: upnp:rootdevice\r\n"),
             "http://192.168.1.33:7676/d"},
         {"header name in any case", answerWith("Location: http://a/x\r\n"), "http://a/x"},
         {"lower case, blanks around", answerWith("location  :   http://a/y  \r\n"), "http://a/y"},
@@ -42,14 +43,15 @@ TEST(SsdpMessages, AnswersGiveTheirLocation)
         {"first of two counts", answerWith("LOCATION: http://a/1\r\nLOCATION: http://a/2\r\n"),
             "http://a/1"},
         {"missing location", answerWith("ST: upnp:rootdevice\r\nUSN: uuid:x\r\n"), ""},
-        {"lines without a colon skipped", answerWith("junk\r\n: empty name\r\nLOCATION: http://a/\r\n"),
-            "http://a/"},
-        {"headers after the blank line ignored", answerWith("ST: x\r\n") + "LOCATION: http://a/\r\n",
-            ""},
+        {"lines without a colon skipped",
+            answerWith("junk\r\n: empty name\r\nLOCATION: http://a/\r\n"), "http://a/"},
+        {"headers after the blank line ignored",
+            answerWith("ST: x\r\n") + "LOCATION: http://a/\r\n", ""},
         {"HTTP/1.0", "HTTP/1.0 200 OK\r\nLOCATION: http://a/\r\n\r\n", "http://a/"},
         {"no reason phrase", "HTTP/1.1 200\r\nLOCATION: http://a/\r\n\r\n", "http://a/"},
         {"zero byte in a value kept with its length",
-            answerWith(QByteArray("LOCATION: http://a/\0x\r\n", 23)), QByteArray("http://a/\0x", 11)},
+            answerWith(QByteArray("LOCATION: http://a/\0x\r\n", 23)),
+            QByteArray("http://a/\0x", 11)},
         {"another status", "HTTP/1.1 404 Not Found\r\nLOCATION: http://a/\r\n\r\n", std::nullopt},
         {"status 2000", "HTTP/1.1 2000 OK\r\n\r\n", std::nullopt},
         {"a search request", searchRequest("upnp:rootdevice"), std::nullopt},

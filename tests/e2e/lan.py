@@ -48,10 +48,8 @@ class Lan:
         run(["ip", "-n", self.switch.name, "link", "set", port, "master", "br0", "up"])
         run(["ip", "-n", namespace.name, "addr", "add", cidr, "dev", device])
         run(["ip", "-n", namespace.name, "link", "set", device, "up"])
-        # One multicast route per interface: the metric tells them apart.
-        metric = run(["ip", "-n", namespace.name, "-o", "link"]).count("\n")
-        run(["ip", "-n", namespace.name, "route", "add", "224.0.0.0/4", "dev", device,
-             "metric", str(metric)])
+        # Appended: a member on two switches gets one route through each.
+        run(["ip", "-n", namespace.name, "route", "append", "224.0.0.0/4", "dev", device])
 
 
 class FakeSsdp(LineProcess):
