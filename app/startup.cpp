@@ -3,12 +3,13 @@
 #include "command_line.h"
 #include "image_loading.h"
 #include "main_window.h"
+#include "network_tv_search.h"
 #include "options_dialog.h"
 #include "options_editing.h"
 #include "resource_paths.h"
 #include "settings_schema.h"
-#include "settings_target.h"
 #include "settings_file.h"
+#include "settings_target.h"
 #include "tv_search.h"
 
 #include <QApplication>
@@ -60,14 +61,10 @@ void loadIdentity(MainWindow &mainWindow)
     mainWindow.identity = readPcIdentity(mainWindow.settings());
 }
 
-// The search behind the options dialog's "Find TV"; without one the button
-// stays disabled.
+// The search behind the options dialog's "Find TV".
 std::unique_ptr<TvSearch> createTvSearch()
 {
-    // TODO: the search on the PC's networks, once it is built:
-    //   #include "network_tv_search.h" above, and here
-    //   return std::make_unique<NetworkTvSearch>();
-    return nullptr;
+    return std::make_unique<NetworkTvSearch>();
 }
 
 bool isFirstRun(MainWindow &mainWindow)

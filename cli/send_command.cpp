@@ -15,9 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Why the settings cannot be used, or nothing.
 std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
 {
     const QString path = QDir::toNativeSeparators(settings.path());
@@ -25,6 +22,8 @@ std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
         return u"no settings file %1"_s.arg(path);
     return settings.readProblem();
 }
+
+namespace {
 
 // Every packet starts with the same head, built once.
 QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteArray &head)
