@@ -1,5 +1,8 @@
 #include "options_dialog.h"
 
+#include "tv_finder.h"
+#include "tv_search.h"
+
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -11,11 +14,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize ClientSize(277, 331);
-constexpr QRect PanelRect(0, 0, 277, 312);
-constexpr QRect StatusStripRect(0, 312, 277, 19);
+// "Find TV" stands in a column of its own right of the fields, which makes
+// the dialog that much wider.
+constexpr int FindTvColumn = 64;
+constexpr int Width = 277 + FindTvColumn;
+constexpr QSize ClientSize(Width, 331);
+constexpr QRect PanelRect(0, 0, Width, 312);
+constexpr QRect StatusStripRect(0, 312, Width, 19);
+constexpr int GroupWidth = 257 + FindTvColumn;
 constexpr int FieldLeft = 112;
 constexpr QSize FieldSize(121, 21);
+constexpr QRect FindTvPlace(FieldLeft + FieldSize.width() + 8, 23, 64, 23);
+// "Cancel" and "Ok" stay centred below the groups.
+constexpr int ButtonShift = FindTvColumn / 2;
 
 QPushButton *dialogButton(const QString &caption, QRect place, QWidget *parent)
 {
@@ -29,7 +40,7 @@ QPushButton *dialogButton(const QString &caption, QRect place, QWidget *parent)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(QWidget *parent)
+OptionsDialog::OptionsDialog(QWidget *parent, std::unique_ptr<TvSearch> tvSearch)
     : QDialog(parent,
         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -48,23 +59,27 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     createPcGroup(panel);
     createButtons(panel);
     createStatusStrip();
+    createTvFinder(std::move(tvSearch));
     setValues(OptionsValues::presets());
 }
+
+OptionsDialog::~OptionsDialog() = default;
 
 QWidget *OptionsDialog::createTvGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Samsung TV"_s, panel);
-    group->setGeometry(8, 16, 257, 129);
+    group->setGeometry(8, 16, GroupWidth, 129);
     tvHostField = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24);
     tvPortField = addField(group, u"TV RemotePort :"_s, {16, 64}, 56);
     tvModelField = addField(group, u"TV Model :"_s, {16, 96}, 88);
+    findTvButton = dialogButton(u"Find TV"_s, FindTvPlace, group);
     return group;
 }
 
 QWidget *OptionsDialog::createPcGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Remote PC"_s, panel);
-    group->setGeometry(8, 152, 257, 113);
+    group->setGeometry(8, 152, GroupWidth, 113);
     pcNameField = addField(group, u"PC Name :"_s, {24, 24}, 16);
     pcAddressField = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48);
     pcMacField = addField(group, u"PC MacAdress :"_s, {16, 80}, 80);
@@ -73,16 +88,33 @@ QWidget *OptionsDialog::createPcGroup(QWidget *panel)
 
 void OptionsDialog::createButtons(QWidget *panel)
 {
-    auto *cancel = dialogButton(u"Cancel"_s, {24, 272, 97, 25}, panel);
-    auto *ok = dialogButton(u"Ok"_s, {144, 272, 89, 25}, panel);
+    auto *cancel = dialogButton(u"Cancel"_s, {24 + ButtonShift, 272, 97, 25}, panel);
+    auto *ok = dialogButton(u"Ok"_s, {144 + ButtonShift, 272, 89, 25}, panel);
     connect(cancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::acceptIfUsable);
 
-    // "PC Name :" stands first in its group but comes last in the tab order.
+    // "PC Name :" stands first in its group but comes last in the tab order;
+    // "Find TV" comes after "Ok", so that Tab walks the fields as before.
     QWidget *const order[] = {tvHostField, tvPortField, tvModelField, pcAddressField, pcMacField,
-        pcNameField, cancel, ok};
+        pcNameField, cancel, ok, findTvButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void OptionsDialog::createTvFinder(std::unique_ptr<TvSearch> tvSearch)
+{
+    tvFinder = new TvFinder(std::move(tvSearch), findTvButton,
+        {tvHostField, tvPortField, tvModelField, pcAddressField}, this);
+    connect(tvFinder, &TvFinder::statusChanged, this, &OptionsDialog::showSearchStatus);
+    // A TV filled in mends an empty host, not a port.
+    connect(tvFinder, &TvFinder::filledIn, this, [this] {
+        if (m_markedField == OptionsProblem::Field::TvHost)
+            clearProblem();
+    });
+    connect(tvFinder, &TvFinder::portUnusable, this, [this] {
+        showProblem({OptionsProblem::Field::TvPort,
+            u"Find TV needs a port: a number 1 to 65535 or a service name."_s});
+    });
 }
 
 void OptionsDialog::createStatusStrip()
@@ -103,7 +135,7 @@ OptionsValues OptionsDialog::values() const
         pcAddressField->text(), pcMacField->text(), pcNameField->text()};
 }
 
-void OptionsDialog::setValues(const OptionsValues &values)
+void OptionsDialog::setValues(const OptionsValues &values, TvFillRule::Mode finding)
 {
     clearProblem();
     tvHostField->setText(values.tvHost);
@@ -112,6 +144,7 @@ void OptionsDialog::setValues(const OptionsValues &values)
     pcAddressField->setText(values.pcAddress);
     pcMacField->setText(values.pcMac);
     pcNameField->setText(values.pcName);
+    tvFinder->reset(finding);
     m_shownValues = values;
 }
 
@@ -135,13 +168,23 @@ void OptionsDialog::showProblem(const OptionsProblem &problem)
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
     problemLabel->setText(problem.message);
+    m_markedField = problem.field;
 }
 
 void OptionsDialog::clearProblem()
 {
     tvHostField->setPalette(m_fieldPalette);
     tvPortField->setPalette(m_fieldPalette);
-    problemLabel->clear();
+    problemLabel->setText(m_searchStatus);
+    m_markedField.reset();
+}
+
+// A problem keeps the strip until it is mended; the search's news waits.
+void OptionsDialog::showSearchStatus(const QString &text)
+{
+    m_searchStatus = text;
+    if (!m_markedField)
+        problemLabel->setText(text);
 }
 
 QLineEdit *OptionsDialog::addField(
@@ -154,6 +197,13 @@ QLineEdit *OptionsDialog::addField(
     field->setGeometry(QRect({FieldLeft, fieldTop}, FieldSize));
     caption->setBuddy(field);
     return field;
+}
+
+void OptionsDialog::done(int result)
+{
+    // Nothing of the search runs on after the dialog.
+    tvFinder->stop();
+    QDialog::done(result);
 }
 
 void OptionsDialog::reject()
@@ -176,4 +226,5 @@ void OptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     tvHostField->setFocus(Qt::OtherFocusReason);
+    tvFinder->dialogShown();
 }

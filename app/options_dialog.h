@@ -1,22 +1,32 @@
 #pragma once
 
+#include "found_tv_filling.h"
 #include "options_values.h"
 
 #include <QDialog>
 #include <QPalette>
 
+#include <memory>
+#include <optional>
+
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class TvFinder;
+class TvSearch;
 
 // The options dialog: TV address, port and model, and how this PC presents
 // itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box; "Ok"
 // ends it only when the TV's host and port can be used, and otherwise marks
-// the field and says what is wrong.
+// the field and says what is wrong. "Find TV" searches the PC's networks with
+// `tvSearch` (none: the button stays disabled); the dialog ends the search
+// when it ends.
 class OptionsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit OptionsDialog(QWidget *parent);
+    explicit OptionsDialog(QWidget *parent, std::unique_ptr<TvSearch> tvSearch = nullptr);
+    ~OptionsDialog() override;
 
     static constexpr int ResultOk = 1;
     static constexpr int ResultCancel = 2;
@@ -27,16 +37,22 @@ public:
     QLineEdit *pcNameField = nullptr; // PC Name
     QLineEdit *pcAddressField = nullptr; // PC RemoteHost
     QLineEdit *pcMacField = nullptr; // PC MacAdress
+    QPushButton *findTvButton = nullptr; // beside the TV's host
     QLabel *problemLabel = nullptr; // in the status strip
+    TvFinder *tvFinder = nullptr;
 
     OptionsValues values() const;
-    // Also clears any mark and message left from an earlier use.
-    void setValues(const OptionsValues &values);
+    // Also clears any mark and message left from an earlier use, and the
+    // TVs found. On a first run the search starts when the dialog is shown.
+    void setValues(const OptionsValues &values,
+        TvFillRule::Mode finding = TvFillRule::Mode::OnRequest);
     // What setValues() last put in the fields. A field whose text differs
-    // from it now was edited, by the user or by anything else that set it.
+    // from it now was edited, by the user or by anything else that set it
+    // (a TV found fills its fields so).
     const OptionsValues &shownValues() const { return m_shownValues; }
 
 public Q_SLOTS:
+    void done(int result) override;
     void reject() override;
 
 protected:
@@ -48,11 +64,15 @@ private:
     QWidget *createPcGroup(QWidget *panel);
     void createButtons(QWidget *panel);
     void createStatusStrip();
+    void createTvFinder(std::unique_ptr<TvSearch> tvSearch);
     void acceptIfUsable();
     void showProblem(const OptionsProblem &problem);
     void clearProblem();
+    void showSearchStatus(const QString &text);
     QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop);
 
     QPalette m_fieldPalette;
+    QString m_searchStatus; // shown while no problem is
+    std::optional<OptionsProblem::Field> m_markedField; // a problem is shown
     OptionsValues m_shownValues;
 };

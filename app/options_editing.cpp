@@ -42,7 +42,8 @@ PcIdentity editedIdentity(
 
 void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 {
-    optionsDialog.setValues(proposedOptions());
+    // Nothing stored yet: the dialog looks for the TV at once.
+    optionsDialog.setValues(proposedOptions(), TvFillRule::Mode::FirstRun);
     if (optionsDialog.exec() != OptionsDialog::ResultOk)
         return;
     const OptionsValues values = optionsDialog.values();
@@ -62,7 +63,7 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
     // Detection only fills in what the file does not say.
     const OptionsValues proposed
         = storesPcAddress(settings) ? OptionsValues::presets() : proposedOptions();
-    optionsDialog.setValues(storedOptions(settings, proposed));
+    optionsDialog.setValues(storedOptions(settings, proposed), TvFillRule::Mode::OnRequest);
     if (optionsDialog.exec() != OptionsDialog::ResultOk)
         return;
     const OptionsValues &shown = optionsDialog.shownValues();

@@ -3,12 +3,14 @@
 #include "command_line.h"
 #include "image_loading.h"
 #include "main_window.h"
+#include "network_tv_search.h"
 #include "options_dialog.h"
 #include "options_editing.h"
 #include "resource_paths.h"
 #include "settings_schema.h"
-#include "settings_target.h"
 #include "settings_file.h"
+#include "settings_target.h"
+#include "tv_search.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,6 +61,12 @@ void loadIdentity(MainWindow &mainWindow)
     mainWindow.identity = readPcIdentity(mainWindow.settings());
 }
 
+// The search behind the options dialog's "Find TV".
+std::unique_ptr<TvSearch> createTvSearch()
+{
+    return std::make_unique<NetworkTvSearch>();
+}
+
 bool isFirstRun(MainWindow &mainWindow)
 {
     return mainWindow.settings().readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
@@ -94,7 +102,7 @@ int runTelequill(int argc, char **argv)
     std::unique_ptr<OptionsDialog> optionsDialog;
     const auto dialog = [&]() -> OptionsDialog & {
         if (!optionsDialog)
-            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow);
+            optionsDialog = std::make_unique<OptionsDialog>(&mainWindow, createTvSearch());
         return *optionsDialog;
     };
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,

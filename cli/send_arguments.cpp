@@ -24,6 +24,7 @@ enum OptionId : int {
     DelayId,
     ListKeysId,
     VersionId,
+    DiscoverId,
 };
 
 // getopt_long rather than QCommandLineParser: the keys and the --text
@@ -40,6 +41,7 @@ const option LongOptions[] = {
     {"timeout", required_argument, nullptr, TimeoutId},
     {"delay", required_argument, nullptr, DelayId},
     {"list-keys", no_argument, nullptr, ListKeysId},
+    {"discover", no_argument, nullptr, DiscoverId},
     {"help", no_argument, nullptr, HelpId},
     {"version", no_argument, nullptr, VersionId},
     {nullptr, 0, nullptr, 0},
@@ -129,12 +131,18 @@ public:
             m_answer = action;
     }
 
+    void setDiscover() { m_discover = true; }
+
     SendArguments finish()
     {
+        if (m_discover && m_answer == SendArguments::Action::Send && result.error.isEmpty())
+            checkDiscover();
         if (m_answer != SendArguments::Action::Send)
             result.action = m_answer;
         else if (!result.error.isEmpty())
             result.action = SendArguments::Action::UsageError;
+        else if (m_discover)
+            result.action = SendArguments::Action::Discover;
         else if (result.options.items.isEmpty()) {
             result.action = SendArguments::Action::UsageError;
             result.error = u"nothing to send: give a key or --text"_s;
@@ -143,7 +151,17 @@ public:
     }
 
 private:
+    // A search sends nothing, to no host given: what only a send uses is
+    // refused rather than ignored.
+    void checkDiscover()
+    {
+        const SendOptions &options = result.options;
+        if (!options.items.isEmpty() || options.overrides.host || options.delayMs != 0)
+            fail(u"--discover takes no KEY, --text, --host or --delay"_s);
+    }
+
     SendArguments::Action m_answer = SendArguments::Action::Send;
+    bool m_discover = false;
 };
 
 // The option getopt_long stopped at, as the user wrote it: a short one by
@@ -219,6 +237,9 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
         case ListKeysId:
             collector.answer(SendArguments::Action::ListKeys);
             break;
+        case DiscoverId:
+            collector.setDiscover();
+            break;
         case HelpId:
             collector.answer(SendArguments::Action::Help);
             break;
@@ -239,8 +260,12 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
 QString sendHelpText()
 {
     return uR"(Usage: telequill-send [OPTION]... KEY...
+  or:  telequill-send --discover [--port PORT] [--timeout MS] [--settings FILE]
 Sends remote-control keys and texts to the TV, each over a short connection
 of its own, exactly as the Telequill window does, with its settings.
+With --discover, finds the TVs on this PC's networks instead and prints one
+line for each, sorted by address: ADDRESS, PORT, NAME and MODEL, separated
+by tabs (NAME and MODEL empty when the TV does not tell them).
 
 A KEY that starts with KEY_ is sent as written; any other is upper-cased and
 prefixed with KEY_ ("mute" sends KEY_MUTE). Keys and texts go in the order
@@ -251,17 +276,23 @@ given; the first that cannot be sent ends the run.
                        Telequill.ini
       --host HOST      send to HOST instead of the TV in the settings (needed
                        when a settings file names no TV)
-      --port PORT      use PORT (a number or a service name)
+      --port PORT      use PORT (a number or a service name); with
+                       --discover, the remote-control port TVs must accept
+                       connections on (the settings' RemotePort otherwise)
       --timeout MS     give a connection attempt up after MS milliseconds
-                       (100 to 60000; the settings' ConnectTimeout otherwise)
+                       (100 to 60000; the settings' ConnectTimeout otherwise);
+                       with --discover, end the whole search after MS
+                       milliseconds (it takes 6 seconds at most anyway)
       --delay MS       wait at least MS milliseconds between two sends
                        (0 to 60000)
       --list-keys      print the key codes the window sends, one per line
+      --discover       find the TVs on this PC's networks (see above)
   -h, --help           print this help
       --version        print the version
 
 Exit status: 0 when every packet was sent, 1 when a send failed (the error
 is printed, the keys after it are not sent), 2 for a usage error (nothing is
-sent).
+sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
+usage error.
 )"_s;
 }

@@ -36,7 +36,9 @@ struct SendOptions {
 inline constexpr int MaxDelayMs = 60000;
 
 struct SendArguments {
-    enum class Action { Send, Help, Version, ListKeys, UsageError };
+    // Discover: search for TVs with options.overrides.port and
+    // options.overrides.connectTimeoutMs (--timeout, the search's limit).
+    enum class Action { Send, Help, Version, ListKeys, Discover, UsageError };
     Action action = Action::Send;
     SendOptions options;
     QString error; // what is wrong, for UsageError

@@ -15,23 +15,24 @@
 
 using namespace Qt::StringLiterals;
 
+std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
+{
+    if (named && !settings.exists())
+        return u"no settings file %1"_s.arg(QDir::toNativeSeparators(settings.path()));
+    return settings.readProblem();
+}
+
 namespace {
 
-// Why the settings cannot be used, or nothing.
-std::optional<QString> settingsProblem(const SettingsFile &settings, const SendOptions &options)
+// A file that names no TV must not send to the built-in address, a TV its
+// user never chose; only a run without any settings file does.
+std::optional<QString> missingTvProblem(const SettingsFile &settings, const SendOptions &options)
 {
-    const QString path = QDir::toNativeSeparators(settings.path());
-    if (options.settingsPath && !settings.exists())
-        return u"no settings file %1"_s.arg(path);
-    if (const auto problem = settings.readProblem())
-        return problem;
-    // A file that names no TV must not send to the built-in address, a TV
-    // its user never chose; only a run without any file does.
-    if (!options.overrides.host && settings.exists()
-        && !settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
-        return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s
-            .arg(path);
-    return std::nullopt;
+    if (options.overrides.host || !settings.exists()
+        || settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
+        return std::nullopt;
+    return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s.arg(
+        QDir::toNativeSeparators(settings.path()));
 }
 
 // Every packet starts with the same head, built once.
@@ -56,7 +57,10 @@ QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteAr
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
     const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
-    if (const auto problem = settingsProblem(settings, options)) {
+    auto problem = settingsProblem(settings, options.settingsPath.has_value());
+    if (!problem)
+        problem = missingTvProblem(settings, options);
+    if (problem) {
         errors(*problem);
         return ExitCode::UsageError;
     }

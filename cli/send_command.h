@@ -3,8 +3,16 @@
 #include "send_arguments.h"
 #include "send_sequence.h"
 
+#include <optional>
+
+class SettingsFile;
+
 // What telequill-send does once its command line is understood: reads the
 // settings, builds every packet first (so that a usage error sends
 // nothing), then sends them in order. Needs a QCoreApplication; each error
 // goes to `errors` as one line. Returns the exit code.
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors);
+
+// Why the settings cannot be used, or nothing: a file named on the command
+// line (named) must exist; any file that exists must be readable.
+std::optional<QString> settingsProblem(const SettingsFile &settings, bool named);

@@ -82,7 +82,7 @@ TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
     ASSERT_TRUE(runEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
     QWidget *const expected[] = {m_dialog.tvPortField, m_dialog.tvModelField,
         m_dialog.pcAddressField, m_dialog.pcMacField, m_dialog.pcNameField, pushButton(u"Cancel"_s),
-        pushButton(u"Ok"_s), m_dialog.tvHostField};
+        pushButton(u"Ok"_s), m_dialog.findTvButton, m_dialog.tvHostField};
     QWidget *at = m_dialog.tvHostField;
     for (QWidget *next : expected) {
         at = at->nextInFocusChain();

@@ -142,6 +142,44 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
         parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
 }
 
+TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)
+{
+    const SendArguments parsed = parseSendArguments(
+        args({"--discover", "--port", "56000", "--timeout", "2500", "--settings", "/tmp/x.ini"}));
+    ASSERT_EQ(parsed.action, Action::Discover) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options.overrides.port, u"56000"_s);
+    EXPECT_EQ(parsed.options.overrides.connectTimeoutMs, 2500);
+    EXPECT_EQ(parsed.options.settingsPath, u"/tmp/x.ini"_s);
+
+    const SendArguments plain = parseSendArguments(args({"--discover"}));
+    ASSERT_EQ(plain.action, Action::Discover);
+    EXPECT_FALSE(plain.options.overrides.port || plain.options.overrides.connectTimeoutMs);
+    EXPECT_EQ(parseSendArguments(args({"--discover", "--help"})).action, Action::Help);
+
+    const QString sendsNothing = u"--discover takes no KEY, --text, --host or --delay"_s;
+    const struct {
+        QByteArrayList arguments;
+        QString error;
+    } refused[] = {
+        {args({"--discover", "mute"}), sendsNothing},
+        {args({"mute", "--discover"}), sendsNothing},
+        {args({"--discover", "--text", "hi"}), sendsNothing},
+        {args({"--discover", "--host", "192.168.1.33"}), sendsNothing},
+        {args({"--discover", "--delay", "100"}), sendsNothing},
+        {args({"--discover", "--timeout", "50"}),
+            u"--timeout '50' is not a whole number of milliseconds from 100 to 60000"_s},
+        {args({"--discover", "--port", "tv"}),
+            u"--port 'tv' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--discover=yes"}), u"option '--discover' takes no value"_s},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const SendArguments result = parseSendArguments(c.arguments);
+        EXPECT_EQ(result.action, Action::UsageError);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
 TEST(SendArguments, ParsingTwiceGivesTheSameAnswer)
 {
     // getopt_long keeps its place in globals; each parse must start afresh.

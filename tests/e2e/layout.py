@@ -19,8 +19,8 @@ STATUS_BAR = (0, 260, 860, 23)
 KEYBOARD_AT = (8, 48)  # the on-screen keyboard's panel
 
 # The options dialog.
-CANCEL_BUTTON = (24, 272, 97, 25)
-OK_BUTTON = (144, 272, 89, 25)
+CANCEL_BUTTON = (56, 272, 97, 25)
+OK_BUTTON = (176, 272, 89, 25)
 
 
 def key_rectangles():

@@ -1,0 +1,250 @@
+#include "tv_finder.h"
+
+#include "address_lookup.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyleOption>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FindCaption = u"Find TV"_s;
+const QString StopCaption = u"Stop"_s;
+
+QString countText(qsizetype count)
+{
+    if (count == 0)
+        return u"No TV found on this network"_s;
+    return count == 1 ? u"1 TV found"_s : u"%1 TVs found"_s.arg(count);
+}
+
+// The arrow a drop-down list shows, in the field's own style.
+QIcon dropDownIcon(const QWidget *field)
+{
+    constexpr int Side = 16;
+    const qreal ratio = field->devicePixelRatioF();
+    QPixmap pixmap(QSize(Side, Side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.initFrom(field);
+    option.rect = QRect(3, 3, Side - 6, Side - 6);
+    field->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, field);
+    return QIcon(pixmap);
+}
+
+// A menu takes "&" for a mnemonic; a TV's name is shown as it is.
+QString menuText(const QString &label)
+{
+    QString text = label;
+    return text.replace(u'&', u"&&"_s);
+}
+
+} // namespace
+
+TvFinder::TvFinder(std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields,
+    QObject *parent)
+    : QObject(parent)
+    , m_search(search.release())
+    , m_button(button)
+    , m_fields(fields)
+{
+    m_button->setText(FindCaption);
+    m_button->setAccessibleName(FindCaption);
+    m_button->setToolTip(u"Search this PC's networks for TVs"_s);
+    m_button->setCheckable(true);
+    connect(m_button, &QPushButton::clicked, this, &TvFinder::onButtonClicked);
+    if (m_search) {
+        m_search->setParent(this);
+        connect(m_search, &TvSearch::tvFound, this, &TvFinder::onTvFound);
+        connect(m_search, &TvSearch::finished, this, &TvFinder::onFinished);
+    }
+    m_button->setEnabled(m_search != nullptr);
+    connect(m_fields.tvHost, &QLineEdit::textEdited, this, [this] { m_fillRule.userEntered(); });
+    createChoice();
+    showSearchState();
+}
+
+TvFinder::~TvFinder()
+{
+    // The dialog's widgets may be gone already: only the search is ended.
+    if (isSearching())
+        m_search->cancel();
+}
+
+void TvFinder::createChoice()
+{
+    m_choiceAction = m_fields.tvHost->addAction(dropDownIcon(m_fields.tvHost),
+        QLineEdit::TrailingPosition);
+    m_choiceAction->setText(u"TVs found"_s);
+    m_choiceAction->setToolTip(u"Choose one of the TVs found (Alt+Down)"_s);
+    connect(m_choiceAction, &QAction::triggered, this, &TvFinder::showChoice);
+    for (const QKeySequence &key : {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
+        auto *shortcut = new QShortcut(key, m_fields.tvHost, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, &TvFinder::showChoice);
+    }
+    m_choiceMenu = new QMenu(m_fields.tvHost);
+    m_choiceMenu->setAccessibleName(u"TVs found"_s);
+    updateChoice();
+}
+
+void TvFinder::reset(TvFillRule::Mode mode)
+{
+    stop();
+    m_found.clear();
+    m_fillRule = TvFillRule(mode);
+    m_pcAddressRule.opened(m_fields.pcAddress->text());
+    m_startWhenShown = mode == TvFillRule::Mode::FirstRun;
+    updateChoice();
+    Q_EMIT statusChanged({});
+}
+
+void TvFinder::dialogShown()
+{
+    if (!m_startWhenShown)
+        return;
+    m_startWhenShown = false;
+    start();
+}
+
+void TvFinder::stop()
+{
+    if (!isSearching())
+        return;
+    m_searching = false;
+    m_search->cancel();
+    showSearchState();
+    Q_EMIT statusChanged(m_found.isEmpty()
+            ? u"Search stopped"_s
+            : u"Search stopped: %1"_s.arg(countText(m_found.size())));
+}
+
+bool TvFinder::isSearching() const
+{
+    return m_searching && m_search->isRunning();
+}
+
+void TvFinder::onButtonClicked()
+{
+    if (isSearching())
+        stop();
+    else
+        start();
+    showSearchState(); // a click toggles the check mark by itself
+}
+
+void TvFinder::start()
+{
+    if (!m_search)
+        return;
+    const std::optional<quint16> port = lookUpPort(m_fields.tvPort->text().trimmed());
+    if (!port || *port == 0) {
+        showSearchState();
+        Q_EMIT portUnusable();
+        return;
+    }
+    m_found.clear();
+    updateChoice();
+    m_fillRule.searchStarted();
+    m_searching = true;
+    // Before start(): a search may end within it, with its own news.
+    Q_EMIT statusChanged(u"Searching for TVs\u2026"_s);
+    m_search->start(*port);
+    showSearchState();
+}
+
+void TvFinder::onTvFound(const FoundTv &tv)
+{
+    if (!m_searching || m_found.contains(tv))
+        return;
+    m_found.append(tv);
+    updateChoice();
+    Q_EMIT statusChanged(u"Searching for TVs\u2026 %1 found"_s.arg(m_found.size()));
+    apply(m_fillRule.tvFound());
+}
+
+void TvFinder::onFinished(const QList<FoundTv> &tvs)
+{
+    if (!m_searching)
+        return;
+    m_searching = false;
+    m_found = tvs;
+    updateChoice();
+    showSearchState();
+    Q_EMIT statusChanged(countText(m_found.size()));
+    apply(m_fillRule.finished(m_found.size()));
+}
+
+void TvFinder::apply(TvFillRule::Outcome outcome)
+{
+    switch (outcome) {
+    case TvFillRule::Outcome::None:
+        break;
+    case TvFillRule::Outcome::Fill:
+        fill(m_found.front());
+        break;
+    case TvFillRule::Outcome::OfferChoice:
+        // Only to a user waiting for it: the list takes the keyboard.
+        if (m_button->hasFocus() || m_fields.tvHost->hasFocus())
+            showChoice();
+        break;
+    }
+}
+
+void TvFinder::fill(const FoundTv &tv)
+{
+    m_fields.tvHost->setText(tv.address);
+    if (!tv.model.isEmpty())
+        m_fields.tvModel->setText(tv.model);
+    const QString pcAddress = m_pcAddressRule.afterFill(m_fields.pcAddress->text(), tv);
+    if (pcAddress != m_fields.pcAddress->text())
+        m_fields.pcAddress->setText(pcAddress);
+    Q_EMIT filledIn();
+}
+
+void TvFinder::pick(const FoundTv &tv)
+{
+    m_fillRule.userEntered();
+    fill(tv);
+}
+
+void TvFinder::showChoice()
+{
+    if (m_found.isEmpty())
+        return;
+    m_choiceMenu->clear();
+    QAction *current = nullptr;
+    for (const FoundTv &tv : m_found) {
+        QAction *action = m_choiceMenu->addAction(menuText(foundTvLabel(tv)));
+        // By value: a search that ends meanwhile sorts the list anew.
+        connect(action, &QAction::triggered, this, [this, tv] { pick(tv); });
+        if (tv.address == m_fields.tvHost->text())
+            current = action;
+    }
+    m_choiceMenu->setActiveAction(current ? current : m_choiceMenu->actions().front());
+    m_fields.tvHost->setFocus(Qt::PopupFocusReason);
+    m_choiceMenu->popup(m_fields.tvHost->mapToGlobal(QPoint(0, m_fields.tvHost->height())));
+}
+
+void TvFinder::showSearchState()
+{
+    const bool searching = isSearching();
+    m_button->setChecked(searching);
+    m_button->setText(searching ? StopCaption : FindCaption);
+    m_button->setAccessibleDescription(searching ? u"Searching for TVs; press to stop"_s
+                                                 : u"Search this PC's networks for TVs"_s);
+}
+
+void TvFinder::updateChoice()
+{
+    m_choiceAction->setVisible(!m_found.isEmpty());
+    if (m_found.isEmpty())
+        m_choiceMenu->hide();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "found_tv_filling.h"
+#include "tv_search.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The options dialog's search for TVs. Its button starts a search on the
+// port in the port field and stops it again; TVs found go into the fields as
+// TvFillRule says, and every TV found can be picked from a list that drops
+// down from the host field (its arrow, Alt+Down or F4).
+class TvFinder final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Fields {
+        QLineEdit *tvHost = nullptr;
+        QLineEdit *tvPort = nullptr;
+        QLineEdit *tvModel = nullptr;
+        QLineEdit *pcAddress = nullptr;
+    };
+
+    // Without a search the button stays disabled.
+    TvFinder(std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields,
+        QObject *parent);
+    ~TvFinder() override;
+
+    // The fields hold new values: stops the search, forgets the TVs found and
+    // what the user entered.
+    void reset(TvFillRule::Mode mode);
+    // On a first run the search starts once the dialog is shown.
+    void dialogShown();
+    // Ends the search at once; nothing of it runs on after.
+    void stop();
+    bool isSearching() const;
+
+    const QList<FoundTv> &foundTvs() const { return m_found; }
+    // The list of TVs found, under the host field; none while nothing is found.
+    void showChoice();
+    QMenu *choiceMenu() const { return m_choiceMenu; }
+
+Q_SIGNALS:
+    // For the dialog's status strip; empty when there is nothing to say.
+    void statusChanged(const QString &text);
+    // "Find TV" was pressed while the port field holds no port to search on.
+    void portUnusable();
+    // A TV found has been put into the fields.
+    void filledIn();
+
+private:
+    void createChoice();
+    void onButtonClicked();
+    void start();
+    void onTvFound(const FoundTv &tv);
+    void onFinished(const QList<FoundTv> &tvs);
+    void apply(TvFillRule::Outcome outcome);
+    void fill(const FoundTv &tv);
+    void pick(const FoundTv &tv);
+    void showSearchState();
+    void updateChoice();
+
+    TvSearch *m_search = nullptr; // a child of this
+    QPushButton *m_button;
+    Fields m_fields;
+    TvFillRule m_fillRule;
+    PcAddressRule m_pcAddressRule;
+    QList<FoundTv> m_found;
+    QAction *m_choiceAction = nullptr;
+    QMenu *m_choiceMenu = nullptr;
+    bool m_startWhenShown = false;
+    // Between start() and the search's end: signals outside it are ignored.
+    bool m_searching = false;
+};

@@ -1,0 +1,55 @@
+#include "discover_command.h"
+
+#include "address_lookup.h"
+#include "send_command.h"
+#include "settings_target.h"
+#include "settings_file.h"
+#include "settings_location.h"
+#include "tv_search.h"
+
+#include <QDir>
+#include <QEventLoop>
+
+using namespace Qt::StringLiterals;
+
+int runDiscoverCommand(const SendOptions &options, TvSearch &search,
+    const std::function<void(const QString &line)> &lines,
+    const std::function<void(const QString &line)> &errors)
+{
+    const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
+    if (const auto problem = settingsProblem(settings, options.settingsPath.has_value())) {
+        errors(*problem);
+        return ExitCode::UsageError;
+    }
+    // --port was checked with the arguments; a port from the file is checked here.
+    const QString portText = SettingsTargetSource(settings, options.overrides).currentTarget().port;
+    const std::optional<std::uint16_t> port = lookUpPort(portText);
+    if (!port) {
+        errors(
+            u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
+                portText, QDir::toNativeSeparators(settings.path())));
+        return ExitCode::UsageError;
+    }
+    if (*port == 0) {
+        errors(u"no TV listens on port 0: give a port from 1 to 65535"_s);
+        return ExitCode::UsageError;
+    }
+
+    std::optional<QList<FoundTv>> found;
+    QEventLoop loop;
+    QObject::connect(&search, &TvSearch::finished, &loop, [&](const QList<FoundTv> &tvs) {
+        found = tvs;
+        loop.quit();
+    });
+    search.start(*port, options.overrides.connectTimeoutMs.value_or(0));
+    if (!found)
+        loop.exec();
+
+    if (found->isEmpty()) {
+        errors(u"No TV found on this network"_s);
+        return ExitCode::NoTvFound;
+    }
+    for (const FoundTv &tv : std::as_const(*found))
+        lines(u"%1\t%2\t%3\t%4"_s.arg(tv.address).arg(tv.port).arg(tv.name, tv.model));
+    return ExitCode::TvFound;
+}

@@ -1,0 +1,92 @@
+#include "description_fetch.h"
+
+#include "device_description.h"
+#include "tcp_connect.h"
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// Room for the answer's headers besides the description's limit.
+constexpr qsizetype MaxResponseBytes = MaxDescriptionBytes + 16 * 1024;
+} // namespace
+
+DescriptionFetch::DescriptionFetch(DescriptionUrl url, int timeoutMs, Done done, QObject *parent)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_done(std::move(done))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(timeoutMs);
+    connect(&m_timer, &QTimer::timeout, this, &DescriptionFetch::finish);
+    connect(&m_writable, &QSocketNotifier::activated, this, &DescriptionFetch::onConnected);
+    connect(&m_readable, &QSocketNotifier::activated, this, &DescriptionFetch::onReadable);
+}
+
+DescriptionFetch::~DescriptionFetch()
+{
+    stop();
+}
+
+void DescriptionFetch::start()
+{
+    m_fd = startTcpConnect(m_url.host, m_url.port);
+    if (m_fd < 0) {
+        m_timer.start(0);
+        return;
+    }
+    m_writable.setSocket(m_fd);
+    m_writable.setEnabled(true);
+    m_timer.start();
+}
+
+void DescriptionFetch::onConnected()
+{
+    m_writable.setEnabled(false);
+    if (connectOutcome(m_fd) != 0)
+        return finish();
+    // A few dozen bytes: a fresh connection's buffer takes them in one go.
+    const QByteArray request = descriptionRequest(m_url);
+    const ssize_t sent
+        = ::send(m_fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+    if (sent != request.size())
+        return finish();
+    m_readable.setSocket(m_fd);
+    m_readable.setEnabled(true);
+}
+
+void DescriptionFetch::onReadable()
+{
+    char buffer[16 * 1024];
+    // Bounded: the limit ends the answer after a few rounds at most.
+    while (m_response.size() < MaxResponseBytes) {
+        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // more later
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return finish(); // the end of the answer, or a broken connection
+        m_response.append(buffer, std::min<qsizetype>(got, MaxResponseBytes - m_response.size()));
+        if (isCompleteHttpResponse(m_response))
+            return finish();
+    }
+    finish();
+}
+
+void DescriptionFetch::stop()
+{
+    m_timer.stop();
+    m_writable.setEnabled(false);
+    m_readable.setEnabled(false);
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+void DescriptionFetch::finish()
+{
+    stop();
+    if (const Done done = std::exchange(m_done, nullptr))
+        done(std::exchange(m_response, {}));
+}

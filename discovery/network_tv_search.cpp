@@ -1,0 +1,233 @@
+#include "network_tv_search.h"
+
+#include "description_fetch.h"
+#include "found_tv_list.h"
+#include "network_interfaces.h"
+#include "port_check.h"
+#include "ssdp_socket.h"
+
+#include <algorithm>
+
+NetworkTvSearch::NetworkTvSearch(QObject *parent)
+    : NetworkTvSearch(upIpv4Interfaces, SearchTimes {}, parent)
+{
+}
+
+NetworkTvSearch::NetworkTvSearch(InterfaceSource interfaces, SearchTimes times, QObject *parent)
+    : TvSearch(parent)
+    , m_interfaceSource(std::move(interfaces))
+    , m_times(times)
+{
+    m_roundTimer.setInterval(m_times.roundGapMs);
+    m_answerWindow.setSingleShot(true);
+    m_limit.setSingleShot(true);
+    connect(&m_roundTimer, &QTimer::timeout, this, &NetworkTvSearch::onRoundGap);
+    connect(&m_answerWindow, &QTimer::timeout, this, &NetworkTvSearch::onAnswerWindowOver);
+    connect(&m_limit, &QTimer::timeout, this, &NetworkTvSearch::finish);
+}
+
+NetworkTvSearch::~NetworkTvSearch()
+{
+    tearDown();
+}
+
+void NetworkTvSearch::start(quint16 port, int timeoutMs)
+{
+    cancel();
+    m_running = true;
+    m_port = port;
+    m_interfaces = m_interfaceSource();
+    for (const InterfaceAddress &own : std::as_const(m_interfaces)) {
+        Owned<SsdpSocket> socket(new SsdpSocket(
+            [this](QByteArrayView datagram, Ipv4 sender) { onAnswer(datagram, sender); }, this));
+        if (socket->open(own.address))
+            m_sockets.push_back(std::move(socket));
+    }
+    // Where the search cannot go out at all, there is nothing to wait for.
+    const bool sent = sendSearch();
+    m_roundsLeft = m_times.searchRounds - 1;
+    if (sent && m_roundsLeft > 0)
+        m_roundTimer.start();
+    m_answerWindow.start(sent ? m_times.answerWindowMs : 0);
+    m_limit.start(timeoutMs > 0 ? timeoutMs : m_times.defaultLimitMs);
+}
+
+void NetworkTvSearch::cancel()
+{
+    tearDown();
+    m_running = false;
+}
+
+bool NetworkTvSearch::sendSearch()
+{
+    bool sent = false;
+    for (const Owned<SsdpSocket> &socket : m_sockets) {
+        for (const QByteArrayView target : SearchTargets)
+            sent = socket->sendToGroup(searchRequest(target)) || sent;
+    }
+    return sent;
+}
+
+void NetworkTvSearch::onRoundGap()
+{
+    sendSearch();
+    if (--m_roundsLeft <= 0)
+        m_roundTimer.stop();
+}
+
+void NetworkTvSearch::onAnswer(QByteArrayView datagram, Ipv4 sender)
+{
+    if (m_windowOver || !isUnicastHostAddress(sender))
+        return;
+    const std::optional<SsdpAnswer> answer = parseSsdpAnswer(datagram);
+    if (!answer)
+        return;
+    auto known = m_devices.find(sender);
+    if (known == m_devices.end()) {
+        if (m_devices.size() >= MaxAnsweringDevices)
+            return;
+        known = m_devices.try_emplace(sender).first;
+        known->second.check
+            = startPortCheck(sender, m_times.answerCheckMs, &NetworkTvSearch::onChecked);
+    }
+    // A device answers each search round and each search target: its
+    // description is fetched once, from the first answer that names one.
+    Device &device = known->second;
+    if (device.fetchTried)
+        return;
+    const std::optional<DescriptionUrl> url = descriptionUrl(answer->location, sender);
+    if (!url)
+        return;
+    device.fetchTried = true;
+    device.fetch.reset(new DescriptionFetch(
+        *url, m_times.descriptionMs,
+        [this, sender](const QByteArray &response) { onDescribed(sender, response); }, this));
+    device.fetch->start();
+}
+
+NetworkTvSearch::Owned<PortCheck> NetworkTvSearch::startPortCheck(
+    Ipv4 address, int timeoutMs, void (NetworkTvSearch::*done)(Ipv4, bool))
+{
+    Owned<PortCheck> check(new PortCheck(
+        address, m_port, timeoutMs,
+        [this, address, done](bool open) { (this->*done)(address, open); }, this));
+    check->start();
+    return check;
+}
+
+void NetworkTvSearch::onChecked(Ipv4 address, bool open)
+{
+    Device &device = m_devices.at(address);
+    device.check.reset();
+    device.port = open ? Device::Port::Open : Device::Port::Closed;
+    // A TV is reported with its names, so once its description is in.
+    if (open && !device.fetch && !report(address, device))
+        return;
+    finishWhenDone();
+}
+
+void NetworkTvSearch::onDescribed(Ipv4 address, const QByteArray &response)
+{
+    Device &device = m_devices.at(address);
+    device.fetch.reset();
+    if (const std::optional<QByteArray> body = httpResponseBody(response))
+        device.names = readDeviceNames(*body);
+    if (device.port == Device::Port::Open && !report(address, device))
+        return;
+    finishWhenDone();
+}
+
+void NetworkTvSearch::onAnswerWindowOver()
+{
+    m_windowOver = true;
+    m_roundTimer.stop();
+    m_sockets.clear();
+    const bool tvKnown = std::any_of(m_devices.begin(), m_devices.end(),
+        [](const auto &entry) { return entry.second.port == Device::Port::Open; });
+    if (!tvKnown)
+        startProbe();
+    finishWhenDone();
+}
+
+void NetworkTvSearch::startProbe()
+{
+    // Devices that answered are being checked, or were, already.
+    m_probeQueue = probeAddresses(m_interfaces);
+    std::erase_if(m_probeQueue, [this](Ipv4 address) { return m_devices.contains(address); });
+    m_probeNext = 0;
+    launchProbes();
+}
+
+void NetworkTvSearch::launchProbes()
+{
+    while (m_probes.size() < static_cast<std::size_t>(m_times.probesAtOnce)
+        && m_probeNext < m_probeQueue.size()) {
+        const Ipv4 address = m_probeQueue[m_probeNext++];
+        m_probes.emplace(
+            address, startPortCheck(address, m_times.probeMs, &NetworkTvSearch::onProbed));
+    }
+}
+
+void NetworkTvSearch::onProbed(Ipv4 address, bool open)
+{
+    m_probes.erase(address);
+    if (open) {
+        Device &device = m_devices[address];
+        device.port = Device::Port::Open;
+        if (!report(address, device))
+            return;
+    }
+    launchProbes();
+    finishWhenDone();
+}
+
+bool NetworkTvSearch::report(Ipv4 address, Device &device)
+{
+    if (device.reported)
+        return true;
+    device.reported = true;
+    const std::optional<Ipv4> local = sourceAddressTo(address, m_port);
+    const FoundTv tv {ipv4Text(address), m_port, device.names.name, device.names.model,
+        local ? ipv4Text(*local) : QString()};
+    m_found.append(tv);
+    const std::uint64_t run = m_run;
+    Q_EMIT tvFound(tv);
+    return m_running && run == m_run;
+}
+
+void NetworkTvSearch::finishWhenDone()
+{
+    if (!m_windowOver || !m_probes.empty() || m_probeNext < m_probeQueue.size())
+        return;
+    const bool busy = std::any_of(m_devices.begin(), m_devices.end(),
+        [](const auto &entry) { return entry.second.check || entry.second.fetch; });
+    if (!busy)
+        finish();
+}
+
+void NetworkTvSearch::finish()
+{
+    // At the time limit: a TV whose description is late comes without names.
+    for (auto &[address, device] : m_devices) {
+        if (device.port == Device::Port::Open && !report(address, device))
+            return;
+    }
+    const QList<FoundTv> tvs = sortedByAddress(m_found);
+    cancel();
+    Q_EMIT finished(tvs);
+}
+
+void NetworkTvSearch::tearDown()
+{
+    ++m_run;
+    m_roundTimer.stop();
+    m_answerWindow.stop();
+    m_limit.stop();
+    m_sockets.clear();
+    m_devices.clear();
+    m_probes.clear();
+    m_probeQueue.clear();
+    m_probeNext = 0;
+    m_found.clear();
+    m_windowOver = false;
+}

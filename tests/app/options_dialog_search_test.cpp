@@ -1,0 +1,444 @@
+#include "event_loop.h"
+#include "options_dialog.h"
+#include "tv_finder.h"
+#include "tv_search.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const OptionsValues &v, std::ostream *out)
+{
+    *out << QStringList {v.tvHost, v.tvPort, v.tvModel, v.pcAddress, v.pcMac, v.pcName}
+                .join(u" | "_s)
+                .toStdString();
+}
+
+namespace {
+
+// Stands in for the search on the network: the test says what it finds.
+class FakeTvSearch final : public TvSearch {
+public:
+    void start(quint16 port, int timeoutMs) override
+    {
+        ++starts;
+        startedPort = port;
+        startedTimeoutMs = timeoutMs;
+        m_found.clear();
+        m_running = true;
+    }
+    void cancel() override
+    {
+        ++cancels;
+        m_running = false;
+    }
+    bool isRunning() const override { return m_running; }
+
+    void find(const FoundTv &tv)
+    {
+        m_found.append(tv);
+        Q_EMIT tvFound(tv);
+    }
+    // Ends the search by itself, with what it found sorted by address.
+    void finish()
+    {
+        m_running = false;
+        std::sort(m_found.begin(), m_found.end(),
+            [](const FoundTv &a, const FoundTv &b) { return a.address < b.address; });
+        Q_EMIT finished(m_found);
+    }
+    // What a faulty search might still say after cancel(): nobody listens.
+    void straySignals(const FoundTv &tv)
+    {
+        Q_EMIT tvFound(tv);
+        Q_EMIT finished({tv});
+    }
+
+    int starts = 0;
+    int cancels = 0;
+    quint16 startedPort = 0;
+    int startedTimeoutMs = -1;
+
+private:
+    bool m_running = false;
+    QList<FoundTv> m_found;
+};
+
+const FoundTv LivingRoom {u"192.168.1.20"_s, 55000, u"Living room"_s, u"UE40D5500"_s,
+    u"192.168.1.10"_s};
+const FoundTv Bedroom {u"192.168.1.21"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s,
+    u"192.168.1.10"_s};
+const FoundTv Nameless {u"192.168.1.30"_s, 55000, {}, {}, u"192.168.1.10"_s};
+
+// As a first run detects this PC on a Debian desktop.
+OptionsValues detected()
+{
+    OptionsValues values = OptionsValues::presets();
+    values.pcName = u"desk"_s;
+    values.pcAddress = u"127.0.1.1"_s;
+    values.pcMac = u"02-00-00-00-00-01"_s;
+    return values;
+}
+
+const OptionsValues Stored {u"10.0.0.9"_s, u"55000"_s, u"D5500"_s, u"127.0.0.1"_s,
+    u"02-00-00-00-00-01"_s, u"desk"_s};
+
+class OptionsDialogSearchTest : public ::testing::Test {
+protected:
+    OptionsDialogSearchTest()
+    {
+        auto search = std::make_unique<FakeTvSearch>();
+        m_search = search.get();
+        m_dialog = std::make_unique<OptionsDialog>(&m_main, std::move(search));
+        QObject::connect(m_dialog.get(), &QDialog::finished, m_dialog.get(),
+            [this](int r) { m_result = r; });
+    }
+
+    void open(const OptionsValues &values, TvFillRule::Mode mode)
+    {
+        m_dialog->setValues(values, mode);
+        m_dialog->open();
+        // Shown and active: the focus is where the user starts typing.
+        ASSERT_TRUE(runEventsUntil([&] { return m_dialog->tvHostField->hasFocus(); }));
+    }
+
+    // As with the mouse: the button takes the focus, then acts.
+    void clickFindTv() { QTest::mouseClick(m_dialog->findTvButton, Qt::LeftButton); }
+
+    QPushButton *pushButton(const QString &caption) const
+    {
+        for (auto *button : m_dialog->findChildren<QPushButton *>())
+            if (button->text() == caption)
+                return button;
+        return nullptr;
+    }
+
+    static void typeInto(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+
+    QString status() const { return m_dialog->problemLabel->text(); }
+    QMenu *choiceMenu() const { return m_dialog->tvFinder->choiceMenu(); }
+    // The arrow in the host field that opens the list of TVs found.
+    QAction *choiceArrow() const
+    {
+        const auto actions = m_dialog->tvHostField->actions();
+        return actions.isEmpty() ? nullptr : actions.front();
+    }
+    QStringList choiceLabels() const
+    {
+        QStringList labels;
+        for (const QAction *action : choiceMenu()->actions())
+            labels.append(action->text());
+        return labels;
+    }
+
+    QWidget m_main;
+    FakeTvSearch *m_search = nullptr;
+    std::unique_ptr<OptionsDialog> m_dialog;
+    int m_result = -1;
+};
+
+TEST_F(OptionsDialogSearchTest, FirstRunSearchesAtOnceAndFillsInTheFirstTvFound)
+{
+    OptionsValues values = detected();
+    values.tvPort = u"55123"_s;
+    open(values, TvFillRule::Mode::FirstRun);
+    EXPECT_EQ(m_search->starts, 1);
+    EXPECT_EQ(m_search->startedPort, 55123);
+    EXPECT_EQ(m_search->startedTimeoutMs, 0); // the search's own bound
+    EXPECT_EQ(status(), u"Searching for TVs\u2026"_s);
+
+    m_search->find(LivingRoom);
+    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
+    EXPECT_EQ(m_dialog->pcAddressField->text(), LivingRoom.localAddress);
+    EXPECT_EQ(status(), u"Searching for TVs\u2026 1 found"_s);
+
+    // The first one stays; the others are on the list.
+    m_search->find(Bedroom);
+    m_search->finish();
+    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
+    EXPECT_EQ(status(), u"2 TVs found"_s);
+    EXPECT_FALSE(choiceMenu()->isVisible());
+    ASSERT_TRUE(choiceArrow());
+    EXPECT_TRUE(choiceArrow()->isVisible());
+    EXPECT_EQ(m_search->starts, 1);
+}
+
+TEST_F(OptionsDialogSearchTest, FirstRunNeverOverwritesWhatTheUserTyped)
+{
+    open(detected(), TvFillRule::Mode::FirstRun);
+    m_dialog->tvHostField->clear();
+    typeInto(m_dialog->tvHostField, u"tv.lan"_s);
+    m_search->find(LivingRoom);
+    m_search->find(Bedroom);
+    m_search->finish();
+    EXPECT_EQ(m_dialog->values(), [] {
+        OptionsValues typed = detected();
+        typed.tvHost = u"tv.lan"_s;
+        return typed;
+    }());
+    EXPECT_EQ(status(), u"2 TVs found"_s);
+    EXPECT_FALSE(choiceMenu()->isVisible());
+
+    // Picking from the list is the user's own choice.
+    m_dialog->tvFinder->showChoice();
+    ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    choiceMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(m_dialog->tvHostField->text(), Bedroom.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+}
+
+TEST_F(OptionsDialogSearchTest, LaterTheStoredValuesStayUntilFindTvAndASingleTvGoesIn)
+{
+    open(Stored, TvFillRule::Mode::OnRequest);
+    EXPECT_EQ(m_search->starts, 0);
+    EXPECT_EQ(status(), QString());
+
+    clickFindTv();
+    EXPECT_EQ(m_search->starts, 1);
+    m_search->find(LivingRoom);
+    EXPECT_EQ(m_dialog->values(), Stored); // not before the search ends
+    m_search->finish();
+    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
+    EXPECT_EQ(status(), u"1 TV found"_s);
+    EXPECT_FALSE(choiceMenu()->isVisible());
+}
+
+TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndModel)
+{
+    open(Stored, TvFillRule::Mode::OnRequest);
+    clickFindTv();
+    m_search->find(Nameless);
+    m_search->find(Bedroom);
+    m_search->find(LivingRoom);
+    m_search->finish();
+    EXPECT_EQ(m_dialog->values(), Stored);
+    EXPECT_EQ(status(), u"3 TVs found"_s);
+    // In the order the search ends with: by address.
+    ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    EXPECT_EQ(choiceLabels(), (QStringList {u"Living room (UE40D5500) \u2013 192.168.1.20"_s,
+                                  u"Bedroom (UE32D4000) \u2013 192.168.1.21"_s,
+                                  u"192.168.1.30"_s}));
+
+    choiceMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(m_dialog->tvHostField->text(), Bedroom.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+    // A TV that did not tell its model leaves the field as it is.
+    m_dialog->tvFinder->showChoice();
+    choiceMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(m_dialog->tvHostField->text(), Nameless.address);
+    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+}
+
+TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
+{
+    open(Stored, TvFillRule::Mode::OnRequest);
+    ASSERT_TRUE(choiceArrow());
+    EXPECT_FALSE(choiceArrow()->isVisible());
+    QTest::keyClick(m_dialog->tvHostField, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(choiceMenu()->isVisible()); // nothing to choose yet
+
+    m_dialog->findTvButton->click();
+    m_search->find(LivingRoom);
+    m_search->find(Bedroom);
+    m_search->finish();
+    EXPECT_TRUE(choiceArrow()->isVisible());
+    for (const QKeyCombination key : {Qt::ALT | Qt::Key_Down, QKeyCombination(Qt::Key_F4)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(m_dialog->tvHostField, key.key(), key.keyboardModifiers());
+        ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+        // Escape closes only the list.
+        QTest::keyClick(choiceMenu(), Qt::Key_Escape);
+        ASSERT_TRUE(runEventsUntil([&] { return !choiceMenu()->isVisible(); }));
+        EXPECT_TRUE(m_dialog->isVisible());
+    }
+    EXPECT_EQ(m_result, -1);
+    EXPECT_EQ(m_dialog->values(), Stored);
+}
+
+TEST_F(OptionsDialogSearchTest, AnUntouchedLoopbackPcAddressTakesTheAddressThatReachesTheTv)
+{
+    const struct {
+        const char *name;
+        QString detectedAddress;
+        QString typed; // into "PC RemoteHost :" before the TV is found
+        QString expected;
+    } cases[] = {
+        {"loopback, untouched", u"127.0.1.1"_s, {}, LivingRoom.localAddress},
+        {"on the network", u"192.168.1.34"_s, {}, u"192.168.1.34"_s},
+        {"edited by the user", u"127.0.1.1"_s, u"10.9.8.7"_s, u"10.9.8.7"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsValues values = detected();
+        values.pcAddress = c.detectedAddress;
+        open(values, TvFillRule::Mode::FirstRun);
+        if (!c.typed.isEmpty()) {
+            m_dialog->pcAddressField->clear();
+            typeInto(m_dialog->pcAddressField, c.typed);
+        }
+        m_search->find(LivingRoom);
+        EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
+        EXPECT_EQ(m_dialog->pcAddressField->text(), c.expected);
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+}
+
+TEST_F(OptionsDialogSearchTest, TheButtonShowsTheSearchAndStopsIt)
+{
+    QPushButton *button = m_dialog->findTvButton;
+    open(Stored, TvFillRule::Mode::OnRequest);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->accessibleName(), u"Find TV"_s);
+    EXPECT_EQ(button->text(), u"Find TV"_s);
+    EXPECT_FALSE(button->isChecked());
+
+    clickFindTv();
+    EXPECT_TRUE(m_search->isRunning());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->text(), u"Stop"_s);
+    EXPECT_EQ(button->accessibleName(), u"Find TV"_s);
+    m_search->find(LivingRoom);
+
+    clickFindTv();
+    EXPECT_EQ(m_search->cancels, 1);
+    EXPECT_FALSE(m_search->isRunning());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(button->text(), u"Find TV"_s);
+    EXPECT_EQ(status(), u"Search stopped: 1 TV found"_s);
+    m_search->straySignals(Bedroom);
+    EXPECT_EQ(m_dialog->values(), Stored);
+    EXPECT_EQ(status(), u"Search stopped: 1 TV found"_s);
+
+    // Again, and stopped before anything is found.
+    clickFindTv();
+    EXPECT_EQ(m_search->starts, 2);
+    EXPECT_TRUE(button->isChecked());
+    clickFindTv();
+    EXPECT_EQ(m_search->cancels, 2);
+    EXPECT_EQ(status(), u"Search stopped"_s);
+    EXPECT_FALSE(choiceArrow()->isVisible());
+}
+
+TEST_F(OptionsDialogSearchTest, EndingTheDialogEndsTheSearch)
+{
+    const struct {
+        const char *name;
+        std::function<void()> end;
+        int result;
+    } ways[] = {
+        {"Ok", [this] { pushButton(u"Ok"_s)->click(); }, OptionsDialog::ResultOk},
+        {"Cancel", [this] { pushButton(u"Cancel"_s)->click(); }, OptionsDialog::ResultCancel},
+        {"close box", [this] { m_dialog->close(); }, OptionsDialog::ResultCancel},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const int cancelsBefore = m_search->cancels;
+        open(detected(), TvFillRule::Mode::FirstRun);
+        ASSERT_TRUE(m_search->isRunning());
+        m_result = -1;
+        way.end();
+        EXPECT_EQ(m_result, way.result);
+        EXPECT_FALSE(m_dialog->isVisible());
+        EXPECT_EQ(m_search->cancels, cancelsBefore + 1);
+        EXPECT_FALSE(m_search->isRunning());
+        m_search->straySignals(LivingRoom);
+        EXPECT_EQ(m_dialog->values().tvHost, detected().tvHost);
+    }
+}
+
+TEST_F(OptionsDialogSearchTest, TheStatusStripSaysHowManyTvsWereFound)
+{
+    const struct {
+        QList<FoundTv> tvs;
+        QString status;
+    } cases[] = {
+        {{}, u"No TV found on this network"_s},
+        {{LivingRoom}, u"1 TV found"_s},
+        {{LivingRoom, Bedroom}, u"2 TVs found"_s},
+        {{LivingRoom, Bedroom, Nameless}, u"3 TVs found"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        open(Stored, TvFillRule::Mode::OnRequest);
+        m_dialog->findTvButton->click();
+        for (const FoundTv &tv : c.tvs)
+            m_search->find(tv);
+        m_search->finish();
+        EXPECT_EQ(status(), c.status);
+        EXPECT_FALSE(m_dialog->findTvButton->isChecked());
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+}
+
+TEST_F(OptionsDialogSearchTest, AProblemKeepsTheStripUntilItIsMended)
+{
+    open(detected(), TvFillRule::Mode::FirstRun);
+    m_dialog->tvHostField->clear();
+    pushButton(u"Ok"_s)->click();
+    const QString problem = status();
+    ASSERT_NE(problem, u"Searching for TVs\u2026"_s);
+    m_search->finish();
+    EXPECT_EQ(status(), problem);
+    typeInto(m_dialog->tvHostField, u"tv"_s);
+    EXPECT_EQ(status(), u"No TV found on this network"_s);
+}
+
+TEST_F(OptionsDialogSearchTest, FindTvWithoutAUsablePortMarksThePort)
+{
+    for (const QString &port : {u"notaport"_s, u"0"_s, u""_s, u"65536"_s}) {
+        SCOPED_TRACE(port.toStdString());
+        OptionsValues values = Stored;
+        values.tvPort = port;
+        open(values, TvFillRule::Mode::OnRequest);
+        clickFindTv();
+        EXPECT_EQ(m_search->starts, 0);
+        EXPECT_FALSE(m_dialog->findTvButton->isChecked());
+        EXPECT_FALSE(status().isEmpty());
+        EXPECT_TRUE(runEventsUntil([&] { return m_dialog->tvPortField->hasFocus(); }, 1000));
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+    // A service name is a port.
+    OptionsValues values = Stored;
+    values.tvPort = u"http"_s;
+    open(values, TvFillRule::Mode::OnRequest);
+    clickFindTv();
+    EXPECT_EQ(m_search->startedPort, 80);
+}
+
+TEST(OptionsDialogWithoutSearch, FindTvIsDisabledAndAFirstRunOpensAsBefore)
+{
+    QWidget main;
+    OptionsDialog dialog(&main);
+    dialog.setValues(detected(), TvFillRule::Mode::FirstRun);
+    dialog.open();
+    ASSERT_TRUE(runEventsUntil([&] { return dialog.isVisible(); }));
+    EXPECT_FALSE(dialog.findTvButton->isEnabled());
+    EXPECT_EQ(dialog.findTvButton->accessibleName(), u"Find TV"_s);
+    EXPECT_EQ(dialog.problemLabel->text(), QString());
+    EXPECT_EQ(dialog.values(), detected());
+    dialog.done(OptionsDialog::ResultCancel);
+}
+
+} // namespace

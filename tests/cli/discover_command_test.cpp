@@ -1,0 +1,152 @@
+// telequill-send --discover around a scripted search: the port it asks
+// for, the lines it prints, its exit codes and refusals.
+
+#include "discover_command.h"
+#include "settings_file.h"
+#include "tv_search.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Ends each search from the event loop with the TVs it was given.
+class ScriptedSearch final : public TvSearch {
+public:
+    QList<FoundTv> result;
+    std::optional<quint16> port;
+    std::optional<int> timeoutMs;
+
+    void start(quint16 searchedPort, int limitMs) override
+    {
+        port = searchedPort;
+        timeoutMs = limitMs;
+        m_running = true;
+        QTimer::singleShot(0, this, [this] {
+            m_running = false;
+            Q_EMIT finished(result);
+        });
+    }
+    void cancel() override { m_running = false; }
+    bool isRunning() const override { return m_running; }
+
+private:
+    bool m_running = false;
+};
+
+class DiscoverCommandTest : public ::testing::Test {
+protected:
+    int run(SendOptions options = {})
+    {
+        if (!options.settingsPath)
+            options.settingsPath = path;
+        return runDiscoverCommand(
+            options, search, [this](const QString &line) { lines << line; },
+            [this](const QString &line) { errors << line; });
+    }
+
+    void writePort(const QString &port)
+    {
+        SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemotePort"_s, port);
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"Telequill.ini"_s);
+    ScriptedSearch search;
+    QStringList lines;
+    QStringList errors;
+};
+
+TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
+{
+    writePort(u"55000"_s);
+    search.result
+        = {{u"192.168.1.9"_s, 55000, u"[TV] Living Room"_s, u"UE40D5500"_s, u"192.168.1.34"_s},
+            {u"192.168.1.33"_s, 55000, {}, {}, u"192.168.1.34"_s}};
+    EXPECT_EQ(run(), ExitCode::TvFound);
+    EXPECT_EQ(lines,
+        (QStringList {
+            u"192.168.1.9\t55000\t[TV] Living Room\tUE40D5500"_s, u"192.168.1.33\t55000\t\t"_s}));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(DiscoverCommandTest, NoTvIsExitCode1WithAMessage)
+{
+    writePort(u"55000"_s);
+    EXPECT_EQ(run(), ExitCode::NoTvFound);
+    EXPECT_EQ(lines, QStringList());
+    EXPECT_EQ(errors, QStringList {u"No TV found on this network"_s});
+}
+
+TEST_F(DiscoverCommandTest, ThePortComesFromTheOptionTheSettingsOrTheDefault)
+{
+    const struct {
+        const char *what;
+        std::optional<QString> stored;
+        std::optional<QString> option;
+        quint16 searched;
+    } cases[] = {
+        {"not stored", std::nullopt, std::nullopt, 55000},
+        {"stored", u"56000"_s, std::nullopt, 56000},
+        {"a service name", u"http"_s, std::nullopt, 80},
+        {"the option first", u"56000"_s, u"57000"_s, 57000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s);
+        if (c.stored)
+            writePort(*c.stored);
+        SendOptions options;
+        options.overrides.port = c.option;
+        run(options);
+        EXPECT_EQ(search.port, c.searched);
+    }
+}
+
+TEST_F(DiscoverCommandTest, TheTimeoutIsTheSearchsLimit)
+{
+    writePort(u"55000"_s);
+    SendOptions options;
+    options.overrides.connectTimeoutMs = 1500;
+    run(options);
+    EXPECT_EQ(search.timeoutMs, 1500);
+    run();
+    EXPECT_EQ(search.timeoutMs, 0); // the search's own
+}
+
+TEST_F(DiscoverCommandTest, SettingsThatCannotBeUsedStopBeforeTheSearch)
+{
+    const struct {
+        const char *what;
+        std::function<void()> prepare;
+        QString error;
+    } cases[] = {
+        {"missing named file", [] {}, u"no settings file "_s + path},
+        {"bad port", [this] { writePort(u"tv-port"_s); },
+            u"RemotePort 'tv-port' in "_s + path
+                + u" is neither a service name nor a number from 0 to 65535"_s},
+        {"port 0", [this] { writePort(u"0"_s); },
+            u"no TV listens on port 0: give a port from 1 to 65535"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        errors.clear();
+        search.port.reset();
+        c.prepare();
+        EXPECT_EQ(run(), ExitCode::UsageError);
+        EXPECT_EQ(errors, QStringList {c.error});
+        EXPECT_FALSE(search.port);
+    }
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The description's HTTP exchange and the names read from it.
+
+#include "device_description.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr Ipv4 Device = (192u << 24) | (168u << 16) | (1u << 8) | 33u;
+
+QByteArray description(const QByteArray &deviceElements,
+    const QByteArray &rootStart = R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)")
+{
+    return R"(<?xml version="1.0"?>)" + rootStart
+        + "<specVersion><major>1</major><minor>0</minor></specVersion><device>" + deviceElements
+        + "</device></root>";
+}
+
+TEST(DeviceDescription, TheRequestAsksForTheTargetOfThatHost)
+{
+    EXPECT_EQ(descriptionRequest({Device, 7676, "/smp_2_?a=b"}),
+        QByteArray("GET /smp_2_?a=b HTTP/1.0\r\nHost: 192.168.1.33:7676\r\n"
+                   "Connection: close\r\n\r\n"));
+    EXPECT_EQ(descriptionRequest({Device, 80, "/"}),
+        QByteArray("GET / HTTP/1.0\r\nHost: 192.168.1.33\r\nConnection: close\r\n\r\n"));
+}
+
+TEST(DeviceDescription, TheBodyOfAnOkAnswer)
+{
+    const struct {
+        const char *what;
+        QByteArray response;
+        std::optional<QByteArray> body;
+        bool complete;
+    } cases[] = {
+        {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello", true},
+        {"extra bytes beyond the length", "HTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nhello", "he",
+            true},
+        {"still arriving", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhello", "hello", false},
+        {"no length: up to the end", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nhello", "hello", false},
+        {"bad length ignored", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nhello", "hello",
+            false},
+        {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", "hi", true},
+        {"zero bytes kept", QByteArray("HTTP/1.0 200 OK\r\n\r\na\0b", 22), QByteArray("a\0b", 3),
+            false},
+        {"chunked anyway",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n "
+            "world\r\n0\r\n\r\n",
+            "hello world", false},
+        {"chunked, cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhel",
+            "hel", false},
+        {"chunked, not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello", "",
+            false},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::nullopt, true},
+        {"headers not over", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", std::nullopt, false},
+        {"no HTTP", "hello\r\n\r\nworld", std::nullopt, false},
+        {"nothing", "", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(httpResponseBody(c.response), c.body);
+        EXPECT_EQ(isCompleteHttpResponse(c.response), c.complete);
+    }
+    const QByteArray huge(MaxDescriptionBytes + 100, 'x');
+    EXPECT_EQ(httpResponseBody("HTTP/1.0 200 OK\r\n\r\n" + huge)->size(), MaxDescriptionBytes);
+}
+
+TEST(DeviceDescription, NamesOfTheRootDevice)
+{
+    const QByteArray names
+        = "<friendlyName>[TV] Living Room</friendlyName><modelName>UE40D5500</modelName>";
+    const struct {
+        const char *what;
+        QByteArray xml;
+        DeviceNames names;
+    } cases[] = {
+        {"plain", description(names), {u"[TV] Living Room"_s, u"UE40D5500"_s}},
+        {"prefixed namespace",
+            R"(<u:root xmlns:u="urn:schemas-upnp-org:device-1-0"><u:device><u:modelName>M</u:modelName>)"
+            "<u:friendlyName>N</u:friendlyName></u:device></u:root>",
+            {u"N"_s, u"M"_s}},
+        {"no namespace at all", description(names, "<root>"),
+            {u"[TV] Living Room"_s, u"UE40D5500"_s}},
+        {"another namespace is not ours", description(names, R"(<root xmlns="urn:example:other">)"),
+            {}},
+        {"embedded devices do not count",
+            description("<deviceList><device><friendlyName>Inner</friendlyName>"
+                        "<modelName>InnerModel</modelName></device></deviceList>"
+                        "<friendlyName>Outer</friendlyName>"),
+            {u"Outer"_s, {}}},
+        {"elsewhere under the root does not count",
+            description("",
+                R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)"
+                "<friendlyName>Stray</friendlyName>"),
+            {}},
+        {"missing fields", description("<manufacturer>Vornek</manufacturer>"), {}},
+        {"entities, blanks, line breaks and tabs",
+            description("<friendlyName>\n  Tom &amp; Jerry\t&#10;TV  </friendlyName>"
+                        "<modelName><![CDATA[D<5500>]]></modelName>"),
+            {u"Tom & Jerry TV"_s, u"D<5500>"_s}},
+        {"child elements inside a name are skipped",
+            description("<friendlyName>A<b>B</b>C</friendlyName><modelName>M</modelName>"),
+            {u"AC"_s, u"M"_s}},
+        {"first of two counts",
+            description("<friendlyName>One</friendlyName><friendlyName>Two</friendlyName>"),
+            {u"One"_s, {}}},
+        {"UTF-8",
+            description("<friendlyName>Salon \xC3\xA7"
+                        "ay</friendlyName>"),
+            {u"Salon çay"_s, {}}},
+        {"Latin-1 declared",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root><device>"
+            "<friendlyName>Caf\xE9</friendlyName></device></root>",
+            {u"Café"_s, {}}},
+        // Faults: what was read whole before them counts.
+        {"cut short after the names", description(names).chopped(10),
+            {u"[TV] Living Room"_s, u"UE40D5500"_s}},
+        {"cut inside the model", description(names).left(description(names).indexOf("D5500")),
+            {u"[TV] Living Room"_s, {}}},
+        {"mismatched end tag", description("<friendlyName>A</modelName><modelName>M</modelName>"),
+            {}},
+        {"undeclared prefix", description("<x:friendlyName>N</x:friendlyName>"), {}},
+        {"not XML", "HTTP/1.1 200 OK", {}},
+        {"binary", QByteArray("\0\1\2<root>", 9), {}},
+        {"empty", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readDeviceNames(c.xml), c.names);
+    }
+}
+
+TEST(DeviceDescription, NamesAreCutAndDescriptionsAreReadToTheLimit)
+{
+    const QString longName(300, u'n');
+    EXPECT_EQ(
+        readDeviceNames(description("<friendlyName>" + longName.toLatin1() + "</friendlyName>"))
+            .name,
+        longName.left(MaxDeviceNameLength));
+
+    // Names behind a large comment: found within the limit, not beyond it.
+    const auto padded = [](qsizetype padding) {
+        return description("<!--" + QByteArray(padding, 'x')
+            + "-->"
+              "<friendlyName>Far</friendlyName>");
+    };
+    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes - 1000)).name, u"Far"_s);
+    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes)).name, QString());
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+"""A home network for the search tests: a switch that several namespaces
+join, and fake UPnP devices on it.
+
+The switch is a bridge inside a namespace of its own; every member gets a
+veth pair to it and nothing else, so multicast and probes reach the
+members and never leave them."""
+
+import os
+import sys
+
+from harness import LineProcess, NetNamespace
+from waits import run
+
+FAKE_SSDP = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                         "tools", "fake-ssdp", "fake_ssdp.py")
+
+
+class Lan:
+    """A switch; namespaces join it with join()."""
+
+    def __init__(self, tag="lan"):
+        self.switch = NetNamespace(tag)
+        self.ports = 0
+
+    def __enter__(self):
+        self.switch.__enter__()
+        try:
+            # No multicast snooping: the bridge floods the search to every
+            # port, as a small home switch does.
+            run(["ip", "-n", self.switch.name, "link", "add", "br0", "type", "bridge",
+                 "mcast_snooping", "0"])
+            run(["ip", "-n", self.switch.name, "link", "set", "br0", "up"])
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.switch.__exit__()
+
+    def join(self, namespace, cidr, device="eth0"):
+        """Plugs namespace into the switch as device with address cidr,
+        with a multicast route through it."""
+        self.ports += 1
+        port = f"port{self.ports}"
+        run(["ip", "-n", namespace.name, "link", "add", device, "type", "veth", "peer", "name",
+             port, "netns", self.switch.name])
+        run(["ip", "-n", self.switch.name, "link", "set", port, "master", "br0", "up"])
+        run(["ip", "-n", namespace.name, "addr", "add", cidr, "dev", device])
+        run(["ip", "-n", namespace.name, "link", "set", device, "up"])
+        # Appended: a member on two switches gets one route through each.
+        run(["ip", "-n", namespace.name, "route", "append", "224.0.0.0/4", "dev", device])
+
+
+class FakeSsdp(LineProcess):
+    """tools/fake-ssdp inside a namespace: "search", "answered" and
+    "description" lines arrive in a queue."""
+
+    def __init__(self, namespace, address, *options):
+        self.address = address
+        self.http_port = None
+        super().__init__("the fake SSDP device", namespace.exec_argv(
+            [sys.executable, "-u", FAKE_SSDP, "--address", address, *options]))
+
+    def check_ready(self, first_line):
+        words = first_line.split()
+        if words[:2] != ["listening", self.address]:
+            raise AssertionError(f"the fake SSDP device did not start: {first_line!r}")
+        self.http_port = int(words[2])
