@@ -1,5 +1,6 @@
 #include "send_sequence.h"
 
+#include "address_lookup.h"
 #include "send_arguments.h"
 #include "socket_errors.h"
 
@@ -11,10 +12,12 @@ SendSequence::SendSequence(
     , m_sender(sender)
     , m_steps(std::move(steps))
     , m_errors(std::move(errors))
+    , m_delayMs(delayMs)
 {
     m_continue.setSingleShot(true);
-    m_continue.setInterval(delayMs);
-    connect(&m_continue, &QTimer::timeout, this, &SendSequence::sendNext);
+    // A coarse timer may fire up to 5 % early; onPauseOver() checks anyway.
+    m_continue.setTimerType(Qt::PreciseTimer);
+    connect(&m_continue, &QTimer::timeout, this, &SendSequence::onPauseOver);
     connect(&m_sender, &PacketSender::packetDone, this, &SendSequence::onPacketDone);
 }
 
@@ -51,8 +54,8 @@ void SendSequence::sendNext()
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(
-            m_steps[m_next].label, m_result.host, socketErrorDescription(m_result.errorCode)));
+        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label,
+            escapeControlCharacters(m_result.host), socketErrorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }
@@ -60,11 +63,31 @@ bool SendSequence::advance()
         finish(ExitCode::Sent);
         return false;
     }
-    if (m_continue.interval() > 0) {
-        m_continue.start();
+    if (m_delayMs > 0) {
+        pause();
         return false;
     }
     return true;
+}
+
+void SendSequence::pause()
+{
+    m_sinceSent.start();
+    m_continue.start(m_delayMs);
+}
+
+// The pause is over only when the monotonic clock says so: a timer that
+// fired early waits out the rest.
+void SendSequence::onPauseOver()
+{
+    if (m_delayMs > 0) {
+        const qint64 leftNs = qint64(m_delayMs) * 1'000'000 - m_sinceSent.nsecsElapsed();
+        if (leftNs > 0) {
+            m_continue.start(int((leftNs + 999'999) / 1'000'000));
+            return;
+        }
+    }
+    sendNext();
 }
 
 void SendSequence::onPacketDone(const PacketResult &result)
@@ -73,7 +96,7 @@ void SendSequence::onPacketDone(const PacketResult &result)
     m_answered = true;
     // From the event loop: never start the next send inside the sender's call.
     if (!m_insideSend && advance())
-        m_continue.start();
+        m_continue.start(0);
 }
 
 void SendSequence::finish(int exitCode)

@@ -2,6 +2,7 @@
 
 #include "packet_sender.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,7 +11,8 @@
 #include <functional>
 
 // Sends packets one after another, each once the one before it was sent,
-// with an optional pause between two; stops at the first that fails.
+// with an optional pause between two (never shorter than asked: a menu walk
+// on the TV may need all of it); stops at the first that fails.
 class SendSequence final : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ Q_SIGNALS:
 private:
     void sendNext();
     bool advance();
+    void pause();
+    void onPauseOver();
     void onPacketDone(const PacketResult &result);
     void finish(int exitCode);
 
@@ -47,5 +51,7 @@ private:
     bool m_insideSend = false;
     bool m_finished = false;
     int m_exitCode = 0;
-    QTimer m_continue; // the pause between two sends; zero without --delay
+    int m_delayMs = 0;
+    QElapsedTimer m_sinceSent; // since the last packet was sent, for the pause
+    QTimer m_continue; // ends the pause; zero without --delay
 };

@@ -45,6 +45,12 @@ void PosixTcpClient::setRemotePort(const QString &port)
 void PosixTcpClient::connectToHost()
 {
     disconnectFromHost();
+    // Not a port text that is wrong but one that is no address at all, like
+    // a host text with such a character (see planHost()).
+    if (holdsControlCharacter(m_port)) {
+        fail(NoAddressError);
+        return;
+    }
     // Before the socket exists, so a bad port reports nothing but itself.
     const auto port = lookUpPort(m_port);
     if (!port)

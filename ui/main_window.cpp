@@ -252,6 +252,11 @@ PacketSender &MainWindow::packetSender()
     return m_sender->sender();
 }
 
+const SettingsTargetSource &MainWindow::sendTargets() const
+{
+    return m_sender->targets();
+}
+
 void MainWindow::shutDown()
 {
     if (!m_sender)
@@ -310,7 +315,7 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
 QString MainWindow::errorMessage(const std::exception &error) const
 {
     if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
-        return StatusTexts::portError(badPort->portText());
+        return StatusTexts::portError(badPort->portText(), m_settings->path());
     return QString::fromStdString(error.what());
 }
 
@@ -322,10 +327,21 @@ void MainWindow::showOutcome(bool sent)
 void MainWindow::showConnection(const QString &host, int errorCode)
 {
     statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
-    // The number alone says little to most users.
-    statusBar->setPanelToolTip(1, errorCode != 0 ? socketErrorDescription(errorCode) : QString());
+    statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
     if (errorCode != 0)
         QApplication::beep();
+}
+
+// The number alone says little to most users: the error's description; and
+// when the settings file gave no TV host for this send, which values it used.
+QString MainWindow::connectionToolTip(int errorCode) const
+{
+    QStringList paragraphs;
+    if (errorCode != 0)
+        paragraphs << socketErrorDescription(errorCode);
+    if (const auto &kept = m_sender->targets().keptTarget())
+        paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);
+    return paragraphs.join(u"\n\n"_s);
 }
 
 void MainWindow::showActivity(const SendActivity &activity)
@@ -335,7 +351,7 @@ void MainWindow::showActivity(const SendActivity &activity)
 
 void MainWindow::showPortError(const QString &portText)
 {
-    showErrorBox(this, StatusTexts::portError(portText));
+    showErrorBox(this, StatusTexts::portError(portText, m_settings->path()));
 }
 
 void MainWindow::showTvAnswer(TvAnswer)

@@ -15,6 +15,7 @@ class PacketSender;
 class PictureButton;
 class QLineEdit;
 class SettingsFile;
+class SettingsTargetSource;
 class StatusPanels;
 class VirtualKeyboard;
 class WiredSender;
@@ -43,6 +44,8 @@ public:
 
     SettingsFile &settings() { return *m_settings; }
     PacketSender &packetSender();
+    // Where the next packet goes, as the settings file says.
+    const SettingsTargetSource &sendTargets() const;
     QLineEdit *textField = nullptr;
     QWidget *mainPanel = nullptr; // the raised panel over the client area
     QWidget *keyboardPanel = nullptr;
@@ -77,6 +80,7 @@ private:
     void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
+    QString connectionToolTip(int errorCode) const;
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 

@@ -6,6 +6,8 @@
 #include "send_sequence.h"
 #include "sender_fakes.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -114,6 +116,24 @@ TEST_F(SendSequenceTest, ABadPortMidRunEndsItAsAFailedSend)
     ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
     EXPECT_EQ(errors, QStringList {u"KEY_B: 'bogus' is not a valid port number or service name"_s});
     EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
+}
+
+// Never shorter than asked, by the monotonic clock: a timer that fires
+// early (a coarse one may, by 5 %) must not send before its time.
+TEST_F(SendSequenceTest, TheDelayIsAMinimum)
+{
+    client.succeedAtOnce = true;
+    makeSequence({"KEY_A", "KEY_B", "KEY_C", "KEY_D", "KEY_E"}, 100);
+    QList<qint64> startedAtNs;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&sender, &PacketSender::packetDone, &sender,
+        [&](const PacketResult &) { startedAtNs << clock.nsecsElapsed(); });
+    sequence->start();
+    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
+    ASSERT_EQ(startedAtNs.size(), 5);
+    for (qsizetype i = 1; i < startedAtNs.size(); ++i)
+        EXPECT_GE(startedAtNs[i] - startedAtNs[i - 1], 100'000'000) << "between sends " << i;
 }
 
 TEST_F(SendSequenceTest, TheDelayComesBetweenTwoSendsOnly)

@@ -456,3 +456,17 @@ class E2eTestCase(unittest.TestCase):
         code = program.wait_exit()
         self.assertEqual(code, expected, "telequill output:\n" + program.log())
 
+    def dismiss_error_box(self, message):
+        """Checks the program's error box's message, then presses its button."""
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        width, _ = self.desktop.size(box)
+        # The message is the box's one selectable text, along its top.
+        self.assertEqual(self.desktop.select_line(box, width // 2, ERROR_MESSAGE_Y), message)
+        # Selecting moved the focus to the text; Return still presses the
+        # box's default button.
+        self.desktop.focus(box)
+        self.desktop.keys("Return")
+
+
+ERROR_MESSAGE_Y = 20  # the message line in an error box
+

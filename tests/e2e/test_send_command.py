@@ -13,7 +13,7 @@ import unittest
 
 import harness
 from harness import TV_ADDRESS, FakeTv, NetNamespace, Program, packet_line
-from waits import COMMAND_SECONDS
+from waits import COMMAND_SECONDS, stop_process
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
 PC_MAC = "02-00-00-00-00-07"
@@ -47,7 +47,12 @@ class SendCommand(unittest.TestCase):
         """Runs telequill-send; returns (exit code, stdout, stderr, seconds)."""
         started = time.monotonic()
         with self.start(*arguments, **where) as process:
-            out, err = process.communicate(timeout=COMMAND_SECONDS)
+            try:
+                out, err = process.communicate(timeout=COMMAND_SECONDS)
+            except subprocess.TimeoutExpired:
+                stop_process(process)
+                raise AssertionError(f"telequill-send {arguments} still running after "
+                                     f"{COMMAND_SECONDS:.0f} s") from None
         return process.returncode, out, err, time.monotonic() - started
 
     def expect_sent(self, arguments, packets):
@@ -145,6 +150,41 @@ class SendCommand(unittest.TestCase):
         code, _, err, _ = self.send("mute")
         self.assertEqual(code, 2, err)
         self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_settings_files_that_cannot_be_read_end_the_run_at_once(self):
+        """Where a FIFO made it wait for ever, whatever --timeout said, and
+        a device that reads like /dev/zero made it fill memory."""
+        device = os.path.join(self.workdir, "zero.ini")
+        os.mknod(device, 0o600 | 0o020000, os.makedev(1, 5))  # S_IFCHR, never in /dev itself
+        utf16 = os.path.join(self.workdir, "unicode.ini")
+        with open(utf16, "wb") as ini:
+            ini.write(f"[Samsung_TV]\r\nRemoteHost={TV}\r\n".encode("utf-16"))
+        os.mkfifo(self.app.ini_path, 0o600)  # beside the program: the file it finds
+        cases = [
+            (["--timeout", "500", "mute"], self.app.ini_path, "not a regular file"),
+            (["--settings", device, "mute"], device, "not a regular file"),
+            (["--settings", utf16, "mute"], utf16, "UTF-16 text; save it as UTF-8"),
+        ]
+        for arguments, path, reason in cases:
+            with self.subTest(path=path):
+                code, out, err, _ = self.send(*arguments)
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(err, f"telequill-send: Unable to read {path}: {reason}\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_a_settings_file_without_a_tv_sends_nothing(self):
+        """Not even to the built-in address, where a TV listens on this LAN."""
+        pc = self.enterContext(NetNamespace("pc"))
+        tv_space = self.enterContext(NetNamespace("tv"))
+        harness.link_lan(pc, tv_space)
+        default_tv = self.enterContext(FakeTv(tv_space, TV_ADDRESS, 55000))
+        empty = os.path.join(self.workdir, "empty.ini")
+        open(empty, "wb").close()
+        code, out, err, _ = self.send("--settings", empty, "mute", space=pc)
+        self.assertEqual((code, out), (2, ""))
+        self.assertEqual(err, f"telequill-send: no TV address: RemoteHost is missing in {empty}; "
+                              "use --host or run telequill once\n")
+        self.assertEqual(default_tv.lines_before_probe(), [])
 
     def test_questions_are_answered_on_standard_output(self):
         code, out, err, _ = self.send("--list-keys")

@@ -39,4 +39,33 @@ TEST(AddressLookup, HostTexts)
     EXPECT_EQ(planHost(u"127.0.0.1"_s).address, htonl(INADDR_LOOPBACK));
 }
 
+// A control character makes no address of any text: the part before a NUL
+// would otherwise be taken for the whole.
+TEST(AddressLookup, ControlCharactersMakeNoAddressAndAreShownEscaped)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {u"127.0.0.1\0.10.9.9.99"_s, u"127.0.0.1\\0.10.9.9.99"_s},
+        {u"127.0.0.1\0"_s, u"127.0.0.1\\0"_s},
+        {u"tv\x01.lan"_s, u"tv\\x01.lan"_s},
+        {u"tv\t"_s, u"tv\\x09"_s},
+        {u"\x1F" "tv"_s, u"\\x1Ftv"_s},
+        {u"tv\x7F"_s, u"tv\\x7F"_s}, // DEL
+        {u"tv\u0085"_s, u"tv\\x85"_s}, // NEL, a C1 control
+        {u"\r\n"_s, u"\\x0D\\x0A"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_TRUE(holdsControlCharacter(c.text));
+        EXPECT_EQ(planHost(c.text).kind, HostKind::NoAddress);
+        EXPECT_EQ(escapeControlCharacters(c.text), c.shown);
+    }
+    for (const QString &plain : {u"tv.lan"_s, u"192.168.1.33"_s, u"ağ-tv"_s, u"a b\\0"_s}) {
+        EXPECT_FALSE(holdsControlCharacter(plain)) << plain.toStdString();
+        EXPECT_EQ(escapeControlCharacters(plain), plain);
+    }
+}
+
 } // namespace

@@ -158,6 +158,34 @@ TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
     EXPECT_EQ(tv.accepted(), 0);
 }
 
+// From a hand-edited file: the part before a NUL is a good address, and
+// would be used without notice if the text were handed on as a C string.
+TEST_F(LoopbackTest, AControlCharacterInHostOrPortMakesNoAddress)
+{
+    LoopbackTv tv;
+    const QString port = QString::number(tv.port());
+    const struct {
+        QString host;
+        QString port;
+    } cases[] = {
+        {u"127.0.0.1\0.10.9.9.99"_s, port},
+        {u"localhost\x01"_s, port},
+        {u"127.0.0.1"_s, port + u"\0"_s},
+        {u"127.0.0.1"_s, u"\x1B"_s + port},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(escapeControlCharacters(c.host + u':' + c.port).toStdString());
+        m_view = {};
+        configure(c.host, c.port);
+        sender().sendPacket("x");
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{c.host, NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+    }
+    runEventsUntil([] { return false; }, 300); // let a stray connection arrive
+    EXPECT_EQ(tv.accepted(), 0);
+}
+
 TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
 {
     configure(u"127.0.0.1"_s, u"no-such-service"_s);

@@ -62,9 +62,11 @@ private:
         }
     }
 
-    QTcpServer m_server;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<QByteArray> m_closed;
+    // Last, so it goes first: a connection still open when the test ends is
+    // closed with it and reports that while the records above still exist.
+    QTcpServer m_server;
 };
 
 // A loopback port that was free a moment ago and is closed now: a connection
