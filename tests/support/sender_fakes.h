@@ -17,6 +17,12 @@
 #include <functional>
 #include <ostream>
 
+inline void PrintTo(TvAnswer answer, std::ostream *out)
+{
+    constexpr const char *names[] = {"Allowed", "Refused", "Asking"};
+    *out << names[static_cast<int>(answer)];
+}
+
 // How a connection was reported: standing (errorCode 0) or failed.
 struct ShownConnection {
     QString host;
