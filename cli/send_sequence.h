@@ -10,7 +10,11 @@
 #include <functional>
 
 // Sends packets one after another, each once the one before it was sent,
-// with an optional pause between two; stops at the first that fails.
+// with an optional pause between two; stops at the first that fails. The
+// TV's answer on the first packet's connection is awaited before the second
+// goes: a refusal ends the run, and while the TV asks its user the final
+// answer is awaited; no answer within AnswerWaitMs lets the rest go. The
+// later connections close unread, so a run of many keys is not slowed.
 class SendSequence final : public QObject {
     Q_OBJECT
 
@@ -21,6 +25,8 @@ public:
     };
     // One line per failure, e.g. "KEY_MUTE: 192.168.1.33: Connection refused".
     using ErrorSink = std::function<void(const QString &line)>;
+
+    static constexpr int AnswerWaitMs = 300;
 
     SendSequence(PacketSender &sender, QList<Step> steps, int delayMs, ErrorSink errors,
         QObject *parent = nullptr);
@@ -35,7 +41,12 @@ Q_SIGNALS:
 private:
     void sendNext();
     bool advance();
+    bool goOn();
     void onPacketDone(const PacketResult &result);
+    bool awaitAnswer();
+    void onAnswered(TvAnswer answer);
+    void onAnswerReaderClosed();
+    void stopAwaitingAndGoOn();
     void finish(int exitCode);
 
     PacketSender &m_sender;
@@ -47,5 +58,8 @@ private:
     bool m_insideSend = false;
     bool m_finished = false;
     int m_exitCode = 0;
+    bool m_awaitingAnswer = false;
+    bool m_toldAsking = false;
     QTimer m_continue; // the pause between two sends; zero without --delay
+    QTimer m_answerWait;
 };
