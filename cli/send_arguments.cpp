@@ -292,6 +292,7 @@ given; the first that cannot be sent ends the run.
 
 Exit status: 0 when every packet was sent, 1 when a send failed (the error
 is printed, the keys after it are not sent), 2 for a usage error (nothing is
+sent), 3 when the TV refused this PC (the keys after the first are not
 sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
 usage error.
 )"_s;

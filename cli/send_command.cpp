@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +82,10 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         return ExitCode::UsageError;
     }
 
+    // Whoever gives a connection longer than the TV's question usually
+    // takes gets that long for its answer too.
+    wired.sender().answerReaders().setQuestionWaitMs(std::max(
+        AnswerReaders::QuestionWaitMs, options.overrides.connectTimeoutMs.value_or(0)));
     SendSequence sequence(wired.sender(), buildSteps(options.items, *head),
         options.delayMs, errors);
     QEventLoop loop;

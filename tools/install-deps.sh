@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
   xvfb xdotool x11-utils
+  dbus-daemon dbus-bin at-spi2-core
   iproute2 util-linux mount procps python3
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip
   clang-14 libclang-rt-14-dev clang-format-14

@@ -67,6 +67,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_bell([] { QApplication::beep(); })
 {
     applyWindowLook();
     createMainPanel();
@@ -319,9 +320,16 @@ QString MainWindow::errorMessage(const std::exception &error) const
     return QString::fromStdString(error.what());
 }
 
+// While the TV refuses this PC, a packet that went out still changed nothing.
 void MainWindow::showOutcome(bool sent)
 {
-    statusBar->setPanelText(0, StatusTexts::outcome(sent));
+    m_lastSent = sent;
+    showOutcomePanel();
+}
+
+void MainWindow::showOutcomePanel()
+{
+    statusBar->setPanelText(0, StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused));
 }
 
 void MainWindow::showConnection(const QString &host, int errorCode)
@@ -329,7 +337,7 @@ void MainWindow::showConnection(const QString &host, int errorCode)
     statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
     statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
     if (errorCode != 0)
-        QApplication::beep();
+        m_bell();
 }
 
 // The number alone says little to most users: the error's description; and
@@ -346,7 +354,16 @@ QString MainWindow::connectionToolTip(int errorCode) const
 
 void MainWindow::showActivity(const SendActivity &activity)
 {
-    statusBar->setPanelText(2, StatusTexts::activity(activity));
+    m_activity = activity;
+    showActivityPanel();
+}
+
+// The TV's state has the word while there is one: the user must act on it.
+void MainWindow::showActivityPanel()
+{
+    statusBar->setPanelText(
+        2, m_tvState ? StatusTexts::tvAnswer(*m_tvState) : StatusTexts::activity(m_activity));
+    statusBar->setPanelToolTip(2, m_tvState ? StatusTexts::tvAnswerAdvice(*m_tvState) : QString());
 }
 
 void MainWindow::showPortError(const QString &portText)
@@ -354,8 +371,19 @@ void MainWindow::showPortError(const QString &portText)
     showErrorBox(this, StatusTexts::portError(portText, m_settings->path()));
 }
 
-void MainWindow::showTvAnswer(TvAnswer)
+// Every click's connection brings the same answer while nothing changes on
+// the TV: only a change of its state is shown, and a refusal rings once.
+void MainWindow::showTvAnswer(TvAnswer answer)
 {
+    const std::optional<TvAnswer> before = m_tvState;
+    m_tvState = answer == TvAnswer::Allowed ? std::nullopt : std::optional(answer);
+    if (m_tvState == before)
+        return;
+    if (m_tvState == TvAnswer::Refused)
+        m_bell();
+    if (before == TvAnswer::Refused || m_tvState == TvAnswer::Refused)
+        showOutcomePanel();
+    showActivityPanel();
 }
 
 void showErrorBox(QWidget *parent, const QString &message)

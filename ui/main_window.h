@@ -43,6 +43,11 @@ public:
     QString errorMessage(const std::exception &error) const;
 
     SettingsFile &settings() { return *m_settings; }
+    // Where the sender reports; tests drive the status bar through it.
+    SendStatusView &statusView() { return *this; }
+    // The bell rung on a failed connection and on the TV's refusal; the
+    // system's beep unless told otherwise.
+    void setBell(std::function<void()> bell) { m_bell = std::move(bell); }
     PacketSender &packetSender();
     // Where the next packet goes, as the settings file says.
     const SettingsTargetSource &sendTargets() const;
@@ -89,9 +94,17 @@ private:
     void showActivity(const SendActivity &activity) override;
     void showPortError(const QString &portText) override;
     void showTvAnswer(TvAnswer answer) override;
+    void showOutcomePanel();
+    void showActivityPanel();
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<WiredSender> m_sender;
+    std::function<void()> m_bell;
+    // What the status bar was last told, so that the TV's state and the
+    // sender's can take turns in the panels.
+    bool m_lastSent = false;
+    SendActivity m_activity;
+    std::optional<TvAnswer> m_tvState; // asking or refused; none once allowed
     bool m_shownOnce = false;
 };
 

@@ -31,6 +31,34 @@ QString activity(const SendActivity &activity)
     return activity.notSent > 0 ? QString::number(activity.notSent) + u" not sent"_s : QString();
 }
 
+QString tvAnswer(TvAnswer answer)
+{
+    switch (answer) {
+    case TvAnswer::Asking:
+        return u"Allow this PC on the TV"_s;
+    case TvAnswer::Refused:
+        return u"Refused by the TV"_s;
+    case TvAnswer::Allowed:
+        break;
+    }
+    return {};
+}
+
+QString tvAnswerAdvice(TvAnswer answer)
+{
+    switch (answer) {
+    case TvAnswer::Asking:
+        return u"The TV asks whether to allow this PC. Answer the question on the TV's screen "
+               u"with the TV's own remote."_s;
+    case TvAnswer::Refused:
+        return u"The TV refused this PC and ignores its keys. Allow the PC again in the TV's "
+               u"menu for network remotes, with the TV's own remote."_s;
+    case TvAnswer::Allowed:
+        break;
+    }
+    return {};
+}
+
 QString portError(const QString &portText, const QString &settingsPath)
 {
     return u"'%1' is not a valid port number or service name (%2 in %3)"_s.arg(

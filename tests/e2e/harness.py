@@ -206,14 +206,18 @@ class FakeTv(LineProcess):
     """The fake TV inside a namespace; its report lines arrive in a queue.
 
     With reset=True it refuses every connection instead, like a TV whose
-    remote-control service is down."""
+    remote-control service is down. answer names how it answers each
+    connection (fake-tv --answer), its user taking question_delay_ms to
+    answer its question."""
 
-    def __init__(self, namespace, host, port=0, reset=False):
+    def __init__(self, namespace, host, port=0, reset=False, answer="silent",
+                 question_delay_ms=3000):
         self.namespace = namespace
         self.host = host
         self.port = port
         self.reset = reset
-        mode = ["--reset"] if reset else []
+        mode = ["--reset"] if reset else ["--answer", answer,
+                                          "--question-delay", str(question_delay_ms)]
         super().__init__("the fake TV", namespace.exec_argv(
             [Binaries.fake_tv, "--host", host, "--port", str(port), *mode]),
             env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
@@ -439,8 +443,8 @@ class E2eTestCase(unittest.TestCase):
     def namespace(self, tag):
         return self.enterContext(NetNamespace(tag))
 
-    def fake_tv(self, namespace, host, port=0, reset=False):
-        return self.enterContext(FakeTv(namespace, host, port, reset))
+    def fake_tv(self, namespace, host, port=0, reset=False, **answers):
+        return self.enterContext(FakeTv(namespace, host, port, reset, **answers))
 
     def program(self):
         return self.enterContext(Program(self.workdir))

@@ -201,5 +201,24 @@ class SendCommand(unittest.TestCase):
         self.assertEqual(self.tv.lines_before_probe(), [])
 
 
+    def test_the_tvs_answer_to_the_first_key_decides_the_run(self):
+        asking = f"telequill-send: answer the question on the TV at {TV}\n"
+        refused = f"telequill-send: the TV at {TV} refused this PC\n"
+        keys = ["KEY_MUTE", "KEY_VOLDOWN", "KEY_VOLDOWN"]
+        # (the TV's answer, exit code, standard error, keys that reach the TV)
+        cases = [("allow", 0, "", 3), ("refuse", 3, refused, 1),
+                 ("ask-then-allow", 0, asking, 3), ("ask-then-refuse", 3, asking + refused, 1),
+                 ("silent", 0, "", 3), ("noise", 0, "", 3)]
+        for answer, code, err, sent in cases:
+            with self.subTest(answer=answer), \
+                    FakeTv(self.space, TV, answer=answer, question_delay_ms=300) as tv:
+                self.write_settings(port=tv.port)
+                self.assertEqual(self.send("mute", "voldown", "voldown")[:3], (code, "", err))
+                for key in keys[:sent]:
+                    self.assertEqual(tv.next_line(key),
+                                     packet_line("key", key, PC_ADDRESS, PC_MAC))
+                self.assertEqual(tv.lines_before_probe(), [])
+
+
 if __name__ == "__main__":
     harness.main(needs_display=False)

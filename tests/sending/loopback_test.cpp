@@ -234,4 +234,34 @@ TEST_F(LoopbackTest, ClosingDuringALookupSendsNothingLater)
     EXPECT_EQ(tv.received(), QList<QByteArray> {"first\r\n"});
 }
 
+TEST_F(LoopbackTest, TheTvsAnswerIsReadOffThePacketsConnection)
+{
+    const QByteArray asking("\x00\x02\x00tv\x02\x00\x0A\x00", 9);
+    const struct {
+        const char *what;
+        QByteArray answer;
+        QList<TvAnswer> answers;
+    } cases[] = {
+        {"allowed", QByteArray("\x00\x00\x00\x04\x00\x64\x00\x01\x00", 9), {TvAnswer::Allowed}},
+        {"asking, then refused", asking + QByteArray("\x00\x00\x00\x02\x00\x65\x00", 7),
+            {TvAnswer::Asking, TvAnswer::Refused}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view = {};
+        LoopbackTv tv;
+        tv.answerWith(c.answer);
+        configure(u"127.0.0.1"_s, QString::number(tv.port()));
+
+        sender().sendPacket("packet");
+
+        ASSERT_TRUE(runEventsUntil([&] { return m_view.answers.size() == c.answers.size(); }));
+        EXPECT_EQ(m_view.answers, c.answers);
+        ASSERT_TRUE(tv.waitForClosedConnections(1));
+        EXPECT_EQ(tv.received(), QList<QByteArray> {"packet\r\n"}); // sent as ever
+        EXPECT_EQ(m_view.outcomes, QList<bool> {true});
+        ASSERT_TRUE(runEventsUntil([&] { return sender().answerReaders().count() == 0; }));
+    }
+}
+
 } // namespace

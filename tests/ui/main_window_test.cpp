@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -287,19 +288,100 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
         EXPECT_EQ(c.text, c.expected);
 }
 
-TEST(StatusPanelTexts, TheLongestActivityTextsFitTheirPanel)
+TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
 {
     QTemporaryDir dir;
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     window.show();
     const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
     for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
-             StatusTexts::activity({false, 0, 999})}) {
+             StatusTexts::activity({false, 0, 999}), StatusTexts::tvAnswer(TvAnswer::Asking),
+             StatusTexts::tvAnswer(TvAnswer::Refused)}) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar->setPanelText(2, text);
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),
             panel->contentsRect().width());
     }
+}
+
+// The TV's state takes the third panel while there is one, a refusal turns
+// the outcome into an error and rings once, and the first allowed answer
+// gives both panels back to the sender.
+TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.filePath(u"Telequill.ini"_s));
+    int bells = 0;
+    window.setBell([&bells] { ++bells; });
+    SendStatusView &view = window.statusView();
+    const QString asking = StatusTexts::tvAnswerAdvice(TvAnswer::Asking);
+    const QString refused = StatusTexts::tvAnswerAdvice(TvAnswer::Refused);
+    EXPECT_NE(asking.indexOf(u"TV's own remote"_s), -1);
+    EXPECT_NE(refused.indexOf(u"menu for network remotes"_s), -1);
+
+    const struct {
+        const char *what;
+        std::function<void()> report;
+        QString outcome;
+        QString third;
+        QString thirdToolTip;
+        int bells;
+    } steps[] = {
+        {"sending", [&] { view.showActivity({true, 0, 0}); }, QString(), u"Sending…"_s, {}, 0},
+        {"sent", [&] { view.showOutcome(true); view.showActivity({}); }, u"Key Code Send Ok"_s,
+            QString(), {}, 0},
+        {"asking", [&] { view.showTvAnswer(TvAnswer::Asking); }, u"Key Code Send Ok"_s,
+            u"Allow this PC on the TV"_s, asking, 0},
+        {"clicks while asking", [&] { view.showActivity({true, 2, 0}); }, u"Key Code Send Ok"_s,
+            u"Allow this PC on the TV"_s, asking, 0},
+        {"refused", [&] { view.showTvAnswer(TvAnswer::Refused); }, u"Key Code Send Error"_s,
+            u"Refused by the TV"_s, refused, 1},
+        {"another click refused",
+            [&] {
+                view.showOutcome(true);
+                view.showTvAnswer(TvAnswer::Refused);
+            },
+            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 1},
+        {"allowed again", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
+            u"Sending… +2"_s, {}, 1},
+        {"allowed once more", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
+            u"Sending… +2"_s, {}, 1},
+        {"refused after a failed send",
+            [&] {
+                view.showOutcome(false);
+                view.showTvAnswer(TvAnswer::Refused);
+            },
+            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 2},
+        {"a connection failure rings as ever",
+            [&] { view.showConnection(u"tv"_s, ECONNREFUSED); }, u"Key Code Send Error"_s,
+            u"Refused by the TV"_s, refused, 3},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.report();
+        EXPECT_EQ(window.statusBar->panelText(0), step.outcome);
+        EXPECT_EQ(window.statusBar->panelText(2), step.third);
+        EXPECT_EQ(window.statusBar->panelToolTip(2), step.thirdToolTip);
+        EXPECT_EQ(bells, step.bells);
+    }
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr); // no box: typing goes on
+}
+
+// The whole way, from the TV's bytes on a click's connection to the panels.
+TEST_F(MainWindowTest, TheTvsRefusalReachesTheStatusBar)
+{
+    int bells = 0;
+    m_window->setBell([&bells] { ++bells; });
+    m_tv.answerWith(QByteArray("\x00\x02\x00tv\x04\x00\x64\x00\x00\x00", 11));
+    for (int click = 0; click < 2; ++click) {
+        EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
+        ASSERT_TRUE(runEventsUntil([&] { return panel(2) == u"Refused by the TV"_s; }));
+        ASSERT_TRUE(runEventsUntil(
+            [&] { return m_window->packetSender().answerReaders().count() == 0; }));
+    }
+    EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
+    EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
+    EXPECT_EQ(bells, 1);
 }
 
 TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)

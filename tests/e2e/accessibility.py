@@ -1,0 +1,136 @@
+"""The program's accessibility tree, read over AT-SPI with dbus-send: how
+the tests see what no X call shows, such as the status bar's texts.
+
+A private session bus and a private accessibility bus (at-spi-bus-launcher)
+live in the test's directory, on socket files, so a program inside a
+network namespace reaches them too; it joins them through its environment.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+
+from waits import COMMAND_SECONDS, poll, stop_process
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ROLE_LABEL = 29
+REGISTRY = "org.a11y.atspi.Registry"
+ROOT = "/org/a11y/atspi/accessible/root"
+
+
+def missing_prerequisite():
+    """Why the tree cannot be read here, or None."""
+    for tool in ("dbus-daemon", "dbus-send"):
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed"
+    if not os.access(LAUNCHER, os.X_OK):
+        return "at-spi-bus-launcher is not installed"
+    return None
+
+
+class AccessibilityBus:
+    """A session bus with an accessibility bus behind it."""
+
+    def __init__(self, workdir):
+        self.dir = os.path.join(workdir, "a11y")
+        self.session = None
+        self.launcher = None
+        self.address = None  # of the accessibility bus
+
+    def __enter__(self):
+        os.mkdir(self.dir, 0o700)
+        session_address = "unix:path=" + os.path.join(self.dir, "session")
+        self.env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=session_address,
+                        XDG_RUNTIME_DIR=self.dir)
+        try:
+            self.session = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                 "--address=" + session_address],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.session.stdout.readline()  # the address: the bus is up
+            self.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=self.env,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
+            self.address = poll(self._accessibility_address, "the accessibility bus")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _accessibility_address(self):
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                             capture_output=True, text=True, timeout=COMMAND_SECONDS).stdout
+        match = re.search(r'string "([^"]+)"', out)
+        return match.group(1) if match else None
+
+    def __exit__(self, *exc):
+        # The launcher takes its bus down with it; the registry daemon ends
+        # with the session bus.
+        for process in (self.launcher, self.session):
+            if process:
+                stop_process(process)
+        if self.session:
+            self.session.stdout.close()
+
+    def program_env(self):
+        """What the program's environment needs to show its tree here."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"],
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    # --- reading the tree -----------------------------------------------------
+
+    def _call(self, dest, path, method, *args):
+        out = subprocess.run(["dbus-send", "--bus=" + self.address, "--print-reply",
+                              "--reply-timeout=10000", "--dest=" + dest, path, method, *args],
+                             capture_output=True, text=True, timeout=COMMAND_SECONDS)
+        return out.stdout
+
+    def children(self, node):
+        out = self._call(*node, "org.a11y.atspi.Accessible.GetChildren")
+        return re.findall(r'string "([^"]*)"\s*object path "([^"]*)"', out)
+
+    def role(self, node):
+        match = re.search(r"uint32 (\d+)",
+                          self._call(*node, "org.a11y.atspi.Accessible.GetRole"))
+        return int(match.group(1)) if match else None
+
+    def text(self, node, name):
+        """The node's Name or Description, as dbus-send prints it."""
+        out = self._call(*node, "org.freedesktop.DBus.Properties.Get",
+                         "string:org.a11y.atspi.Accessible", "string:" + name)
+        match = re.search(r'variant\s+string "((?:[^"\\]|\\.)*)"', out)
+        return match.group(1) if match else None
+
+    def status_bar(self):
+        """The labels of the first node whose children are four labels and
+        nothing else (the window's status bar), once the program's tree is
+        there; None until then."""
+        pending = self.children((REGISTRY, ROOT))
+        while pending:
+            node = pending.pop(0)
+            kids = self.children(node)
+            if len(kids) == 4 and all(self.role(kid) == ROLE_LABEL for kid in kids):
+                return kids
+            pending.extend(kids)
+        return None
+
+
+class StatusBar:
+    """The window's four status panels, read through the accessibility bus."""
+
+    def __init__(self, bus):
+        self.bus = bus
+        self.labels = poll(bus.status_bar, "the status bar in the accessibility tree")
+
+    def text(self, index):
+        return self.bus.text(self.labels[index], "Name")
+
+    def tooltip(self, index):
+        return self.bus.text(self.labels[index], "Description")
+
+    def wait_text(self, index, expected):
+        """Waits until status panel index shows expected."""
+        poll(lambda: self.text(index) == expected,
+             f"status panel {index} to show {expected!r}", interval=0.1)
