@@ -18,6 +18,7 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
         QString port;
         std::optional<Field> refused;
     } cases[] = {
+        // clang-format off
         {u"192.168.1.33"_s, u"55000"_s, std::nullopt},
         {u"tv.lan"_s, u"0"_s, std::nullopt},
         {u"tv.lan"_s, u"65535"_s, std::nullopt},
@@ -32,6 +33,7 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
         {u""_s, u"55000"_s, Field::TvHost},
         {u"   "_s, u"55000"_s, Field::TvHost},
         {u""_s, u"notaport"_s, Field::TvHost}, // the first field first
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.host + u" / "_s + c.port).toStdString());

@@ -15,9 +15,11 @@ TEST(AddressLookup, PortTexts)
         QString text;
         std::optional<std::uint16_t> port;
     } cases[] = {
+        // clang-format off
         {u"55000"_s, 55000}, {u""_s, 0},       {u"0"_s, 0},         {u"65535"_s, 65535},
         {u"http"_s, 80},     {u"ssh"_s, 22},   {u"65536"_s, {}},    {u"-1"_s, {}},
         {u"abc"_s, {}},      {u"55000x"_s, {}},
+        // clang-format on
     };
     for (const auto &c : cases)
         EXPECT_EQ(lookUpPort(c.text), c.port) << c.text.toStdString();
@@ -29,10 +31,12 @@ TEST(AddressLookup, HostTexts)
         QString text;
         HostKind kind;
     } cases[] = {
+        // clang-format off
         {u""_s, HostKind::NoAddress},          {u"0.0.0.0"_s, HostKind::NoAddress},
         {u"127.0.0.1"_s, HostKind::DottedQuad}, {u"1.2.3"_s, HostKind::NoAddress},
         {u"1host"_s, HostKind::NoAddress},      {u"localhost"_s, HostKind::Name},
         {u" 127.0.0.1"_s, HostKind::Name},      {u"tv.example"_s, HostKind::Name},
+        // clang-format on
     };
     for (const auto &c : cases)
         EXPECT_EQ(planHost(c.text).kind, c.kind) << c.text.toStdString();

@@ -27,6 +27,7 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
         const char *key;
         std::optional<QByteArray> value;
     } cases[] = {
+        // clang-format off
         {"Samsung_TV", "RemoteHost", "tv.lan"},    // blanks around name and value
         {"SAMSUNG_TV", "REMOTEPORT", "55000"},     // letter case of both names
         {"Samsung_TV", "Empty", QByteArray("")},   // present and empty: not missing
@@ -35,6 +36,7 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
         {"remote_pc", "remotemac", "00-11-22-33-44-55"},
         {"Nowhere", "RemoteHost", std::nullopt},
         {"Samsung_TV", "# the port below is the TV's default", std::nullopt}, // comment
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
