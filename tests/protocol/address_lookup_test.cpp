@@ -51,6 +51,7 @@ TEST(AddressLookup, ControlCharactersMakeNoAddressAndAreShownEscaped)
         QString text;
         QString shown;
     } cases[] = {
+        // clang-format off
         {u"127.0.0.1\0.10.9.9.99"_s, u"127.0.0.1\\0.10.9.9.99"_s},
         {u"127.0.0.1\0"_s, u"127.0.0.1\\0"_s},
         {u"tv\x01.lan"_s, u"tv\\x01.lan"_s},
@@ -59,6 +60,7 @@ TEST(AddressLookup, ControlCharactersMakeNoAddressAndAreShownEscaped)
         {u"tv\x7F"_s, u"tv\\x7F"_s}, // DEL
         {u"tv\u0085"_s, u"tv\\x85"_s}, // NEL, a C1 control
         {u"\r\n"_s, u"\\x0D\\x0A"_s},
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
