@@ -48,7 +48,7 @@ void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
         return;
     const OptionsValues values = optionsDialog.values();
     mainWindow.settings().writeStrings(settingsEntries(values));
-    mainWindow.identity = identityOf(values);
+    mainWindow.setIdentity(identityOf(values));
     mainWindow.sendKey(KeyCodes::Announcement);
 }
 
@@ -77,5 +77,5 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
         showErrorBox(&mainWindow, QString::fromStdString(error.what()));
         return;
     }
-    mainWindow.identity = editedIdentity(mainWindow.identity, shown, values);
+    mainWindow.setIdentity(editedIdentity(mainWindow.identity(), shown, values));
 }
