@@ -44,7 +44,7 @@ void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 {
     // Nothing stored yet: the dialog looks for the TV at once.
     optionsDialog.setValues(proposedOptions(), TvFillRule::Mode::FirstRun);
-    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+    if (optionsDialog.exec() != QDialog::Accepted)
         return;
     const OptionsValues values = optionsDialog.values();
     mainWindow.settings().writeStrings(settingsEntries(values));
@@ -64,7 +64,7 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
     const OptionsValues proposed
         = storesPcAddress(settings) ? OptionsValues::presets() : proposedOptions();
     optionsDialog.setValues(storedOptions(settings, proposed), TvFillRule::Mode::OnRequest);
-    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+    if (optionsDialog.exec() != QDialog::Accepted)
         return;
     const OptionsValues &shown = optionsDialog.shownValues();
     const OptionsValues values = optionsDialog.values();
