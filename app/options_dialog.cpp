@@ -69,10 +69,11 @@ QWidget *OptionsDialog::createTvGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Samsung TV"_s, panel);
     group->setGeometry(8, 16, GroupWidth, 129);
-    tvHostField = addField(group, u"TV RemoteHost :"_s, {16, 32}, 24);
-    tvPortField = addField(group, u"TV RemotePort :"_s, {16, 64}, 56);
-    tvModelField = addField(group, u"TV Model :"_s, {16, 96}, 88);
-    findTvButton = dialogButton(u"Find TV"_s, FindTvPlace, group);
+    m_tvHostField = addField(group, u"tvHostField"_s, u"TV RemoteHost :"_s, {16, 32}, 24);
+    m_tvPortField = addField(group, u"tvPortField"_s, u"TV RemotePort :"_s, {16, 64}, 56);
+    m_tvModelField = addField(group, u"tvModelField"_s, u"TV Model :"_s, {16, 96}, 88);
+    m_findTvButton = dialogButton(u"Find TV"_s, FindTvPlace, group);
+    m_findTvButton->setObjectName(u"findTvButton"_s);
     return group;
 }
 
@@ -80,9 +81,9 @@ QWidget *OptionsDialog::createPcGroup(QWidget *panel)
 {
     auto *group = new QGroupBox(u"Remote PC"_s, panel);
     group->setGeometry(8, 152, GroupWidth, 113);
-    pcNameField = addField(group, u"PC Name :"_s, {24, 24}, 16);
-    pcAddressField = addField(group, u"PC RemoteHost :"_s, {16, 48}, 48);
-    pcMacField = addField(group, u"PC MacAdress :"_s, {16, 80}, 80);
+    m_pcNameField = addField(group, u"pcNameField"_s, u"PC Name :"_s, {24, 24}, 16);
+    m_pcAddressField = addField(group, u"pcAddressField"_s, u"PC RemoteHost :"_s, {16, 48}, 48);
+    m_pcMacField = addField(group, u"pcMacField"_s, u"PC MacAdress :"_s, {16, 80}, 80);
     return group;
 }
 
@@ -95,23 +96,24 @@ void OptionsDialog::createButtons(QWidget *panel)
 
     // "PC Name :" stands first in its group but comes last in the tab order;
     // "Find TV" comes after "Ok", so that Tab walks the fields as before.
-    QWidget *const order[] = {tvHostField, tvPortField, tvModelField, pcAddressField, pcMacField,
-        pcNameField, cancel, ok, findTvButton};
+    QWidget *const order[] = {m_tvHostField, m_tvPortField, m_tvModelField, m_pcAddressField,
+        m_pcMacField, m_pcNameField, cancel, ok, m_findTvButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void OptionsDialog::createTvFinder(std::unique_ptr<TvSearch> tvSearch)
 {
-    tvFinder = new TvFinder(std::move(tvSearch), findTvButton,
-        {tvHostField, tvPortField, tvModelField, pcAddressField}, this);
-    connect(tvFinder, &TvFinder::statusChanged, this, &OptionsDialog::showSearchStatus);
+    m_tvFinder = new TvFinder(std::move(tvSearch), m_findTvButton,
+        {m_tvHostField, m_tvPortField, m_tvModelField, m_pcAddressField}, this);
+    m_tvFinder->setObjectName(u"tvFinder"_s);
+    connect(m_tvFinder, &TvFinder::statusChanged, this, &OptionsDialog::showSearchStatus);
     // A TV filled in mends an empty host, not a port.
-    connect(tvFinder, &TvFinder::filledIn, this, [this] {
+    connect(m_tvFinder, &TvFinder::filledIn, this, [this] {
         if (m_markedField == OptionsProblem::Field::TvHost)
             clearProblem();
     });
-    connect(tvFinder, &TvFinder::portUnusable, this, [this] {
+    connect(m_tvFinder, &TvFinder::portUnusable, this, [this] {
         showProblem({OptionsProblem::Field::TvPort,
             u"Find TV needs a port: a number 1 to 65535 or a service name."_s});
     });
@@ -122,29 +124,30 @@ void OptionsDialog::createStatusStrip()
     auto *statusStrip = new QFrame(this);
     statusStrip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusStrip->setGeometry(StatusStripRect);
-    problemLabel = new QLabel(statusStrip);
-    problemLabel->setGeometry(statusStrip->contentsRect().adjusted(2, 0, -2, 0));
-    m_fieldPalette = tvHostField->palette();
-    for (QLineEdit *field : {tvHostField, tvPortField})
+    m_problemLabel = new QLabel(statusStrip);
+    m_problemLabel->setObjectName(u"problemLabel"_s);
+    m_problemLabel->setGeometry(statusStrip->contentsRect().adjusted(2, 0, -2, 0));
+    m_fieldPalette = m_tvHostField->palette();
+    for (QLineEdit *field : {m_tvHostField, m_tvPortField})
         connect(field, &QLineEdit::textEdited, this, &OptionsDialog::clearProblem);
 }
 
 OptionsValues OptionsDialog::values() const
 {
-    return {tvHostField->text(), tvPortField->text(), tvModelField->text(),
-        pcAddressField->text(), pcMacField->text(), pcNameField->text()};
+    return {m_tvHostField->text(), m_tvPortField->text(), m_tvModelField->text(),
+        m_pcAddressField->text(), m_pcMacField->text(), m_pcNameField->text()};
 }
 
 void OptionsDialog::setValues(const OptionsValues &values, TvFillRule::Mode finding)
 {
     clearProblem();
-    tvHostField->setText(values.tvHost);
-    tvPortField->setText(values.tvPort);
-    tvModelField->setText(values.tvModel);
-    pcAddressField->setText(values.pcAddress);
-    pcMacField->setText(values.pcMac);
-    pcNameField->setText(values.pcName);
-    tvFinder->reset(finding);
+    m_tvHostField->setText(values.tvHost);
+    m_tvPortField->setText(values.tvPort);
+    m_tvModelField->setText(values.tvModel);
+    m_pcAddressField->setText(values.pcAddress);
+    m_pcMacField->setText(values.pcMac);
+    m_pcNameField->setText(values.pcName);
+    m_tvFinder->reset(finding);
     m_shownValues = values;
 }
 
@@ -155,27 +158,27 @@ void OptionsDialog::acceptIfUsable()
     if (const auto problem = checkOptions(values()))
         showProblem(*problem);
     else
-        done(ResultOk);
+        accept();
 }
 
 void OptionsDialog::showProblem(const OptionsProblem &problem)
 {
     QLineEdit *field
-        = problem.field == OptionsProblem::Field::TvHost ? tvHostField : tvPortField;
+        = problem.field == OptionsProblem::Field::TvHost ? m_tvHostField : m_tvPortField;
     QPalette marked = m_fieldPalette;
     marked.setColor(QPalette::Base, QColor(255, 214, 214));
     field->setPalette(marked);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
-    problemLabel->setText(problem.message);
+    m_problemLabel->setText(problem.message);
     m_markedField = problem.field;
 }
 
 void OptionsDialog::clearProblem()
 {
-    tvHostField->setPalette(m_fieldPalette);
-    tvPortField->setPalette(m_fieldPalette);
-    problemLabel->setText(m_searchStatus);
+    m_tvHostField->setPalette(m_fieldPalette);
+    m_tvPortField->setPalette(m_fieldPalette);
+    m_problemLabel->setText(m_searchStatus);
     m_markedField.reset();
 }
 
@@ -184,16 +187,17 @@ void OptionsDialog::showSearchStatus(const QString &text)
 {
     m_searchStatus = text;
     if (!m_markedField)
-        problemLabel->setText(text);
+        m_problemLabel->setText(text);
 }
 
 QLineEdit *OptionsDialog::addField(
-    QWidget *group, const QString &label, QPoint labelAt, int fieldTop)
+    QWidget *group, const QString &name, const QString &label, QPoint labelAt, int fieldTop)
 {
     auto *caption = new QLabel(label, group);
     caption->move(labelAt);
     caption->adjustSize();
     auto *field = new QLineEdit(group);
+    field->setObjectName(name);
     field->setGeometry(QRect({FieldLeft, fieldTop}, FieldSize));
     caption->setBuddy(field);
     return field;
@@ -202,7 +206,7 @@ QLineEdit *OptionsDialog::addField(
 void OptionsDialog::done(int result)
 {
     // Nothing of the search runs on after the dialog.
-    tvFinder->stop();
+    m_tvFinder->stop();
     QDialog::done(result);
 }
 
@@ -225,6 +229,6 @@ void OptionsDialog::keyPressEvent(QKeyEvent *event)
 void OptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    tvHostField->setFocus(Qt::OtherFocusReason);
-    tvFinder->dialogShown();
+    m_tvHostField->setFocus(Qt::OtherFocusReason);
+    m_tvFinder->dialogShown();
 }

@@ -16,11 +16,11 @@ class TvFinder;
 class TvSearch;
 
 // The options dialog: TV address, port and model, and how this PC presents
-// itself. Ends with 1 for "Ok" and 2 for "Cancel" or the close box; "Ok"
-// ends it only when the TV's host and port can be used, and otherwise marks
-// the field and says what is wrong. "Find TV" searches the PC's networks with
-// `tvSearch` (none: the button stays disabled); the dialog ends the search
-// when it ends.
+// itself. Ends with QDialog::Accepted for "Ok" and ResultCancel for "Cancel"
+// or the close box; "Ok" ends it only when the TV's host and port can be
+// used, and otherwise marks the field and says what is wrong. "Find TV"
+// searches the PC's networks with `tvSearch` (none: the button stays
+// disabled); the dialog ends the search when it ends.
 class OptionsDialog final : public QDialog {
     Q_OBJECT
 
@@ -28,18 +28,9 @@ public:
     explicit OptionsDialog(QWidget *parent, std::unique_ptr<TvSearch> tvSearch = nullptr);
     ~OptionsDialog() override;
 
-    static constexpr int ResultOk = 1;
+    // "Cancel" and the close box end the dialog with 2, as they always have;
+    // QDialog::Rejected is 0, so it cannot stand for them.
     static constexpr int ResultCancel = 2;
-
-    QLineEdit *tvHostField = nullptr; // TV RemoteHost
-    QLineEdit *tvPortField = nullptr; // TV RemotePort
-    QLineEdit *tvModelField = nullptr; // TV Model
-    QLineEdit *pcNameField = nullptr; // PC Name
-    QLineEdit *pcAddressField = nullptr; // PC RemoteHost
-    QLineEdit *pcMacField = nullptr; // PC MacAdress
-    QPushButton *findTvButton = nullptr; // beside the TV's host
-    QLabel *problemLabel = nullptr; // in the status strip
-    TvFinder *tvFinder = nullptr;
 
     OptionsValues values() const;
     // Also clears any mark and message left from an earlier use, and the
@@ -69,8 +60,19 @@ private:
     void showProblem(const OptionsProblem &problem);
     void clearProblem();
     void showSearchStatus(const QString &text);
-    QLineEdit *addField(QWidget *group, const QString &label, QPoint labelAt, int fieldTop);
+    QLineEdit *addField(
+        QWidget *group, const QString &name, const QString &label, QPoint labelAt, int fieldTop);
 
+
+    QLineEdit *m_tvHostField = nullptr; // TV RemoteHost
+    QLineEdit *m_tvPortField = nullptr; // TV RemotePort
+    QLineEdit *m_tvModelField = nullptr; // TV Model
+    QLineEdit *m_pcNameField = nullptr; // PC Name
+    QLineEdit *m_pcAddressField = nullptr; // PC RemoteHost
+    QLineEdit *m_pcMacField = nullptr; // PC MacAdress
+    QPushButton *m_findTvButton = nullptr; // beside the TV's host
+    QLabel *m_problemLabel = nullptr; // in the status strip
+    TvFinder *m_tvFinder = nullptr;
     QPalette m_fieldPalette;
     QString m_searchStatus; // shown while no problem is
     std::optional<OptionsProblem::Field> m_markedField; // a problem is shown

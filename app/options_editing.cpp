@@ -44,11 +44,11 @@ void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
 {
     // Nothing stored yet: the dialog looks for the TV at once.
     optionsDialog.setValues(proposedOptions(), TvFillRule::Mode::FirstRun);
-    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+    if (optionsDialog.exec() != QDialog::Accepted)
         return;
     const OptionsValues values = optionsDialog.values();
     mainWindow.settings().writeStrings(settingsEntries(values));
-    mainWindow.identity = identityOf(values);
+    mainWindow.setIdentity(identityOf(values));
     mainWindow.sendKey(KeyCodes::Announcement);
 }
 
@@ -64,7 +64,7 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
     const OptionsValues proposed
         = storesPcAddress(settings) ? OptionsValues::presets() : proposedOptions();
     optionsDialog.setValues(storedOptions(settings, proposed), TvFillRule::Mode::OnRequest);
-    if (optionsDialog.exec() != OptionsDialog::ResultOk)
+    if (optionsDialog.exec() != QDialog::Accepted)
         return;
     const OptionsValues &shown = optionsDialog.shownValues();
     const OptionsValues values = optionsDialog.values();
@@ -77,5 +77,5 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
         showErrorBox(&mainWindow, QString::fromStdString(error.what()));
         return;
     }
-    mainWindow.identity = editedIdentity(mainWindow.identity, shown, values);
+    mainWindow.setIdentity(editedIdentity(mainWindow.identity(), shown, values));
 }

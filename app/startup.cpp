@@ -58,7 +58,7 @@ void showCentred(QWidget &window)
 
 void loadIdentity(MainWindow &mainWindow)
 {
-    mainWindow.identity = readPcIdentity(mainWindow.settings());
+    mainWindow.setIdentity(readPcIdentity(mainWindow.settings()));
 }
 
 // The search behind the options dialog's "Find TV".

@@ -37,14 +37,14 @@ int main(int argc, char **argv)
     switch (parsed.action) {
     case SendArguments::Action::Help:
         print(stdout, sendHelpText());
-        return ExitCode::Sent;
+        return ExitCode::Answered;
     case SendArguments::Action::Version:
         print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
-        return ExitCode::Sent;
+        return ExitCode::Answered;
     case SendArguments::Action::ListKeys:
         for (const QByteArray &code : windowKeyCodes())
             print(stdout, QString::fromLatin1(code) + u'\n');
-        return ExitCode::Sent;
+        return ExitCode::Answered;
     case SendArguments::Action::UsageError:
         printError(parsed.error);
         print(stderr, u"Try 'telequill-send --help' for more information.\n"_s);

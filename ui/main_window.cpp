@@ -98,7 +98,8 @@ void MainWindow::createMainPanel()
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(MainPanelRect);
-    mainPanel = panel;
+    panel->setObjectName(u"mainPanel"_s);
+    m_mainPanel = panel;
 }
 
 void MainWindow::createPictureButtons()
@@ -125,7 +126,7 @@ void MainWindow::createPictureButtons()
     };
 
     for (const auto &place : buttons) {
-        auto *button = new PictureButton(place.image, mainPanel);
+        auto *button = new PictureButton(place.image, m_mainPanel);
         button->setObjectName(place.name);
         button->setAccessibleName(place.accessibleName);
         button->setToolTip(toolTipFor(place));
@@ -140,37 +141,37 @@ void MainWindow::createPictureButtons()
 
 void MainWindow::createTextField()
 {
-    textField = new QLineEdit(u"develop"_s, mainPanel);
-    textField->setObjectName(u"textField"_s);
-    textField->setGeometry(TextFieldRect);
-    textField->setFont(windowFont(23));
-    QPalette palette = textField->palette();
+    m_textField = new QLineEdit(u"develop"_s, m_mainPanel);
+    m_textField->setObjectName(u"textField"_s);
+    m_textField->setGeometry(TextFieldRect);
+    m_textField->setFont(windowFont(23));
+    QPalette palette = m_textField->palette();
     // The classic desktop's active title colour, behind black text.
     palette.setColor(QPalette::Base, QColor(153, 180, 209));
     palette.setColor(QPalette::Text, Qt::black);
-    textField->setPalette(palette);
+    m_textField->setPalette(palette);
     // Return in the field sends it, as the Sender button does.
-    connect(textField, &QLineEdit::returnPressed, this,
+    connect(m_textField, &QLineEdit::returnPressed, this,
         [this] { reportErrors([this] { onSendTextClicked(); }); });
     // What the user types, pastes or deletes is kept: the next on-screen
     // letter appends to it. The sample text is not the user's and stays out.
-    connect(textField, &QLineEdit::textEdited, this,
-        [this](const QString &text) { keyboard->setBuffer(text.toStdString()); });
+    connect(m_textField, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_keyboard->setBuffer(text.toStdString()); });
 }
 
 void MainWindow::createKeyboardPanel()
 {
-    keyboardPanel = new QWidget(mainPanel);
-    keyboardPanel->setObjectName(u"keyboardPanel"_s);
-    keyboardPanel->setGeometry(KeyboardPanelRect);
+    m_keyboardPanel = new QWidget(m_mainPanel);
+    m_keyboardPanel->setObjectName(u"keyboardPanel"_s);
+    m_keyboardPanel->setGeometry(KeyboardPanelRect);
 }
 
 // Tab: the text field, the keyboard, then the picture buttons left to right.
 void MainWindow::setFocusOrder()
 {
-    setTabOrder(textField, keyboardPanel); // which holds the keyboard
-    QWidget *previous = keyboard;
-    for (PictureButton *button : mainPanel->findChildren<PictureButton *>()) {
+    setTabOrder(m_textField, m_keyboardPanel); // which holds the keyboard
+    QWidget *previous = m_keyboard;
+    for (PictureButton *button : m_mainPanel->findChildren<PictureButton *>()) {
         setTabOrder(previous, button);
         previous = button;
     }
@@ -178,16 +179,16 @@ void MainWindow::setFocusOrder()
 
 void MainWindow::createKeyboard()
 {
-    keyboard = new VirtualKeyboard(keyboardPanel);
-    keyboard->setObjectName(u"keyboard"_s);
-    keyboard->setGeometry(QRect(0, 0, 845, 305));
-    keyboard->setFocusPolicy(Qt::TabFocus);
+    m_keyboard = new VirtualKeyboard(m_keyboardPanel);
+    m_keyboard->setObjectName(u"keyboard"_s);
+    m_keyboard->setGeometry(QRect(0, 0, 845, 305));
+    m_keyboard->setFocusPolicy(Qt::TabFocus);
     // A right click on a key is no request for the window's menu.
-    keyboard->setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
+    m_keyboard->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(m_keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
         reportErrors([this, button] { onKeyboardButtonPressed(button); });
     });
-    connect(keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
+    connect(m_keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
 }
 
 // TV keys leave the text alone; every other key has changed the buffer.
@@ -201,7 +202,7 @@ void MainWindow::onKeyboardButtonPressed(KeyboardButton button)
 
 void MainWindow::showKeyboardBuffer()
 {
-    textField->setText(QString::fromStdString(keyboard->buffer()));
+    m_textField->setText(QString::fromStdString(m_keyboard->buffer()));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -210,14 +211,15 @@ void MainWindow::showEvent(QShowEvent *event)
     // The keyboard is the window's active control when it first shows.
     if (!m_shownOnce) {
         m_shownOnce = true;
-        keyboard->setFocus(Qt::ActiveWindowFocusReason);
+        m_keyboard->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
 void MainWindow::createStatusBar()
 {
-    statusBar = new StatusPanels(this);
-    statusBar->setGeometry(StatusBarRect);
+    m_statusBar = new StatusPanels(this);
+    m_statusBar->setObjectName(u"statusBar"_s);
+    m_statusBar->setGeometry(StatusBarRect);
 }
 
 void MainWindow::createOptionsShortcut()
@@ -275,17 +277,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onSendTextClicked()
 {
-    sendText(textField->text().toLocal8Bit());
+    sendText(m_textField->text().toLocal8Bit());
 }
 
 void MainWindow::sendKey(const QByteArray &keyCode)
 {
-    sendOrExplain(buildKeyPacket(identity, keyCode), u"Key code too long to send"_s);
+    sendOrExplain(buildKeyPacket(m_identity, keyCode), u"Key code too long to send"_s);
 }
 
 void MainWindow::sendText(const QByteArray &text)
 {
-    sendOrExplain(buildTextPacket(identity, text), u"Text too long to send"_s);
+    sendOrExplain(buildTextPacket(m_identity, text), u"Text too long to send"_s);
 }
 
 // A packet whose lengths do not fit is never sent; the status bar says why.
@@ -294,8 +296,8 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
     if (packet)
         sendPacket(*packet);
     else
-        statusBar->setPanelText(
-            0, identFrame(identity) ? tooLong : u"PC identity too long to send"_s);
+        m_statusBar->setPanelText(
+            0, identFrame(m_identity) ? tooLong : u"PC identity too long to send"_s);
 }
 
 void MainWindow::sendPacket(const QByteArray &packet)
@@ -329,13 +331,14 @@ void MainWindow::showOutcome(bool sent)
 
 void MainWindow::showOutcomePanel()
 {
-    statusBar->setPanelText(0, StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused));
+    m_statusBar->setPanelText(
+        0, StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused));
 }
 
 void MainWindow::showConnection(const QString &host, int errorCode)
 {
-    statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
-    statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
+    m_statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
+    m_statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
     if (errorCode != 0)
         m_bell();
 }
@@ -361,9 +364,10 @@ void MainWindow::showActivity(const SendActivity &activity)
 // The TV's state has the word while there is one: the user must act on it.
 void MainWindow::showActivityPanel()
 {
-    statusBar->setPanelText(
+    m_statusBar->setPanelText(
         2, m_tvState ? StatusTexts::tvAnswer(*m_tvState) : StatusTexts::activity(m_activity));
-    statusBar->setPanelToolTip(2, m_tvState ? StatusTexts::tvAnswerAdvice(*m_tvState) : QString());
+    m_statusBar->setPanelToolTip(
+        2, m_tvState ? StatusTexts::tvAnswerAdvice(*m_tvState) : QString());
 }
 
 void MainWindow::showPortError(const QString &portText)

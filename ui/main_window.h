@@ -31,7 +31,8 @@ public:
     ~MainWindow() override;
 
     // How this PC presents itself in every packet; start-up sets it.
-    PcIdentity identity;
+    const PcIdentity &identity() const { return m_identity; }
+    void setIdentity(const PcIdentity &identity) { m_identity = identity; }
 
     // Both may throw PortConversionError (a bad port text in the settings).
     void sendKey(const QByteArray &keyCode);
@@ -51,11 +52,6 @@ public:
     PacketSender &packetSender();
     // Where the next packet goes, as the settings file says.
     const SettingsTargetSource &sendTargets() const;
-    QLineEdit *textField = nullptr;
-    QWidget *mainPanel = nullptr; // the raised panel over the client area
-    QWidget *keyboardPanel = nullptr;
-    VirtualKeyboard *keyboard = nullptr;
-    StatusPanels *statusBar = nullptr;
 
 Q_SIGNALS:
     // Ctrl+, or "Options…" of the context menu; the program answers it.
@@ -97,6 +93,12 @@ private:
     void showOutcomePanel();
     void showActivityPanel();
 
+    PcIdentity m_identity;
+    QLineEdit *m_textField = nullptr;
+    QWidget *m_mainPanel = nullptr; // the raised panel over the client area
+    QWidget *m_keyboardPanel = nullptr;
+    VirtualKeyboard *m_keyboard = nullptr;
+    StatusPanels *m_statusBar = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<WiredSender> m_sender;
     std::function<void()> m_bell;

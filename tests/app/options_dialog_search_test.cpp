@@ -1,4 +1,5 @@
 #include "event_loop.h"
+#include "named_child.h"
 #include "options_dialog.h"
 #include "tv_finder.h"
 #include "tv_search.h"
@@ -114,11 +115,11 @@ protected:
         m_dialog->setValues(values, mode);
         m_dialog->open();
         // Shown and active: the focus is where the user starts typing.
-        ASSERT_TRUE(runEventsUntil([&] { return m_dialog->tvHostField->hasFocus(); }));
+        ASSERT_TRUE(runEventsUntil([&] { return field(u"tvHostField"_s)->hasFocus(); }));
     }
 
     // As with the mouse: the button takes the focus, then acts.
-    void clickFindTv() { QTest::mouseClick(m_dialog->findTvButton, Qt::LeftButton); }
+    void clickFindTv() { QTest::mouseClick(findTvButton(), Qt::LeftButton); }
 
     QPushButton *pushButton(const QString &caption) const
     {
@@ -134,12 +135,20 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    QString status() const { return m_dialog->problemLabel->text(); }
-    QMenu *choiceMenu() const { return m_dialog->tvFinder->choiceMenu(); }
+    // The dialog's parts, by the names they carry.
+    QLineEdit *field(const QString &name) const { return namedChild<QLineEdit>(*m_dialog, name); }
+    QPushButton *findTvButton() const
+    {
+        return namedChild<QPushButton>(*m_dialog, u"findTvButton"_s);
+    }
+    QLabel *problemLabel() const { return namedChild<QLabel>(*m_dialog, u"problemLabel"_s); }
+    TvFinder *tvFinder() const { return namedChild<TvFinder>(*m_dialog, u"tvFinder"_s); }
+    QString status() const { return problemLabel()->text(); }
+    QMenu *choiceMenu() const { return tvFinder()->choiceMenu(); }
     // The arrow in the host field that opens the list of TVs found.
     QAction *choiceArrow() const
     {
-        const auto actions = m_dialog->tvHostField->actions();
+        const auto actions = field(u"tvHostField"_s)->actions();
         return actions.isEmpty() ? nullptr : actions.front();
     }
     QStringList choiceLabels() const
@@ -167,16 +176,16 @@ TEST_F(OptionsDialogSearchTest, FirstRunSearchesAtOnceAndFillsInTheFirstTvFound)
     EXPECT_EQ(status(), u"Searching for TVs\u2026"_s);
 
     m_search->find(LivingRoom);
-    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
-    EXPECT_EQ(m_dialog->pcAddressField->text(), LivingRoom.localAddress);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
+    EXPECT_EQ(field(u"pcAddressField"_s)->text(), LivingRoom.localAddress);
     EXPECT_EQ(status(), u"Searching for TVs\u2026 1 found"_s);
 
     // The first one stays; the others are on the list.
     m_search->find(Bedroom);
     m_search->finish();
-    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
     EXPECT_EQ(status(), u"2 TVs found"_s);
     EXPECT_FALSE(choiceMenu()->isVisible());
     ASSERT_TRUE(choiceArrow());
@@ -187,8 +196,8 @@ TEST_F(OptionsDialogSearchTest, FirstRunSearchesAtOnceAndFillsInTheFirstTvFound)
 TEST_F(OptionsDialogSearchTest, FirstRunNeverOverwritesWhatTheUserTyped)
 {
     open(detected(), TvFillRule::Mode::FirstRun);
-    m_dialog->tvHostField->clear();
-    typeInto(m_dialog->tvHostField, u"tv.lan"_s);
+    field(u"tvHostField"_s)->clear();
+    typeInto(field(u"tvHostField"_s), u"tv.lan"_s);
     m_search->find(LivingRoom);
     m_search->find(Bedroom);
     m_search->finish();
@@ -201,11 +210,11 @@ TEST_F(OptionsDialogSearchTest, FirstRunNeverOverwritesWhatTheUserTyped)
     EXPECT_FALSE(choiceMenu()->isVisible());
 
     // Picking from the list is the user's own choice.
-    m_dialog->tvFinder->showChoice();
+    tvFinder()->showChoice();
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
     choiceMenu()->actions().at(1)->trigger();
-    EXPECT_EQ(m_dialog->tvHostField->text(), Bedroom.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
 }
 
 TEST_F(OptionsDialogSearchTest, LaterTheStoredValuesStayUntilFindTvAndASingleTvGoesIn)
@@ -219,8 +228,8 @@ TEST_F(OptionsDialogSearchTest, LaterTheStoredValuesStayUntilFindTvAndASingleTvG
     m_search->find(LivingRoom);
     EXPECT_EQ(m_dialog->values(), Stored); // not before the search ends
     m_search->finish();
-    EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), LivingRoom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
     EXPECT_EQ(status(), u"1 TV found"_s);
     EXPECT_FALSE(choiceMenu()->isVisible());
 }
@@ -242,13 +251,13 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
                                   u"192.168.1.30"_s}));
 
     choiceMenu()->actions().at(1)->trigger();
-    EXPECT_EQ(m_dialog->tvHostField->text(), Bedroom.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
     // A TV that did not tell its model leaves the field as it is.
-    m_dialog->tvFinder->showChoice();
+    tvFinder()->showChoice();
     choiceMenu()->actions().at(2)->trigger();
-    EXPECT_EQ(m_dialog->tvHostField->text(), Nameless.address);
-    EXPECT_EQ(m_dialog->tvModelField->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), Nameless.address);
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
 }
 
 TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
@@ -256,17 +265,17 @@ TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
     open(Stored, TvFillRule::Mode::OnRequest);
     ASSERT_TRUE(choiceArrow());
     EXPECT_FALSE(choiceArrow()->isVisible());
-    QTest::keyClick(m_dialog->tvHostField, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(field(u"tvHostField"_s), Qt::Key_Down, Qt::AltModifier);
     EXPECT_FALSE(choiceMenu()->isVisible()); // nothing to choose yet
 
-    m_dialog->findTvButton->click();
+    findTvButton()->click();
     m_search->find(LivingRoom);
     m_search->find(Bedroom);
     m_search->finish();
     EXPECT_TRUE(choiceArrow()->isVisible());
     for (const QKeyCombination key : {Qt::ALT | Qt::Key_Down, QKeyCombination(Qt::Key_F4)}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        QTest::keyClick(m_dialog->tvHostField, key.key(), key.keyboardModifiers());
+        QTest::keyClick(field(u"tvHostField"_s), key.key(), key.keyboardModifiers());
         ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
         // Escape closes only the list.
         QTest::keyClick(choiceMenu(), Qt::Key_Escape);
@@ -295,19 +304,19 @@ TEST_F(OptionsDialogSearchTest, AnUntouchedLoopbackPcAddressTakesTheAddressThatR
         values.pcAddress = c.detectedAddress;
         open(values, TvFillRule::Mode::FirstRun);
         if (!c.typed.isEmpty()) {
-            m_dialog->pcAddressField->clear();
-            typeInto(m_dialog->pcAddressField, c.typed);
+            field(u"pcAddressField"_s)->clear();
+            typeInto(field(u"pcAddressField"_s), c.typed);
         }
         m_search->find(LivingRoom);
-        EXPECT_EQ(m_dialog->tvHostField->text(), LivingRoom.address);
-        EXPECT_EQ(m_dialog->pcAddressField->text(), c.expected);
+        EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+        EXPECT_EQ(field(u"pcAddressField"_s)->text(), c.expected);
         m_dialog->done(OptionsDialog::ResultCancel);
     }
 }
 
 TEST_F(OptionsDialogSearchTest, TheButtonShowsTheSearchAndStopsIt)
 {
-    QPushButton *button = m_dialog->findTvButton;
+    QPushButton *button = findTvButton();
     open(Stored, TvFillRule::Mode::OnRequest);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->accessibleName(), u"Find TV"_s);
@@ -348,7 +357,7 @@ TEST_F(OptionsDialogSearchTest, EndingTheDialogEndsTheSearch)
         std::function<void()> end;
         int result;
     } ways[] = {
-        {"Ok", [this] { pushButton(u"Ok"_s)->click(); }, OptionsDialog::ResultOk},
+        {"Ok", [this] { pushButton(u"Ok"_s)->click(); }, QDialog::Accepted},
         {"Cancel", [this] { pushButton(u"Cancel"_s)->click(); }, OptionsDialog::ResultCancel},
         {"close box", [this] { m_dialog->close(); }, OptionsDialog::ResultCancel},
     };
@@ -382,12 +391,12 @@ TEST_F(OptionsDialogSearchTest, TheStatusStripSaysHowManyTvsWereFound)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status.toStdString());
         open(Stored, TvFillRule::Mode::OnRequest);
-        m_dialog->findTvButton->click();
+        findTvButton()->click();
         for (const FoundTv &tv : c.tvs)
             m_search->find(tv);
         m_search->finish();
         EXPECT_EQ(status(), c.status);
-        EXPECT_FALSE(m_dialog->findTvButton->isChecked());
+        EXPECT_FALSE(findTvButton()->isChecked());
         m_dialog->done(OptionsDialog::ResultCancel);
     }
 }
@@ -395,13 +404,13 @@ TEST_F(OptionsDialogSearchTest, TheStatusStripSaysHowManyTvsWereFound)
 TEST_F(OptionsDialogSearchTest, AProblemKeepsTheStripUntilItIsMended)
 {
     open(detected(), TvFillRule::Mode::FirstRun);
-    m_dialog->tvHostField->clear();
+    field(u"tvHostField"_s)->clear();
     pushButton(u"Ok"_s)->click();
     const QString problem = status();
     ASSERT_NE(problem, u"Searching for TVs\u2026"_s);
     m_search->finish();
     EXPECT_EQ(status(), problem);
-    typeInto(m_dialog->tvHostField, u"tv"_s);
+    typeInto(field(u"tvHostField"_s), u"tv"_s);
     EXPECT_EQ(status(), u"No TV found on this network"_s);
 }
 
@@ -414,9 +423,9 @@ TEST_F(OptionsDialogSearchTest, FindTvWithoutAUsablePortMarksThePort)
         open(values, TvFillRule::Mode::OnRequest);
         clickFindTv();
         EXPECT_EQ(m_search->starts, 0);
-        EXPECT_FALSE(m_dialog->findTvButton->isChecked());
+        EXPECT_FALSE(findTvButton()->isChecked());
         EXPECT_FALSE(status().isEmpty());
-        EXPECT_TRUE(runEventsUntil([&] { return m_dialog->tvPortField->hasFocus(); }, 1000));
+        EXPECT_TRUE(runEventsUntil([&] { return field(u"tvPortField"_s)->hasFocus(); }, 1000));
         m_dialog->done(OptionsDialog::ResultCancel);
     }
     // A service name is a port.
@@ -434,9 +443,9 @@ TEST(OptionsDialogWithoutSearch, FindTvIsDisabledAndAFirstRunOpensAsBefore)
     dialog.setValues(detected(), TvFillRule::Mode::FirstRun);
     dialog.open();
     ASSERT_TRUE(runEventsUntil([&] { return dialog.isVisible(); }));
-    EXPECT_FALSE(dialog.findTvButton->isEnabled());
-    EXPECT_EQ(dialog.findTvButton->accessibleName(), u"Find TV"_s);
-    EXPECT_EQ(dialog.problemLabel->text(), QString());
+    EXPECT_FALSE(namedChild<QPushButton>(dialog, u"findTvButton"_s)->isEnabled());
+    EXPECT_EQ(namedChild<QPushButton>(dialog, u"findTvButton"_s)->accessibleName(), u"Find TV"_s);
+    EXPECT_EQ(namedChild<QLabel>(dialog, u"problemLabel"_s)->text(), QString());
     EXPECT_EQ(dialog.values(), detected());
     dialog.done(OptionsDialog::ResultCancel);
 }

@@ -1,4 +1,5 @@
 #include "event_loop.h"
+#include "named_child.h"
 #include "options_dialog.h"
 
 #include <QApplication>
@@ -30,6 +31,14 @@ protected:
         return nullptr;
     }
 
+    // The dialog's parts, by the names they carry.
+    QLineEdit *field(const QString &name) const { return namedChild<QLineEdit>(m_dialog, name); }
+    QPushButton *findTvButton() const
+    {
+        return namedChild<QPushButton>(m_dialog, u"findTvButton"_s);
+    }
+    QLabel *problemLabel() const { return namedChild<QLabel>(m_dialog, u"problemLabel"_s); }
+
     void pressKey(int key)
     {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &m_dialog;
@@ -59,12 +68,12 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
         QString label;
         QString text;
     } fields[] = {
-        {m_dialog.tvHostField, u"TV RemoteHost :"_s, u"192.168.1.33"_s},
-        {m_dialog.tvPortField, u"TV RemotePort :"_s, u"55000"_s},
-        {m_dialog.tvModelField, u"TV Model :"_s, u"D5500"_s},
-        {m_dialog.pcNameField, u"PC Name :"_s, u""_s},
-        {m_dialog.pcAddressField, u"PC RemoteHost :"_s, u"192.168.1.34"_s},
-        {m_dialog.pcMacField, u"PC MacAdress :"_s, u""_s},
+        {field(u"tvHostField"_s), u"TV RemoteHost :"_s, u"192.168.1.33"_s},
+        {field(u"tvPortField"_s), u"TV RemotePort :"_s, u"55000"_s},
+        {field(u"tvModelField"_s), u"TV Model :"_s, u"D5500"_s},
+        {field(u"pcNameField"_s), u"PC Name :"_s, u""_s},
+        {field(u"pcAddressField"_s), u"PC RemoteHost :"_s, u"192.168.1.34"_s},
+        {field(u"pcMacField"_s), u"PC MacAdress :"_s, u""_s},
     };
     for (const auto &f : fields) {
         SCOPED_TRACE(f.label.toStdString());
@@ -79,11 +88,11 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
 
 TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 {
-    ASSERT_TRUE(runEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
-    QWidget *const expected[] = {m_dialog.tvPortField, m_dialog.tvModelField,
-        m_dialog.pcAddressField, m_dialog.pcMacField, m_dialog.pcNameField, pushButton(u"Cancel"_s),
-        pushButton(u"Ok"_s), m_dialog.findTvButton, m_dialog.tvHostField};
-    QWidget *at = m_dialog.tvHostField;
+    ASSERT_TRUE(runEventsUntil([&] { return field(u"tvHostField"_s)->hasFocus(); }));
+    QWidget *const expected[] = {field(u"tvPortField"_s), field(u"tvModelField"_s),
+        field(u"pcAddressField"_s), field(u"pcMacField"_s), field(u"pcNameField"_s),
+        pushButton(u"Cancel"_s), pushButton(u"Ok"_s), findTvButton(), field(u"tvHostField"_s)};
+    QWidget *at = field(u"tvHostField"_s);
     for (QWidget *next : expected) {
         at = at->nextInFocusChain();
         while (at->focusPolicy() == Qt::NoFocus)
@@ -94,7 +103,7 @@ TEST_F(OptionsDialogTest, FocusStartsOnTheTvHostAndFollowsTheTabOrder)
 
 TEST_F(OptionsDialogTest, EnterAndEscapeEndNothing)
 {
-    ASSERT_TRUE(runEventsUntil([&] { return m_dialog.tvHostField->hasFocus(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return field(u"tvHostField"_s)->hasFocus(); }));
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Escape);
     pushButton(u"Ok"_s)->setFocus();
@@ -107,7 +116,7 @@ TEST_F(OptionsDialogTest, EnterAndEscapeEndNothing)
 TEST_F(OptionsDialogTest, ButtonsAndTheCloseBoxGiveTheirResults)
 {
     pushButton(u"Ok"_s)->click();
-    EXPECT_EQ(m_result, OptionsDialog::ResultOk);
+    EXPECT_EQ(m_result, QDialog::Accepted);
 
     m_dialog.open();
     pushButton(u"Cancel"_s)->click();
@@ -123,50 +132,50 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
 {
     const struct {
         const char *name;
-        QLineEdit *OptionsDialog::*field;
+        QString field;
         QString text;
     } cases[] = {
-        {"port not a number", &OptionsDialog::tvPortField, u"notaport"_s},
-        {"port out of range", &OptionsDialog::tvPortField, u"65536"_s},
-        {"empty port", &OptionsDialog::tvPortField, u""_s},
-        {"empty host", &OptionsDialog::tvHostField, u""_s},
+        {"port not a number", u"tvPortField"_s, u"notaport"_s},
+        {"port out of range", u"tvPortField"_s, u"65536"_s},
+        {"empty port", u"tvPortField"_s, u""_s},
+        {"empty host", u"tvHostField"_s, u""_s},
     };
-    const QColor normal = m_dialog.tvModelField->palette().color(QPalette::Base);
+    const QColor normal = field(u"tvModelField"_s)->palette().color(QPalette::Base);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         m_dialog.setValues(OptionsValues::presets());
-        QLineEdit *field = m_dialog.*c.field;
-        field->setText(c.text);
+        QLineEdit *marked = field(c.field);
+        marked->setText(c.text);
         pushButton(u"Ok"_s)->click();
         EXPECT_EQ(m_result, -1);
         EXPECT_TRUE(m_dialog.isVisible());
-        EXPECT_FALSE(m_dialog.problemLabel->text().isEmpty());
-        EXPECT_NE(field->palette().color(QPalette::Base), normal);
-        EXPECT_TRUE(runEventsUntil([&] { return field->hasFocus(); }, 1000));
+        EXPECT_FALSE(problemLabel()->text().isEmpty());
+        EXPECT_NE(marked->palette().color(QPalette::Base), normal);
+        EXPECT_TRUE(runEventsUntil([&] { return marked->hasFocus(); }, 1000));
     }
 
     // Typing into the marked field takes the mark away; a usable port ends it.
-    m_dialog.tvHostField->setText(u"tv"_s);
-    m_dialog.tvPortField->clear();
-    typeInto(m_dialog.tvPortField, u"55000"_s);
-    EXPECT_EQ(m_dialog.problemLabel->text(), QString());
-    EXPECT_EQ(m_dialog.tvHostField->palette().color(QPalette::Base), normal);
+    field(u"tvHostField"_s)->setText(u"tv"_s);
+    field(u"tvPortField"_s)->clear();
+    typeInto(field(u"tvPortField"_s), u"55000"_s);
+    EXPECT_EQ(problemLabel()->text(), QString());
+    EXPECT_EQ(field(u"tvHostField"_s)->palette().color(QPalette::Base), normal);
     pushButton(u"Ok"_s)->click();
-    EXPECT_EQ(m_result, OptionsDialog::ResultOk);
+    EXPECT_EQ(m_result, QDialog::Accepted);
     EXPECT_EQ(m_dialog.values().tvPort, u"55000"_s);
 }
 
 TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
 {
-    m_dialog.tvPortField->setText(u"x"_s);
+    field(u"tvPortField"_s)->setText(u"x"_s);
     pushButton(u"Ok"_s)->click();
-    ASSERT_FALSE(m_dialog.problemLabel->text().isEmpty());
+    ASSERT_FALSE(problemLabel()->text().isEmpty());
     const OptionsValues stored {u"tv"_s, u"1"_s, u"M"_s, u"10.0.0.1"_s, u"mac"_s, u"name"_s};
     m_dialog.setValues(stored);
     EXPECT_EQ(m_dialog.values(), stored);
-    EXPECT_EQ(m_dialog.problemLabel->text(), QString());
-    EXPECT_EQ(m_dialog.tvPortField->palette().color(QPalette::Base),
-        m_dialog.tvModelField->palette().color(QPalette::Base));
+    EXPECT_EQ(problemLabel()->text(), QString());
+    EXPECT_EQ(field(u"tvPortField"_s)->palette().color(QPalette::Base),
+        field(u"tvModelField"_s)->palette().color(QPalette::Base));
 }
 
 // A field counts as edited when its text differs from what setValues()
@@ -180,11 +189,11 @@ TEST_F(OptionsDialogTest, ShownValuesTellEditedFieldsFromUntouchedOnes)
     EXPECT_EQ(m_dialog.shownValues(), stored);
     EXPECT_TRUE(editedEntries(m_dialog.shownValues(), m_dialog.values()).isEmpty());
 
-    m_dialog.tvHostField->setText(u"other-tv"_s);
-    m_dialog.pcMacField->clear();
-    typeInto(m_dialog.pcMacField, u"mac"_s); // typed back as it was
-    m_dialog.pcNameField->setFocus();
-    typeInto(m_dialog.pcNameField, u"!"_s);
+    field(u"tvHostField"_s)->setText(u"other-tv"_s);
+    field(u"pcMacField"_s)->clear();
+    typeInto(field(u"pcMacField"_s), u"mac"_s); // typed back as it was
+    field(u"pcNameField"_s)->setFocus();
+    typeInto(field(u"pcNameField"_s), u"!"_s);
     const QList<SettingsEntry> edited = editedEntries(m_dialog.shownValues(), m_dialog.values());
     ASSERT_EQ(edited.size(), 2);
     EXPECT_EQ(edited[0].key + u'=' + edited[0].value, u"RemoteHost=other-tv"_s);

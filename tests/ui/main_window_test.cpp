@@ -2,6 +2,7 @@
 #include "frames.h"
 #include "loopback_tv.h"
 #include "main_window.h"
+#include "named_child.h"
 #include "packet_sender.h"
 #include "settings_file.h"
 #include "settings_target.h"
@@ -35,6 +36,28 @@ namespace {
 // Sample identity: bytes in packets, never an address contacted.
 const PcIdentity Identity{"127.0.0.1", "02-00-00-00-00-01"};
 
+// The window's parts, by the names they carry.
+QLineEdit *textFieldOf(const MainWindow &window)
+{
+    return namedChild<QLineEdit>(window, u"textField"_s);
+}
+QWidget *mainPanelOf(const MainWindow &window)
+{
+    return namedChild<QWidget>(window, u"mainPanel"_s);
+}
+QWidget *keyboardPanelOf(const MainWindow &window)
+{
+    return namedChild<QWidget>(window, u"keyboardPanel"_s);
+}
+VirtualKeyboard *keyboardOf(const MainWindow &window)
+{
+    return namedChild<VirtualKeyboard>(window, u"keyboard"_s);
+}
+StatusPanels *statusBarOf(const MainWindow &window)
+{
+    return namedChild<StatusPanels>(window, u"statusBar"_s);
+}
+
 // The main window on a settings file of its own, sending to a loopback TV
 // that keeps each connection's bytes.
 class MainWindowTest : public ::testing::Test {
@@ -45,7 +68,7 @@ protected:
         settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
         settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
         m_window = std::make_unique<MainWindow>(m_settingsPath);
-        m_window->identity = Identity;
+        m_window->setIdentity(Identity);
     }
 
     QAbstractButton *pictureButton(const char *name) const
@@ -65,7 +88,7 @@ protected:
         return m_received.back();
     }
 
-    QString panel(int index) const { return m_window->statusBar->panelText(index); }
+    QString panel(int index) const { return statusBarOf(*m_window)->panelText(index); }
 
     QTemporaryDir m_dir;
     QString m_settingsPath = m_dir.filePath(u"Telequill.ini"_s);
@@ -109,20 +132,20 @@ TEST_F(MainWindowTest, SenderSendsTheTextFieldAsItStands)
     EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, "develop") + "\r\n");
 
     for (const QString &text : {u""_s, u"ğüş"_s}) {
-        m_window->textField->setText(text);
+        textFieldOf(*m_window)->setText(text);
         EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
-        EXPECT_EQ(m_window->textField->text(), text); // not cleared
+        EXPECT_EQ(textFieldOf(*m_window)->text(), text); // not cleared
     }
 }
 
 TEST_F(MainWindowTest, TooLongTextIsNotSentAndSaysSo)
 {
-    m_window->textField->setText(QString(MaxTextBytes + 1, u'x'));
+    textFieldOf(*m_window)->setText(QString(MaxTextBytes + 1, u'x'));
     EXPECT_EQ(clickAndReceive(pictureButton("sendTextButton"), 300), QByteArray());
     EXPECT_EQ(panel(0), u"Text too long to send"_s);
     EXPECT_TRUE(m_received.isEmpty());
 
-    m_window->textField->setText(QString(MaxTextBytes, u'x'));
+    textFieldOf(*m_window)->setText(QString(MaxTextBytes, u'x'));
     EXPECT_FALSE(clickAndReceive(pictureButton("sendTextButton")).isEmpty());
 }
 
@@ -196,19 +219,19 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
     const QString used = u"\nUsing the values last read: RemoteHost 127.0.0.1, RemotePort "_s
         + QString::number(m_tv.port()) + u", ConnectTimeout 3000 ms"_s;
     ASSERT_TRUE(clickRed());
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), QString());
 
     ASSERT_TRUE(QFile::remove(m_settingsPath));
     ASSERT_TRUE(clickRed());
     EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
         u"Unable to read "_s + m_settingsPath + u": No such file or directory"_s + used);
 
     QFile emptied(m_settingsPath);
     ASSERT_TRUE(emptied.open(QIODevice::WriteOnly));
     emptied.close();
     ASSERT_TRUE(clickRed());
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
         u"Unable to read "_s + m_settingsPath + u": RemoteHost is missing in [Samsung_TV]"_s + used);
 
     // Failing at the kept TV: the error's description comes first.
@@ -217,13 +240,13 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
         {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
     emptied.close();
     ASSERT_EQ(m_window->sendTargets().currentTarget().host, u"127.0.0.1"_s);
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
         u"Connection refused\n\nUnable to read "_s + m_settingsPath
             + u": RemoteHost is missing in [Samsung_TV]\nUsing the values last read: RemoteHost "
               u"127.0.0.1, RemotePort "_s
@@ -245,13 +268,13 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
     EXPECT_EQ(panel(1), u"localhost   hata_111"_s);
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     EXPECT_EQ(panel(2), u"2 not sent"_s);
 
     settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
     EXPECT_EQ(panel(1), u"localhost    Baglandı"_s);
-    EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
+    EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), QString());
     EXPECT_EQ(panel(2), QString());
 }
 
@@ -293,12 +316,12 @@ TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
     QTemporaryDir dir;
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     window.show();
-    const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
+    const auto *panel = statusBarOf(window)->findChildren<QLabel *>().at(2);
     for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
              StatusTexts::activity({false, 0, 999}), StatusTexts::tvAnswer(TvAnswer::Asking),
              StatusTexts::tvAnswer(TvAnswer::Refused)}) {
         SCOPED_TRACE(text.toStdString());
-        window.statusBar->setPanelText(2, text);
+        statusBarOf(window)->setPanelText(2, text);
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),
             panel->contentsRect().width());
     }
@@ -359,9 +382,9 @@ TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         step.report();
-        EXPECT_EQ(window.statusBar->panelText(0), step.outcome);
-        EXPECT_EQ(window.statusBar->panelText(2), step.third);
-        EXPECT_EQ(window.statusBar->panelToolTip(2), step.thirdToolTip);
+        EXPECT_EQ(statusBarOf(window)->panelText(0), step.outcome);
+        EXPECT_EQ(statusBarOf(window)->panelText(2), step.third);
+        EXPECT_EQ(statusBarOf(window)->panelToolTip(2), step.thirdToolTip);
         EXPECT_EQ(bells, step.bells);
     }
     EXPECT_TRUE(QApplication::activeModalWidget() == nullptr); // no box: typing goes on
@@ -415,24 +438,24 @@ QByteArray nextPacket(const QList<QByteArray> &received, qsizetype before)
 
 TEST_F(MainWindowTest, TvKeysLeaveTheTextAloneAndTypingKeysShowTheBuffer)
 {
-    VirtualKeyboard &keyboard = *m_window->keyboard;
+    VirtualKeyboard &keyboard = *keyboardOf(*m_window);
     keyboard.grab(); // lays the keys out
 
     qsizetype before = m_received.size();
     pressKey(keyboard, KeyboardButton::VolumeUp);
     EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
-    EXPECT_EQ(m_window->textField->text(), u"develop"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
 
     pressKey(keyboard, KeyboardButton::A); // the sample text is not the user's: replaced
-    EXPECT_EQ(m_window->textField->text(), u"a"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"a"_s);
     before = m_received.size();
     pressKey(keyboard, KeyboardButton::Mute);
     EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_MUTE") + "\r\n");
-    EXPECT_EQ(m_window->textField->text(), u"a"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"a"_s);
     pressKey(keyboard, KeyboardButton::B);
-    EXPECT_EQ(m_window->textField->text(), u"ab"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"ab"_s);
     pressKey(keyboard, KeyboardButton::Clear);
-    EXPECT_EQ(m_window->textField->text(), QString());
+    EXPECT_EQ(textFieldOf(*m_window)->text(), QString());
     runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(m_received.size(), before + 1);
 }
@@ -441,9 +464,9 @@ TEST_F(MainWindowTest, TvKeysLeaveTheTextAloneAndTypingKeysShowTheBuffer)
 // appends to what the field holds.
 TEST_F(MainWindowTest, UserEditsOfTheTextFieldAreKept)
 {
-    VirtualKeyboard &keyboard = *m_window->keyboard;
+    VirtualKeyboard &keyboard = *keyboardOf(*m_window);
     keyboard.grab();
-    QLineEdit &field = *m_window->textField;
+    QLineEdit &field = *textFieldOf(*m_window);
     QApplication::clipboard()->setText(u"\u011f!"_s); // g with breve: two bytes
 
     const struct {
@@ -477,10 +500,10 @@ TEST_F(MainWindowTest, UserEditsOfTheTextFieldAreKept)
 
 TEST_F(MainWindowTest, ReturnInTheTextFieldSendsIt)
 {
-    m_window->textField->setText(u"hello"_s);
+    textFieldOf(*m_window)->setText(u"hello"_s);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         const qsizetype before = m_received.size();
-        QTest::keyClick(m_window->textField, key);
+        QTest::keyClick(textFieldOf(*m_window), key);
         EXPECT_EQ(nextPacket(m_received, before), *buildTextPacket(Identity, "hello") + "\r\n");
     }
 }
@@ -488,7 +511,7 @@ TEST_F(MainWindowTest, ReturnInTheTextFieldSendsIt)
 // With the focus on the on-screen keyboard, the PC's keys reach the TV or type.
 TEST_F(MainWindowTest, PcKeysActOnTheFocusedKeyboard)
 {
-    VirtualKeyboard &keyboard = *m_window->keyboard;
+    VirtualKeyboard &keyboard = *keyboardOf(*m_window);
     keyboard.grab();
     const struct {
         Qt::Key key;
@@ -504,14 +527,14 @@ TEST_F(MainWindowTest, PcKeysActOnTheFocusedKeyboard)
         QTest::keyClick(&keyboard, k.key);
         EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, k.code) + "\r\n");
     }
-    EXPECT_EQ(m_window->textField->text(), u"develop"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
 
     QTest::keyClicks(&keyboard, u"Hi 2!"_s);
-    EXPECT_EQ(m_window->textField->text(), u"Hi 2!"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"Hi 2!"_s);
     QTest::keyClick(&keyboard, Qt::Key_Backspace);
-    EXPECT_EQ(m_window->textField->text(), u"Hi 2"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"Hi 2"_s);
     pressKey(keyboard, KeyboardButton::X);
-    EXPECT_EQ(m_window->textField->text(), u"Hi 2x"_s);
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"Hi 2x"_s);
 }
 
 struct PictureButtonCase {
@@ -575,9 +598,9 @@ TEST_F(PictureButtonKeys, NamedWithTooltipsAndPressedByTheirShortcuts)
 // Space presses the one that has the focus.
 TEST_F(PictureButtonKeys, TabReachesEachButtonAndSpacePressesIt)
 {
-    m_window->textField->setFocus();
+    textFieldOf(*m_window)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), m_window->keyboard);
+    EXPECT_EQ(QApplication::focusWidget(), keyboardOf(*m_window));
     for (const PictureButtonCase &c : cases()) {
         SCOPED_TRACE(c.button);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -587,7 +610,7 @@ TEST_F(PictureButtonKeys, TabReachesEachButtonAndSpacePressesIt)
         EXPECT_EQ(nextPacket(m_received, before), c.packet + "\r\n");
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), m_window->textField);
+    EXPECT_EQ(QApplication::focusWidget(), textFieldOf(*m_window));
 }
 
 // Right click on `target`: the menu it brings up, if any, is recorded and
@@ -634,10 +657,10 @@ TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
         QWidget *target;
         bool offersOptions;
     } cases[] = {
-        {"status bar", m_window->statusBar, true},
-        {"main panel", m_window->mainPanel, true},
+        {"status bar", statusBarOf(*m_window), true},
+        {"main panel", mainPanelOf(*m_window), true},
         {"picture button", pictureButton("redButton"), true},
-        {"on-screen keyboard", m_window->keyboard, false},
+        {"on-screen keyboard", keyboardOf(*m_window), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -655,18 +678,18 @@ TEST(MainWindowLook, GeometryAndCaptions)
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     EXPECT_EQ(window.windowTitle(), u"Telequill  V0.1"_s);
     EXPECT_EQ(window.size(), QSize(860, 283));
-    EXPECT_EQ(window.mainPanel->geometry(), QRect(0, 0, 860, 260));
-    EXPECT_EQ(window.statusBar->geometry(), QRect(0, 260, 860, 23));
-    EXPECT_EQ(window.textField->geometry(), QRect(288, 8, 233, 34));
-    EXPECT_EQ(window.textField->text(), u"develop"_s);
-    EXPECT_EQ(window.keyboardPanel->geometry(), QRect(8, 48, 913, 209));
-    EXPECT_EQ(window.keyboardPanel->parentWidget(), window.mainPanel); // clipped by it
-    EXPECT_EQ(window.textField->nextInFocusChain(), window.keyboardPanel);
-    EXPECT_EQ(window.keyboard->parentWidget(), window.keyboardPanel);
-    EXPECT_EQ(window.keyboard->pos(), QPoint(0, 0));
+    EXPECT_EQ(mainPanelOf(window)->geometry(), QRect(0, 0, 860, 260));
+    EXPECT_EQ(statusBarOf(window)->geometry(), QRect(0, 260, 860, 23));
+    EXPECT_EQ(textFieldOf(window)->geometry(), QRect(288, 8, 233, 34));
+    EXPECT_EQ(textFieldOf(window)->text(), u"develop"_s);
+    EXPECT_EQ(keyboardPanelOf(window)->geometry(), QRect(8, 48, 913, 209));
+    EXPECT_EQ(keyboardPanelOf(window)->parentWidget(), mainPanelOf(window)); // clipped by it
+    EXPECT_EQ(textFieldOf(window)->nextInFocusChain(), keyboardPanelOf(window));
+    EXPECT_EQ(keyboardOf(window)->parentWidget(), keyboardPanelOf(window));
+    EXPECT_EQ(keyboardOf(window)->pos(), QPoint(0, 0));
 
     window.show();
-    ASSERT_TRUE(runEventsUntil([&] { return window.keyboard->hasFocus(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return keyboardOf(window)->hasFocus(); }));
 }
 
 } // namespace
