@@ -10,11 +10,14 @@ reading never moves the focus nor edits anything."""
 import os
 import shutil
 import subprocess
+import sys
 
-from harness import LineProcess
+import harness
+from harness import LineProcess, Program
 from waits import COMMAND_SECONDS, WAIT_SECONDS, poll, stop_process
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+OPTIONS_TITLE = Program.OPTIONS_TITLE
 
 # A session bus of its own, for this test only: on a Unix socket in the
 # test's directory, without any service to start.
@@ -41,6 +44,15 @@ def missing_prerequisite():
     if not os.environ.get("TQ_ACCESSIBLE_TREE"):
         return "TQ_ACCESSIBLE_TREE does not name tools/accessible-tree"
     return None
+
+
+def main():
+    """harness.main() for tests that read the windows through the tree."""
+    reason = missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(harness.SKIP_EXIT_CODE)
+    harness.main()
 
 
 def _accessible_tree(*arguments):
@@ -191,3 +203,26 @@ def field_text(window, label):
     if field is None:
         raise AssertionError(f"no field {label!r} in {window.name!r}")
     return field.text
+
+
+# --- the options dialog ------------------------------------------------------
+
+def status_text(dialog):
+    """The options dialog's status strip: the one label outside its panel,
+    which a screen reader reads by its name."""
+    strip = dialog.children[-1]
+    labels = [node for node in strip.walk() if node.role == "label"]
+    if len(labels) != 1:
+        raise AssertionError(f"no status strip found at the end of {dialog.children}")
+    return labels[0].name
+
+
+def searching(dialog):
+    """Whether "Find TV" is down: a search runs."""
+    return "checked" in dialog.find("check box", "Find TV").states
+
+
+def search_ended(tree, status):
+    """The options dialog once its search has ended with status."""
+    return tree.wait(OPTIONS_TITLE, lambda d: status_text(d) == status and not searching(d),
+                     f'the search to end with "{status}"')

@@ -11,11 +11,10 @@ the button's state are read through the accessibility tree, which moves no
 focus; the user's part is real input."""
 
 import os
-import sys
 
 import accessibility
 import harness
-from accessibility import AccessibilityBus, ProgramTree, field_text
+from accessibility import AccessibilityBus, ProgramTree, field_text, searching, status_text
 from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
 from lan import FakeSsdp, Lan
 from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED
@@ -37,23 +36,8 @@ ONE_FOUND = "1 TV found"
 NONE_FOUND = "No TV found on this network"
 
 
-def status_text(dialog):
-    """The dialog's status strip: the one label outside its panel, which a
-    screen reader reads by its name."""
-    strip = dialog.children[-1]
-    labels = [node for node in strip.walk() if node.role == "label"]
-    if len(labels) != 1:
-        raise AssertionError(f"no status strip found at the end of {dialog.children}")
-    return labels[0].name
-
-
 def fields(dialog):
     return {label: field_text(dialog, label) for label in (TV_HOST, TV_MODEL_FIELD, PC_HOST)}
-
-
-def searching(dialog):
-    # A button that stays down while the search runs.
-    return "checked" in dialog.find("check box", "Find TV").states
 
 
 class FindTv(harness.E2eTestCase):
@@ -93,8 +77,7 @@ class FindTv(harness.E2eTestCase):
         return self.tree.wait(Program.OPTIONS_TITLE, condition, what)
 
     def search_ended(self, status):
-        return self.dialog_when(lambda d: status_text(d) == status and not searching(d),
-                                f'the search to end with "{status}"')
+        return accessibility.search_ended(self.tree, status)
 
     def stored(self):
         return harness.read_ini(self.app.ini_text())
@@ -198,8 +181,4 @@ class FindTv(harness.E2eTestCase):
 
 
 if __name__ == "__main__":
-    REASON = accessibility.missing_prerequisite()
-    if REASON:
-        print(f"skipped: {REASON}")
-        sys.exit(harness.SKIP_EXIT_CODE)
-    harness.main()
+    accessibility.main()
