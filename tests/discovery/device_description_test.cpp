@@ -154,8 +154,8 @@ TEST(DeviceDescription, NamesAreCutAndDescriptionsAreReadToTheLimit)
             QString(MaxDeviceNameLength - 1, u'n')},
     };
     for (const auto &[told, read] : cutNames) {
-        EXPECT_EQ(readDeviceNames(description("<modelName>" + told.toUtf8() + "</modelName>"))
-                      .model,
+        EXPECT_EQ(
+            readDeviceNames(description("<modelName>" + told.toUtf8() + "</modelName>")).model,
             read);
     }
 

@@ -48,12 +48,15 @@ struct StateName {
     int bit;
     const char *name;
 };
-constexpr StateName PrintedStates[] = {
-    {8, "enabled"}, {12, "focused"}, {4, "checked"}, {24, "showing"}};
+constexpr StateName PrintedStates[]
+    = {{8, "enabled"}, {12, "focused"}, {4, "checked"}, {24, "showing"}};
 
 class TreeReader {
 public:
-    explicit TreeReader(QDBusConnection bus) : m_bus(std::move(bus)) {}
+    explicit TreeReader(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    {
+    }
 
     std::optional<QString> serviceOf(qint64 pid) const;
     bool print(const Reference &object, int depth);
@@ -122,8 +125,8 @@ QVariant TreeReader::result(const Reference &object, const QString &interface,
 
 QString TreeReader::property(const Reference &object, const QString &name) const
 {
-    const QVariant value = result(object, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
-        {AccessibleInterface, name});
+    const QVariant value = result(
+        object, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {AccessibleInterface, name});
     return value.value<QDBusVariant>().variant().toString();
 }
 
@@ -170,10 +173,9 @@ bool TreeReader::print(const Reference &object, int depth)
     QString text;
     if (interfaces.contains(TextInterface))
         text = result(object, TextInterface, u"GetText"_s, {0, -1}).toString();
-    const QString line = u"%1\t%2\t%3\t%4\t%5\t%6\n"_s.arg(depth)
-                             .arg(escaped(role), escaped(property(object, u"Name"_s)),
-                                 escaped(property(object, u"Description"_s)), escaped(text),
-                                 states(object));
+    const QString line = u"%1\t%2\t%3\t%4\t%5\t%6\n"_s.arg(depth).arg(escaped(role),
+        escaped(property(object, u"Name"_s)), escaped(property(object, u"Description"_s)),
+        escaped(text), states(object));
     std::fputs(line.toUtf8().constData(), stdout);
     for (const Reference &child : children(object)) {
         if (!print(child, depth + 1))
@@ -195,10 +197,10 @@ std::optional<QString> accessibilityBusAddress(const QString &sessionAddress)
             qPrintable(sessionAddress), qPrintable(session.lastError().message()));
         return std::nullopt;
     }
-    const QDBusMessage reply = session.call(QDBusMessage::createMethodCall(u"org.a11y.Bus"_s,
-                                                u"/org/a11y/bus"_s, u"org.a11y.Bus"_s,
-                                                u"GetAddress"_s),
-        QDBus::Block, CallTimeoutMs);
+    const QDBusMessage reply
+        = session.call(QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s,
+                           u"org.a11y.Bus"_s, u"GetAddress"_s),
+            QDBus::Block, CallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         std::fprintf(stderr, "accessible-tree: no accessibility bus: %s\n",
             qPrintable(reply.errorMessage()));
@@ -228,8 +230,8 @@ int main(int argc, char **argv)
     }
     QDBusConnection bus = QDBusConnection::connectToBus(*address, u"accessibility"_s);
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "accessible-tree: cannot connect to %s: %s\n",
-            qPrintable(*address), qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "accessible-tree: cannot connect to %s: %s\n", qPrintable(*address),
+            qPrintable(bus.lastError().message()));
         return 1;
     }
     TreeReader reader(bus);
