@@ -145,6 +145,7 @@ void OptionsDialog::setValues(const OptionsValues &values, TvFillRule::Mode find
     pcMacField->setText(values.pcMac);
     pcNameField->setText(values.pcName);
     tvFinder->reset(finding);
+    m_shownValues = values;
 }
 
 // A first run must not store a port the sender would refuse at every click.

@@ -46,6 +46,10 @@ public:
     // TVs found. On a first run the search starts when the dialog is shown.
     void setValues(const OptionsValues &values,
         TvFillRule::Mode finding = TvFillRule::Mode::OnRequest);
+    // What setValues() last put in the fields. A field whose text differs
+    // from it now was edited, by the user or by anything else that set it
+    // (a TV found fills its fields so).
+    const OptionsValues &shownValues() const { return m_shownValues; }
 
 public Q_SLOTS:
     void done(int result) override;
@@ -70,4 +74,5 @@ private:
     QPalette m_fieldPalette;
     QString m_searchStatus; // shown while no problem is
     std::optional<OptionsProblem::Field> m_markedField; // a problem is shown
+    OptionsValues m_shownValues;
 };

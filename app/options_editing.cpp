@@ -29,6 +29,15 @@ PcIdentity identityOf(const OptionsValues &values)
     return {values.pcAddress.toLocal8Bit(), values.pcMac.toLocal8Bit()};
 }
 
+// The identity in use, with what the user edited in the dialog.
+PcIdentity editedIdentity(
+    const PcIdentity &inUse, const OptionsValues &shown, const OptionsValues &now)
+{
+    const PcIdentity typed = identityOf(now);
+    return {shown.pcAddress != now.pcAddress ? typed.pcAddress : inUse.pcAddress,
+        shown.pcMac != now.pcMac ? typed.macAddress : inUse.macAddress};
+}
+
 } // namespace
 
 void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
@@ -57,12 +66,16 @@ void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
     optionsDialog.setValues(storedOptions(settings, proposed), TvFillRule::Mode::OnRequest);
     if (optionsDialog.exec() != OptionsDialog::ResultOk)
         return;
+    const OptionsValues &shown = optionsDialog.shownValues();
     const OptionsValues values = optionsDialog.values();
+    const QList<SettingsEntry> edited = editedEntries(shown, values);
+    if (edited.isEmpty())
+        return;
     try {
-        settings.writeStrings(settingsEntries(values));
+        settings.writeStrings(edited);
     } catch (const SettingsWriteError &error) {
         showErrorBox(&mainWindow, QString::fromStdString(error.what()));
         return;
     }
-    mainWindow.identity = identityOf(values);
+    mainWindow.identity = editedIdentity(mainWindow.identity, shown, values);
 }

@@ -61,6 +61,16 @@ QList<SettingsEntry> settingsEntries(const OptionsValues &values)
     return entries;
 }
 
+QList<SettingsEntry> editedEntries(const OptionsValues &shown, const OptionsValues &now)
+{
+    QList<SettingsEntry> entries;
+    for (const Key &key : Keys) {
+        if (shown.*key.value != now.*key.value)
+            entries.append({key.section, key.name, now.*key.value});
+    }
+    return entries;
+}
+
 bool storesPcAddress(const SettingsFile &settings)
 {
     return settings.contains(PcSection, PcAddressKey);

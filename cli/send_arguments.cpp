@@ -274,7 +274,8 @@ given; the first that cannot be sent ends the run.
       --text TEXT      send TEXT as typed text
       --settings FILE  read the settings from FILE instead of the window's
                        Telequill.ini
-      --host HOST      send to HOST instead of the TV in the settings
+      --host HOST      send to HOST instead of the TV in the settings (needed
+                       when a settings file names no TV)
       --port PORT      use PORT (a number or a service name); with
                        --discover, the remote-control port TVs must accept
                        connections on (the settings' RemotePort otherwise)
@@ -282,7 +283,8 @@ given; the first that cannot be sent ends the run.
                        (100 to 60000; the settings' ConnectTimeout otherwise);
                        with --discover, end the whole search after MS
                        milliseconds (it takes 6 seconds at most anyway)
-      --delay MS       wait MS milliseconds between two sends (0 to 60000)
+      --delay MS       wait at least MS milliseconds between two sends
+                       (0 to 60000)
       --list-keys      print the key codes the window sends, one per line
       --discover       find the TVs on this PC's networks (see above)
   -h, --help           print this help
@@ -290,6 +292,7 @@ given; the first that cannot be sent ends the run.
 
 Exit status: 0 when every packet was sent, 1 when a send failed (the error
 is printed, the keys after it are not sent), 2 for a usage error (nothing is
+sent), 3 when the TV refused this PC (the keys after the first are not
 sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
 usage error.
 )"_s;

@@ -16,6 +16,7 @@ namespace ExitCode {
 inline constexpr int Sent = 0; // every packet was sent
 inline constexpr int SendFailed = 1; // a send failed; the ones after it were not tried
 inline constexpr int UsageError = 2; // nothing was sent
+inline constexpr int Refused = 3; // the TV refused this PC; the keys after the first were not sent
 } // namespace ExitCode
 
 // One packet to send, in command-line order.

@@ -5,25 +5,36 @@
 #include "send_status.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "settings_schema.h"
 #include "wired_sender.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
 {
-    const QString path = QDir::toNativeSeparators(settings.path());
-    if (named && !QFileInfo::exists(settings.path()))
-        return u"no settings file %1"_s.arg(path);
+    if (named && !settings.exists())
+        return u"no settings file %1"_s.arg(QDir::toNativeSeparators(settings.path()));
     return settings.readProblem();
 }
 
 namespace {
+
+// A file that names no TV must not send to the built-in address, a TV its
+// user never chose; only a run without any settings file does.
+std::optional<QString> missingTvProblem(const SettingsFile &settings, const SendOptions &options)
+{
+    if (options.overrides.host || !settings.exists()
+        || settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
+        return std::nullopt;
+    return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s.arg(
+        QDir::toNativeSeparators(settings.path()));
+}
 
 // Every packet starts with the same head, built once.
 QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteArray &head)
@@ -47,7 +58,10 @@ QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteAr
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
     const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
-    if (const auto problem = settingsProblem(settings, options.settingsPath.has_value())) {
+    auto problem = settingsProblem(settings, options.settingsPath.has_value());
+    if (!problem)
+        problem = missingTvProblem(settings, options);
+    if (problem) {
         errors(*problem);
         return ExitCode::UsageError;
     }
@@ -64,10 +78,14 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     if (!lookUpPort(port)) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                port, QDir::toNativeSeparators(settings.path())));
+                escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
 
+    // Whoever gives a connection longer than the TV's question usually
+    // takes gets that long for its answer too.
+    wired.sender().answerReaders().setQuestionWaitMs(std::max(
+        AnswerReaders::QuestionWaitMs, options.overrides.connectTimeoutMs.value_or(0)));
     SendSequence sequence(wired.sender(), buildSteps(options.items, *head),
         options.delayMs, errors);
     QEventLoop loop;

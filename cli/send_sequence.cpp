@@ -1,5 +1,6 @@
 #include "send_sequence.h"
 
+#include "address_lookup.h"
 #include "send_arguments.h"
 #include "socket_errors.h"
 
@@ -11,11 +12,19 @@ SendSequence::SendSequence(
     , m_sender(sender)
     , m_steps(std::move(steps))
     , m_errors(std::move(errors))
+    , m_delayMs(delayMs)
 {
     m_continue.setSingleShot(true);
-    m_continue.setInterval(delayMs);
-    connect(&m_continue, &QTimer::timeout, this, &SendSequence::sendNext);
+    // A coarse timer may fire up to 5 % early; onPauseOver() checks anyway.
+    m_continue.setTimerType(Qt::PreciseTimer);
+    connect(&m_continue, &QTimer::timeout, this, &SendSequence::onPauseOver);
     connect(&m_sender, &PacketSender::packetDone, this, &SendSequence::onPacketDone);
+    m_answerWait.setSingleShot(true);
+    m_answerWait.setInterval(AnswerWaitMs);
+    connect(&m_answerWait, &QTimer::timeout, this, &SendSequence::stopAwaitingAndGoOn);
+    AnswerReaders &readers = m_sender.answerReaders();
+    connect(&readers, &AnswerReaders::answered, this, &SendSequence::onAnswered);
+    connect(&readers, &AnswerReaders::readerClosed, this, &SendSequence::onAnswerReaderClosed);
 }
 
 void SendSequence::start()
@@ -47,24 +56,112 @@ void SendSequence::sendNext()
     } while (m_answered && advance());
 }
 
-// After an answer: true when the next packet may go at once.
+// After a packet's result: true when the next packet may go at once.
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(
-            m_steps[m_next].label, m_result.host, socketErrorDescription(m_result.errorCode)));
+        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label,
+            escapeControlCharacters(m_result.host), socketErrorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }
+    if (m_next == 0 && awaitAnswer())
+        return false;
+    return goOn();
+}
+
+bool SendSequence::goOn()
+{
     if (++m_next == m_steps.size()) {
         finish(ExitCode::Sent);
         return false;
     }
-    if (m_continue.interval() > 0) {
-        m_continue.start();
+    if (m_delayMs > 0) {
+        pause();
         return false;
     }
     return true;
+}
+
+void SendSequence::pause()
+{
+    m_sinceSent.start();
+    m_continue.start(m_delayMs);
+}
+
+// The pause is over only when the monotonic clock says so: a timer that
+// fired early waits out the rest.
+void SendSequence::onPauseOver()
+{
+    if (m_delayMs > 0) {
+        const qint64 leftNs = qint64(m_delayMs) * 1'000'000 - m_sinceSent.nsecsElapsed();
+        if (leftNs > 0) {
+            m_continue.start(int((leftNs + 999'999) / 1'000'000));
+            return;
+        }
+    }
+    sendNext();
+}
+
+// The first connection was handed to a reader before its result came;
+// false when there was nothing to read.
+bool SendSequence::awaitAnswer()
+{
+    m_sender.setReadsAnswers(false);
+    if (m_sender.answerReaders().count() == 0)
+        return false;
+    m_awaitingAnswer = true;
+    m_answerWait.start();
+    return true;
+}
+
+void SendSequence::onAnswered(TvAnswer answer)
+{
+    if (!m_awaitingAnswer)
+        return;
+    switch (answer) {
+    case TvAnswer::Asking:
+        if (!m_toldAsking)
+            m_errors(u"answer the question on the TV at %1"_s.arg(escapeControlCharacters(m_result.host)));
+        m_toldAsking = true;
+        m_answerWait.stop(); // the reader gives the final answer its own time
+        return;
+    case TvAnswer::Refused:
+        m_awaitingAnswer = false;
+        m_answerWait.stop();
+        m_errors(u"the TV at %1 refused this PC"_s.arg(escapeControlCharacters(m_result.host)));
+        finish(ExitCode::Refused);
+        return;
+    case TvAnswer::Allowed:
+        stopAwaitingAndGoOn();
+        return;
+    }
+}
+
+// The reader is done without a final answer: the TV closed, or the time
+// was up.
+void SendSequence::onAnswerReaderClosed()
+{
+    if (!m_awaitingAnswer)
+        return;
+    if (m_toldAsking) {
+        m_awaitingAnswer = false;
+        m_errors(u"nobody answered the question on the TV at %1"_s.arg(escapeControlCharacters(m_result.host)));
+        finish(ExitCode::SendFailed);
+        return;
+    }
+    stopAwaitingAndGoOn();
+}
+
+// From the event loop, never inside a reader's or the sender's call.
+void SendSequence::stopAwaitingAndGoOn()
+{
+    if (!m_awaitingAnswer)
+        return;
+    m_awaitingAnswer = false;
+    m_answerWait.stop();
+    if (goOn())
+        m_continue.start(0);
 }
 
 void SendSequence::onPacketDone(const PacketResult &result)
@@ -73,7 +170,7 @@ void SendSequence::onPacketDone(const PacketResult &result)
     m_answered = true;
     // From the event loop: never start the next send inside the sender's call.
     if (!m_insideSend && advance())
-        m_continue.start();
+        m_continue.start(0);
 }
 
 void SendSequence::finish(int exitCode)

@@ -2,6 +2,7 @@
 
 #include "packet_sender.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,7 +11,12 @@
 #include <functional>
 
 // Sends packets one after another, each once the one before it was sent,
-// with an optional pause between two; stops at the first that fails.
+// with an optional pause between two (never shorter than asked: a menu walk
+// on the TV may need all of it); stops at the first that fails. The TV's
+// answer on the first packet's connection is awaited before the second goes:
+// a refusal ends the run, and while the TV asks its user the final answer is
+// awaited; no answer within AnswerWaitMs lets the rest go. The later
+// connections close unread, so a run of many keys is not slowed.
 class SendSequence final : public QObject {
     Q_OBJECT
 
@@ -21,6 +27,8 @@ public:
     };
     // One line per failure, e.g. "KEY_MUTE: 192.168.1.33: Connection refused".
     using ErrorSink = std::function<void(const QString &line)>;
+
+    static constexpr int AnswerWaitMs = 300;
 
     SendSequence(PacketSender &sender, QList<Step> steps, int delayMs, ErrorSink errors,
         QObject *parent = nullptr);
@@ -35,7 +43,14 @@ Q_SIGNALS:
 private:
     void sendNext();
     bool advance();
+    bool goOn();
+    void pause();
+    void onPauseOver();
     void onPacketDone(const PacketResult &result);
+    bool awaitAnswer();
+    void onAnswered(TvAnswer answer);
+    void onAnswerReaderClosed();
+    void stopAwaitingAndGoOn();
     void finish(int exitCode);
 
     PacketSender &m_sender;
@@ -47,5 +62,10 @@ private:
     bool m_insideSend = false;
     bool m_finished = false;
     int m_exitCode = 0;
-    QTimer m_continue; // the pause between two sends; zero without --delay
+    int m_delayMs = 0;
+    QElapsedTimer m_sinceSent; // since the last packet was sent, for the pause
+    bool m_awaitingAnswer = false;
+    bool m_toldAsking = false;
+    QTimer m_continue; // ends the pause; zero without --delay
+    QTimer m_answerWait;
 };

@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!old)
         fuzzCheck(removed.isEmpty(), "adding a key removes no byte");
     else
-        fuzzCheck(removed.size() <= old->size() && !removed.contains('\n'),
+        fuzzCheck(removed.size() <= old->size() && !removed.contains('\n')
+                && !removed.contains('\r'),
             "replacing a value removes bytes of that value only");
     if (old && *old == value)
         fuzzCheck(written == file, "writing the stored value changes nothing");

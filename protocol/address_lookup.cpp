@@ -5,7 +5,14 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
 
 bool isDecimal(const QString &text)
 {
@@ -16,7 +23,7 @@ bool isDecimal(const QString &text)
 
 HostPlan planHost(const QString &host)
 {
-    if (host.isEmpty())
+    if (host.isEmpty() || holdsControlCharacter(host))
         return {};
     if (!host.front().isDigit())
         return {HostKind::Name, 0};
@@ -46,4 +53,26 @@ std::optional<std::uint16_t> lookUpPort(const QString &port)
     if (!ok || number < 0 || number > 65535)
         return std::nullopt;
     return static_cast<std::uint16_t>(number);
+}
+
+bool holdsControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isControl);
+}
+
+QString escapeControlCharacters(const QString &text)
+{
+    if (!holdsControlCharacter(text))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            escaped += c;
+        else if (c.unicode() == 0)
+            escaped += u"\\0"_s;
+        else
+            escaped += u"\\x"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+    }
+    return escaped;
 }

@@ -7,7 +7,7 @@
 
 // How a host text is to be turned into an IPv4 address.
 enum class HostKind {
-    NoAddress,   // empty, or a malformed or unusable dotted quad
+    NoAddress,   // empty, a malformed or unusable dotted quad, or a control character
     DottedQuad,  // begins with a digit: only ever a literal address
     Name,        // anything else: ask the resolver
 };
@@ -22,3 +22,13 @@ HostPlan planHost(const QString &host);
 // Port text: a service name first, then a decimal number; empty means 0.
 // Nothing when it is neither or out of range.
 std::optional<std::uint16_t> lookUpPort(const QString &port);
+
+// Whether the text holds a control character (U+0000 to U+001F, U+007F to
+// U+009F). Such a host or port is no usable address: the system would be
+// handed a C string that ends at a NUL, and anything after it would be lost
+// without notice ("127.0.0.1<NUL>.10.9.9.99" reaching 127.0.0.1).
+bool holdsControlCharacter(const QString &text);
+
+// The text with each control character written out, so that a status line
+// shows it: "\0" for NUL, "\xHH" (two upper-case hex digits) for the others.
+QString escapeControlCharacters(const QString &text);

@@ -7,13 +7,16 @@ constexpr QByteArrayView LineEnd = "\r\n";
 } // namespace
 
 PacketSender::PacketSender(TcpClient &client, AttemptTimer &timer, const SendTargetSource &targets,
-    SendStatusView &view, QObject *parent)
+    SendStatusView &view, AnswerReaders::TimerFactory answerTimers, QObject *parent)
     : QObject(parent)
     , m_client(client)
     , m_timer(timer)
     , m_targets(targets)
     , m_view(view)
+    , m_readers(std::move(answerTimers))
 {
+    connect(&m_readers, &AnswerReaders::answered, this,
+        [this](TvAnswer answer) { m_view.showTvAnswer(answer); });
     m_client.setEvents(this);
     m_timer.setTimeoutHandler([this] { onTimeout(); });
     // A zero timer rather than a posted call: it needs no wake-up of the
@@ -116,6 +119,10 @@ void PacketSender::finish(bool sent)
 {
     m_timer.stop();
     m_view.showOutcome(sent);
+    if (sent && m_readsAnswers) {
+        if (auto channel = m_client.handOverConnection())
+            m_readers.read(std::move(channel));
+    }
     m_client.disconnectFromHost();
     if (!sent)
         dropHeld();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer_readers.h"
 #include "attempt_timer.h"
 #include "send_status.h"
 #include "send_target.h"
@@ -25,7 +26,8 @@ struct PacketResult {
 // after it, in order, from the event loop, if the attempt succeeded; when an
 // attempt fails, the packets held behind it are dropped, because they were
 // meant for a TV that did not answer. Every attempt ends within the target's
-// connect timeout.
+// connect timeout. Once a packet is sent, its connection goes on to the
+// answer readers, and the next packet's attempt may start at once.
 class PacketSender final : public QObject, private TcpClientEvents {
     Q_OBJECT
 
@@ -35,7 +37,8 @@ public:
     static constexpr qsizetype MaxHeld = 64;
 
     PacketSender(TcpClient &client, AttemptTimer &timer, const SendTargetSource &targets,
-        SendStatusView &view, QObject *parent = nullptr);
+        SendStatusView &view, AnswerReaders::TimerFactory answerTimers = {},
+        QObject *parent = nullptr);
     ~PacketSender() override;
 
     // Throws PortConversionError when it starts at once and the port text is
@@ -43,6 +46,11 @@ public:
     void sendPacket(const QByteArray &packet);
     // Drops held packets; nothing starts after this.
     void close();
+
+    // Off: the connections of packets sent from now on close at once,
+    // their answers unread.
+    void setReadsAnswers(bool reads) { m_readsAnswers = reads; }
+    AnswerReaders &answerReaders() { return m_readers; }
 
     bool isBusy() const { return m_attempt.has_value(); }
     qsizetype heldCount() const { return static_cast<qsizetype>(m_held.size()); }
@@ -79,5 +87,7 @@ private:
     qsizetype m_notSent = 0; // since the sender was last idle
     SendActivity m_shownActivity;
     QTimer m_startNext;
+    AnswerReaders m_readers;
+    bool m_readsAnswers = true;
     bool m_closed = false;
 };

@@ -1,6 +1,7 @@
 #include "posix_tcp_client.h"
 
 #include "address_lookup.h"
+#include "posix_answer_channel.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -45,6 +46,12 @@ void PosixTcpClient::setRemotePort(const QString &port)
 void PosixTcpClient::connectToHost()
 {
     disconnectFromHost();
+    // Not a port text that is wrong but one that is no address at all, like
+    // a host text with such a character (see planHost()).
+    if (holdsControlCharacter(m_port)) {
+        fail(NoAddressError);
+        return;
+    }
     // Before the socket exists, so a bad port reports nothing but itself.
     const auto port = lookUpPort(m_port);
     if (!port)
@@ -154,6 +161,22 @@ qint64 PosixTcpClient::sendLine(const QByteArray &data, QByteArrayView lineEnd)
     if (sent < 0 && m_events)
         m_events->onError(errno);
     return sent;
+}
+
+std::unique_ptr<AnswerChannel> PosixTcpClient::handOverConnection()
+{
+    if (!m_connected)
+        return nullptr;
+    m_connected = false;
+    // The TV sees the packet end just as when the whole socket is shut down.
+    if (::shutdown(m_fd, SHUT_WR) != 0) {
+        if (m_events)
+            m_events->onError(errno);
+        closeSocket();
+        return nullptr;
+    }
+    m_writable.setEnabled(false);
+    return std::make_unique<PosixAnswerChannel>(std::exchange(m_fd, -1));
 }
 
 void PosixTcpClient::disconnectFromHost()

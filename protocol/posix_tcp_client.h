@@ -25,6 +25,7 @@ public:
     void setRemotePort(const QString &port) override;
     void connectToHost() override;
     qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) override;
+    std::unique_ptr<AnswerChannel> handOverConnection() override;
     void disconnectFromHost() override;
 
 private:

@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
+
+class AnswerChannel;
 
 // The port text is neither a service name nor a number in 0..65535. It is
 // the only failure of a send that is raised instead of shown as a status;
@@ -50,6 +53,11 @@ public:
     virtual void connectToHost() = 0;
     // Data plus line end in one send call; the count sent, or -1.
     virtual qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) = 0;
+    // Shuts down the sending half of the connection that stands and hands
+    // the connection over for the TV's answer; the client holds no socket
+    // afterwards. Nothing when no connection stands, or when the shutdown
+    // fails (reported as an error, the socket closed).
+    virtual std::unique_ptr<AnswerChannel> handOverConnection() = 0;
     // Shuts down and closes whatever socket is held; safe at any time.
     virtual void disconnectFromHost() = 0;
 };

@@ -15,7 +15,7 @@ public:
     WiredSender(const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides = {});
 
     PacketSender &sender() { return m_sender; }
-    const SendTargetSource &targets() const { return m_targets; }
+    const SettingsTargetSource &targets() const { return m_targets; }
 
 private:
     // Declared before the sender, so they outlive it.

@@ -7,7 +7,7 @@ namespace {
 
 struct Line {
     qsizetype begin = 0; // offset of the first byte
-    qsizetype end = 0;   // offset just past the text, before CR LF or LF
+    qsizetype end = 0;   // offset just past the text, before its line end
     qsizetype next = 0;  // offset of the following line
 };
 
@@ -20,18 +20,19 @@ qsizetype contentStart(QByteArrayView file)
     return file.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
 }
 
+// A line ends at CR LF, LF or a lone CR (classic Mac files), whichever
+// comes first; the file's last line may have no end.
 QList<Line> splitLines(QByteArrayView file)
 {
     QList<Line> lines;
     qsizetype pos = contentStart(file);
     while (pos < file.size()) {
-        qsizetype lf = file.indexOf('\n', pos);
-        const qsizetype next = lf < 0 ? file.size() : lf + 1;
-        qsizetype end = lf < 0 ? file.size() : lf;
-        // Only CR LF ends a line: a lone CR at the very end of the file is
-        // text, or lines added after it would end in a bare CR as well.
-        if (lf >= 0 && end > pos && file[end - 1] == '\r')
-            --end;
+        qsizetype end = pos;
+        while (end < file.size() && file[end] != '\n' && file[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < file.size())
+            next += file.sliced(next).startsWith("\r\n") ? 2 : 1;
         lines.append({pos, end, next});
         pos = next;
     }
@@ -125,7 +126,7 @@ QByteArrayView lineEndNear(QByteArrayView file, const QList<Line> &lines, const 
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 // Where the value stands in a key line: after the blanks that follow '=',

@@ -13,7 +13,8 @@
 // Section and key names match without regard to ASCII letter case; the
 // first matching section and the first matching key in it count. Values
 // are trimmed of blanks; lines starting with ';' or '#' are comments. A
-// UTF-8 byte order mark at the start is no part of the first line.
+// line ends at CR LF, LF or a lone CR. A UTF-8 byte order mark at the start
+// is no part of the first line.
 namespace ini {
 
 std::optional<QByteArray> readValue(
@@ -22,7 +23,8 @@ std::optional<QByteArray> readValue(
 // The file with the key set to value: only the old value's bytes are
 // replaced (indentation and blanks around '=' stay), or a line is added at
 // the end of the key's section, or a new section is appended. Every other
-// byte stays, line ends included; added lines end like their neighbour.
+// byte stays, line ends included; an added line ends like its neighbour
+// (so a CR-only file stays CR-only).
 QByteArray withValue(
     QByteArrayView file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
 

@@ -3,40 +3,20 @@
 #include "ini_document.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 nanoseconds(const timespec &time)
-{
-    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 qint64 nowNs()
 {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
-std::optional<QByteArray> readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 bool holdsLineBreak(const QString &text)
@@ -67,31 +47,22 @@ SettingsFile::SettingsFile(QString fullPath, qint64 racyWindowNs)
 {
 }
 
-SettingsFile::FileIdentity SettingsFile::identityOf(const QByteArray &encodedPath)
-{
-    struct stat info { };
-    if (::stat(encodedPath.constData(), &info) != 0)
-        return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
-        nanoseconds(info.st_ctim)};
-}
-
 // Timestamps advance in steps of the kernel's coarse clock (and of seconds
 // on some file systems): a file rewritten in place, at the same size, within
 // one step of being read would look unchanged. Bytes read that close to the
 // file's last change are therefore never trusted for a later read.
-const std::optional<QByteArray> &SettingsFile::currentBytes() const
+const SettingsBytes &SettingsFile::currentRead() const
 {
-    const FileIdentity identity = identityOf(m_encodedPath);
-    const bool trusted = m_cachedIdentity && *m_cachedIdentity == identity
+    const FileIdentity identity = statIdentity(m_encodedPath);
+    const bool trusted = m_cachedRead.status == SettingsBytes::Status::Read
+        && m_cachedRead.identity == identity
         && m_cachedAtNs - identity.changedNs > m_racyWindowNs;
     if (!trusted) {
         m_cachedAtNs = nowNs();
-        m_cachedBytes = identity.exists ? readAll(m_path) : std::nullopt;
-        m_cachedIdentity = identity;
+        m_cachedRead = readSettingsBytes(m_encodedPath);
         m_lastRead.reset();
     }
-    return m_cachedBytes;
+    return m_cachedRead;
 }
 
 QString SettingsFile::readString(
@@ -102,18 +73,35 @@ QString SettingsFile::readString(
 
 QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDefault> &keys) const
 {
-    const auto &file = currentBytes();
+    QStringList names;
+    names.reserve(keys.size());
+    for (const KeyDefault &key : keys)
+        names << key.key;
+    const QList<std::optional<QString>> stored = readStoredStrings(section, names);
+    QStringList values;
+    values.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        values << stored[i].value_or(keys[i].defaultValue);
+    return values;
+}
+
+QList<std::optional<QString>> SettingsFile::readStoredStrings(
+    const QString &section, const QStringList &keys) const
+{
+    const SettingsBytes &file = currentRead();
     // The same keys again from the same bytes (the sender asks before every
     // packet): parsing and converting them again would give the same answer.
     if (m_lastRead && m_lastRead->section == section && m_lastRead->keys == keys)
         return m_lastRead->values;
     const QByteArray sectionName = section.toLocal8Bit();
-    QStringList values;
+    QList<std::optional<QString>> values;
     values.reserve(keys.size());
-    for (const KeyDefault &key : keys) {
-        const auto value
-            = file ? ini::readValue(*file, sectionName, key.key.toLocal8Bit()) : std::nullopt;
-        values << (value ? QString::fromLocal8Bit(*value).left(MaxValueLength) : key.defaultValue);
+    for (const QString &key : keys) {
+        const auto value = file.status == SettingsBytes::Status::Read
+            ? ini::readValue(file.bytes, sectionName, key.toLocal8Bit())
+            : std::nullopt;
+        values << (value ? std::optional(QString::fromLocal8Bit(*value).left(MaxValueLength))
+                         : std::nullopt);
     }
     m_lastRead = StringsRead {section, keys, values};
     return values;
@@ -121,27 +109,20 @@ QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDef
 
 bool SettingsFile::contains(const QString &section, const QString &key) const
 {
-    const auto &file = currentBytes();
-    return file && ini::readValue(*file, section.toLocal8Bit(), key.toLocal8Bit());
+    return readStoredStrings(section, {key}).front().has_value();
 }
 
 std::optional<QString> SettingsFile::readProblem() const
 {
-    const char *name = m_encodedPath.constData();
-    struct stat info { };
-    if (::stat(name, &info) != 0 && errno == ENOENT)
+    const SettingsBytes &file = currentRead();
+    if (file.status != SettingsBytes::Status::Unreadable)
         return std::nullopt;
-    int reason = 0;
-    if (S_ISDIR(info.st_mode)) {
-        reason = EISDIR;
-    } else if (const int fd = ::open(name, O_RDONLY | O_CLOEXEC); fd < 0) {
-        reason = errno;
-    } else {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return u"Unable to read %1: %2"_s.arg(
-        QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(std::strerror(reason)));
+    return u"Unable to read %1: %2"_s.arg(QDir::toNativeSeparators(m_path), file.reason);
+}
+
+bool SettingsFile::exists() const
+{
+    return currentRead().status != SettingsBytes::Status::Absent;
 }
 
 void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -155,17 +136,19 @@ void SettingsFile::writeStrings(const QList<SettingsEntry> &entries)
         refuseLineBreaks(m_path, entry);
 
     const QString failure = u"Unable to write to %1"_s.arg(QDir::toNativeSeparators(m_path));
-    const bool exists = QFileInfo::exists(m_path);
-    const std::optional<QByteArray> old = exists ? readAll(m_path) : QByteArray();
-    if (!old) // writing on would lose whatever the file holds
+    // A fresh look, not the kept one: what is written must build on the
+    // file as it is now. Writing over one that cannot be read would lose it.
+    const SettingsBytes current = readSettingsBytes(m_encodedPath);
+    if (current.status == SettingsBytes::Status::Unreadable)
         throw SettingsWriteError(failure);
+    const bool exists = current.status == SettingsBytes::Status::Read;
 
-    QByteArray updated = *old;
+    QByteArray updated = current.bytes;
     for (const SettingsEntry &entry : entries) {
         updated = ini::withValue(updated, entry.section.toLocal8Bit(), entry.key.toLocal8Bit(),
             entry.value.toLocal8Bit());
     }
-    if (exists && updated == *old)
+    if (exists && updated == current.bytes)
         return;
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))

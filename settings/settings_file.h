@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings_bytes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include <sys/types.h>
 
 // A settings write that did not happen; the message is for the user.
 class SettingsWriteError : public std::runtime_error {
@@ -49,50 +50,44 @@ public:
         friend bool operator==(const KeyDefault &, const KeyDefault &) = default;
     };
     QStringList readStrings(const QString &section, const QList<KeyDefault> &keys) const;
+    // The same, with nothing for a key the file does not store (or when the
+    // file is missing or cannot be read).
+    QList<std::optional<QString>> readStoredStrings(
+        const QString &section, const QStringList &keys) const;
     // Whether the file stores the key, even with an empty value.
     bool contains(const QString &section, const QString &key) const;
 
     // "Unable to read <path>: <reason>" when something is at the path but
-    // cannot be read (no permission, a folder); nothing when the file is
-    // readable or absent.
+    // cannot be read: no permission, not a regular file (a folder, a FIFO,
+    // a device), UTF-16 text. Nothing when the file is readable or absent.
     std::optional<QString> readProblem() const;
+    // Whether something is at the path now, readable or not.
+    bool exists() const;
 
     // Both replace the whole file at once, so a crash or a full disk leaves
     // the old file or the new one, never half of one; the folder is made
     // when missing. writeStrings stores every entry in one write, and writes
-    // nothing when the file already holds them all. Throw SettingsWriteError.
+    // nothing when the file already holds them all. A file that cannot be
+    // read is never written. Throw SettingsWriteError.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeStrings(const QList<SettingsEntry> &entries);
 
     static constexpr qsizetype MaxValueLength = 2047;
 
 private:
-    // What tells one version of the file from another without reading it.
-    struct FileIdentity {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        qint64 modifiedNs = 0;
-        qint64 changedNs = 0;
-        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
-    };
-
     // The last readStrings() answer, kept as long as the bytes it came from.
     struct StringsRead {
         QString section;
-        QList<KeyDefault> keys;
-        QStringList values;
+        QStringList keys;
+        QList<std::optional<QString>> values;
     };
 
-    static FileIdentity identityOf(const QByteArray &encodedPath);
-    const std::optional<QByteArray> &currentBytes() const;
+    const SettingsBytes &currentRead() const;
 
     QString m_path;
     QByteArray m_encodedPath;
     qint64 m_racyWindowNs;
-    mutable std::optional<FileIdentity> m_cachedIdentity;
-    mutable std::optional<QByteArray> m_cachedBytes;
+    mutable SettingsBytes m_cachedRead;
     mutable qint64 m_cachedAtNs = 0;
     mutable std::optional<StringsRead> m_lastRead;
 };

@@ -7,14 +7,13 @@ set -euo pipefail
 # mount in private namespaces, and CPack's DEB generator runs file to find
 # the binaries it passes to dpkg-shlibdeps. lintian and man check the
 # package and its manual pages; clang-format-14 checks the code's layout.
-# dbus-daemon and at-spi2-core carry the accessibility bus the end-to-end
-# tests read the windows through.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
-  xvfb xdotool x11-utils dbus-daemon at-spi2-core
+  xvfb xdotool x11-utils
+  dbus-daemon dbus-bin at-spi2-core
   iproute2 util-linux mount procps python3
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip
   clang-14 libclang-rt-14-dev clang-format-14

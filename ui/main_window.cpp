@@ -67,6 +67,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_bell([] { QApplication::beep(); })
 {
     applyWindowLook();
     createMainPanel();
@@ -252,6 +253,11 @@ PacketSender &MainWindow::packetSender()
     return m_sender->sender();
 }
 
+const SettingsTargetSource &MainWindow::sendTargets() const
+{
+    return m_sender->targets();
+}
+
 void MainWindow::shutDown()
 {
     if (!m_sender)
@@ -310,36 +316,74 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
 QString MainWindow::errorMessage(const std::exception &error) const
 {
     if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
-        return StatusTexts::portError(badPort->portText());
+        return StatusTexts::portError(badPort->portText(), m_settings->path());
     return QString::fromStdString(error.what());
 }
 
+// While the TV refuses this PC, a packet that went out still changed nothing.
 void MainWindow::showOutcome(bool sent)
 {
-    statusBar->setPanelText(0, StatusTexts::outcome(sent));
+    m_lastSent = sent;
+    showOutcomePanel();
+}
+
+void MainWindow::showOutcomePanel()
+{
+    statusBar->setPanelText(0, StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused));
 }
 
 void MainWindow::showConnection(const QString &host, int errorCode)
 {
     statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
-    // The number alone says little to most users.
-    statusBar->setPanelToolTip(1, errorCode != 0 ? socketErrorDescription(errorCode) : QString());
+    statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
     if (errorCode != 0)
-        QApplication::beep();
+        m_bell();
+}
+
+// The number alone says little to most users: the error's description; and
+// when the settings file gave no TV host for this send, which values it used.
+QString MainWindow::connectionToolTip(int errorCode) const
+{
+    QStringList paragraphs;
+    if (errorCode != 0)
+        paragraphs << socketErrorDescription(errorCode);
+    if (const auto &kept = m_sender->targets().keptTarget())
+        paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);
+    return paragraphs.join(u"\n\n"_s);
 }
 
 void MainWindow::showActivity(const SendActivity &activity)
 {
-    statusBar->setPanelText(2, StatusTexts::activity(activity));
+    m_activity = activity;
+    showActivityPanel();
+}
+
+// The TV's state has the word while there is one: the user must act on it.
+void MainWindow::showActivityPanel()
+{
+    statusBar->setPanelText(
+        2, m_tvState ? StatusTexts::tvAnswer(*m_tvState) : StatusTexts::activity(m_activity));
+    statusBar->setPanelToolTip(2, m_tvState ? StatusTexts::tvAnswerAdvice(*m_tvState) : QString());
 }
 
 void MainWindow::showPortError(const QString &portText)
 {
-    showErrorBox(this, StatusTexts::portError(portText));
+    showErrorBox(this, StatusTexts::portError(portText, m_settings->path()));
 }
 
-void MainWindow::showTvAnswer(TvAnswer)
+// Every click's connection brings the same answer while nothing changes on
+// the TV: only a change of its state is shown, and a refusal rings once.
+void MainWindow::showTvAnswer(TvAnswer answer)
 {
+    const std::optional<TvAnswer> before = m_tvState;
+    m_tvState = answer == TvAnswer::Allowed ? std::nullopt : std::optional(answer);
+    if (m_tvState == before)
+        return;
+    if (m_tvState == TvAnswer::Refused)
+        m_bell();
+    if (before == TvAnswer::Refused || m_tvState == TvAnswer::Refused)
+        showOutcomePanel();
+    showActivityPanel();
 }
 
 void showErrorBox(QWidget *parent, const QString &message)

@@ -15,6 +15,7 @@ class PacketSender;
 class PictureButton;
 class QLineEdit;
 class SettingsFile;
+class SettingsTargetSource;
 class StatusPanels;
 class VirtualKeyboard;
 class WiredSender;
@@ -42,7 +43,14 @@ public:
     QString errorMessage(const std::exception &error) const;
 
     SettingsFile &settings() { return *m_settings; }
+    // Where the sender reports; tests drive the status bar through it.
+    SendStatusView &statusView() { return *this; }
+    // The bell rung on a failed connection and on the TV's refusal; the
+    // system's beep unless told otherwise.
+    void setBell(std::function<void()> bell) { m_bell = std::move(bell); }
     PacketSender &packetSender();
+    // Where the next packet goes, as the settings file says.
+    const SettingsTargetSource &sendTargets() const;
     QLineEdit *textField = nullptr;
     QWidget *mainPanel = nullptr; // the raised panel over the client area
     QWidget *keyboardPanel = nullptr;
@@ -77,6 +85,7 @@ private:
     void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
+    QString connectionToolTip(int errorCode) const;
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 
@@ -85,9 +94,17 @@ private:
     void showActivity(const SendActivity &activity) override;
     void showPortError(const QString &portText) override;
     void showTvAnswer(TvAnswer answer) override;
+    void showOutcomePanel();
+    void showActivityPanel();
 
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<WiredSender> m_sender;
+    std::function<void()> m_bell;
+    // What the status bar was last told, so that the TV's state and the
+    // sender's can take turns in the panels.
+    bool m_lastSent = false;
+    SendActivity m_activity;
+    std::optional<TvAnswer> m_tvState; // asking or refused; none once allowed
     bool m_shownOnce = false;
 };
 

@@ -3,7 +3,9 @@
 #include <QLabel>
 
 namespace {
-constexpr std::array<int, StatusPanels::PanelCount - 1> FixedWidths = {150, 200, 100};
+// The third panel holds the TV's state, wider than the 100 pixels it had
+// while it only counted clicks.
+constexpr std::array<int, StatusPanels::PanelCount - 1> FixedWidths = {150, 200, 150};
 constexpr int Gap = 2;
 } // namespace
 

@@ -1,5 +1,10 @@
 #include "status_texts.h"
 
+#include "address_lookup.h"
+#include "settings_schema.h"
+
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace StatusTexts {
@@ -11,9 +16,10 @@ QString outcome(bool sent)
 
 QString connection(const QString &host, int errorCode)
 {
+    const QString shown = escapeControlCharacters(host);
     if (errorCode == 0)
-        return host + u"    Baglandı"_s;
-    return host + u"   hata_"_s + QString::number(errorCode);
+        return shown + u"    Baglandı"_s;
+    return shown + u"   hata_"_s + QString::number(errorCode);
 }
 
 QString activity(const SendActivity &activity)
@@ -25,9 +31,47 @@ QString activity(const SendActivity &activity)
     return activity.notSent > 0 ? QString::number(activity.notSent) + u" not sent"_s : QString();
 }
 
-QString portError(const QString &portText)
+QString tvAnswer(TvAnswer answer)
 {
-    return u"'%1' is not a valid port number or service name"_s.arg(portText);
+    switch (answer) {
+    case TvAnswer::Asking:
+        return u"Allow this PC on the TV"_s;
+    case TvAnswer::Refused:
+        return u"Refused by the TV"_s;
+    case TvAnswer::Allowed:
+        break;
+    }
+    return {};
+}
+
+QString tvAnswerAdvice(TvAnswer answer)
+{
+    switch (answer) {
+    case TvAnswer::Asking:
+        return u"The TV asks whether to allow this PC. Answer the question on the TV's screen "
+               u"with the TV's own remote."_s;
+    case TvAnswer::Refused:
+        return u"The TV refused this PC and ignores its keys. Allow the PC again in the TV's "
+               u"menu for network remotes, with the TV's own remote."_s;
+    case TvAnswer::Allowed:
+        break;
+    }
+    return {};
+}
+
+QString portError(const QString &portText, const QString &settingsPath)
+{
+    return u"'%1' is not a valid port number or service name (%2 in %3)"_s.arg(
+        escapeControlCharacters(portText), SettingsSchema::TvPortKey,
+        QDir::toNativeSeparators(settingsPath));
+}
+
+QString keptTarget(const QString &problem, const SendTarget &usedTarget)
+{
+    return u"%1\nUsing the values last read: %2 %3, %4 %5, %6 %7 ms"_s.arg(problem,
+        SettingsSchema::TvHostKey, escapeControlCharacters(usedTarget.host),
+        SettingsSchema::TvPortKey, escapeControlCharacters(usedTarget.port),
+        SettingsSchema::ConnectTimeoutKey, QString::number(usedTarget.connectTimeoutMs));
 }
 
 } // namespace StatusTexts

@@ -169,4 +169,27 @@ TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
         m_dialog.tvModelField->palette().color(QPalette::Base));
 }
 
+// A field counts as edited when its text differs from what setValues()
+// showed, whoever changed it: typing, or a fill by another part of the
+// dialog (setText).
+TEST_F(OptionsDialogTest, ShownValuesTellEditedFieldsFromUntouchedOnes)
+{
+    const OptionsValues stored {u"tv"_s, u"1"_s, QString(2047, u'M'), u"10.0.0.1"_s, u"mac"_s,
+        u"caf\uFFFD"_s};
+    m_dialog.setValues(stored);
+    EXPECT_EQ(m_dialog.shownValues(), stored);
+    EXPECT_TRUE(editedEntries(m_dialog.shownValues(), m_dialog.values()).isEmpty());
+
+    m_dialog.tvHostField->setText(u"other-tv"_s);
+    m_dialog.pcMacField->clear();
+    typeInto(m_dialog.pcMacField, u"mac"_s); // typed back as it was
+    m_dialog.pcNameField->setFocus();
+    typeInto(m_dialog.pcNameField, u"!"_s);
+    const QList<SettingsEntry> edited = editedEntries(m_dialog.shownValues(), m_dialog.values());
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited[0].key + u'=' + edited[0].value, u"RemoteHost=other-tv"_s);
+    EXPECT_EQ(edited[1].key + u'=' + edited[1].value, u"RemoteName=caf\uFFFD!"_s);
+    EXPECT_EQ(m_dialog.shownValues(), stored); // what was shown, not what is there
+}
+
 } // namespace

@@ -18,6 +18,7 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
         QString port;
         std::optional<Field> refused;
     } cases[] = {
+        // clang-format off
         {u"192.168.1.33"_s, u"55000"_s, std::nullopt},
         {u"tv.lan"_s, u"0"_s, std::nullopt},
         {u"tv.lan"_s, u"65535"_s, std::nullopt},
@@ -32,6 +33,7 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
         {u""_s, u"55000"_s, Field::TvHost},
         {u"   "_s, u"55000"_s, Field::TvHost},
         {u""_s, u"notaport"_s, Field::TvHost}, // the first field first
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.host + u" / "_s + c.port).toStdString());
@@ -78,6 +80,76 @@ TEST(OptionsStore, KeysNotStoredKeepTheProposedValues)
     expected.pcAddress.clear();
     EXPECT_EQ(storedOptions(settings, OptionsValues::presets()), expected);
     EXPECT_TRUE(storesPcAddress(settings));
+}
+
+// The values as the options show them, cut and decoded, go back to the
+// file only where the user changed them: what nobody touched keeps its bytes.
+TEST(OptionsStore, OnlyEditedFieldsAreWrittenAndTheRestKeepTheirBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Telequill.ini"_s);
+    const QByteArray longModel(3000, 'M'); // longer than a read gives
+    const QByteArray original = "[Samsung_TV]\r\nRemoteHost=tv\r\nRemotePort=55000\r\nModel="
+        + longModel + "\r\n[Remote_PC]\r\nRemoteHost=10.0.0.5\r\nRemoteMac=m\r\n"
+        + "RemoteName=caf\xE9\r\n"; // Latin-1: no UTF-8
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    SettingsFile settings(path);
+    const OptionsValues shown = storedOptions(settings, OptionsValues::presets());
+    ASSERT_EQ(shown.tvModel.size(), SettingsFile::MaxValueLength);
+    ASSERT_EQ(shown.pcName, u"caf\uFFFD"_s);
+
+    const auto fileBytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *name;
+        QString OptionsValues::*field;
+        QString typed;
+        QByteArray expected;
+    } cases[] = {
+        {"nothing edited", nullptr, {}, original},
+        {"the port edited", &OptionsValues::tvPort, u"55001"_s,
+         QByteArray(original).replace("RemotePort=55000", "RemotePort=55001")},
+        {"the name edited: written as shown", &OptionsValues::pcName, u"café"_s,
+         QByteArray(original).replace("caf\xE9", "caf\xC3\xA9")},
+        {"the long model edited", &OptionsValues::tvModel, u"D5500"_s,
+         QByteArray(original).replace(longModel, "D5500")},
+        {"edited, then typed back as it was", &OptionsValues::tvHost, u"tv"_s, original},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+
+        OptionsValues now = shown;
+        if (c.field)
+            now.*c.field = c.typed;
+        const QList<SettingsEntry> edited = editedEntries(shown, now);
+        EXPECT_EQ(edited.isEmpty(), c.expected == original);
+        settings.writeStrings(edited);
+        EXPECT_EQ(fileBytes(), c.expected);
+    }
+}
+
+TEST(OptionsStore, EditedEntriesKeepTheWritingOrder)
+{
+    const OptionsValues shown = OptionsValues::presets();
+    OptionsValues now = shown;
+    now.pcName = u"desk"_s;
+    now.tvHost = u"tv"_s;
+    const QList<SettingsEntry> edited = editedEntries(shown, now);
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited[0].section + u'/' + edited[0].key + u'=' + edited[0].value,
+        u"Samsung_TV/RemoteHost=tv"_s);
+    EXPECT_EQ(edited[1].section + u'/' + edited[1].key + u'=' + edited[1].value,
+        u"Remote_PC/RemoteName=desk"_s);
 }
 
 } // namespace

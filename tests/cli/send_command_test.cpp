@@ -5,6 +5,7 @@
 #include "settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,12 +16,20 @@ namespace {
 
 class SendCommandTest : public ::testing::Test {
 protected:
-    int run(const QString &settingsPath)
+    int run(const QString &settingsPath, TargetOverrides overrides = {})
     {
         SendOptions options;
         options.items = {{SendItem::Kind::Key, "KEY_MUTE"}};
         options.settingsPath = settingsPath;
+        options.overrides = std::move(overrides);
         return runSendCommand(options, [this](const QString &line) { errors << line; });
+    }
+
+    void writeFile(const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     QTemporaryDir dir;
@@ -38,12 +47,49 @@ TEST_F(SendCommandTest, AnUnreadableSettingsFileIsNamedWithItsReason)
 {
     ASSERT_TRUE(QDir().mkdir(path)); // a folder by that name
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"Unable to read "_s + path + u": Is a directory"_s});
+    EXPECT_EQ(errors, QStringList {u"Unable to read "_s + path + u": not a regular file"_s});
+    errors.clear();
+    ASSERT_TRUE(QDir().rmdir(path));
+    writeFile("\xFF\xFE[\0");
+    EXPECT_EQ(run(path), ExitCode::UsageError);
+    EXPECT_EQ(
+        errors, QStringList {u"Unable to read "_s + path + u": UTF-16 text; save it as UTF-8"_s});
+}
+
+// Without a TV address of its own, a file would send to the built-in one,
+// a TV nobody chose.
+TEST_F(SendCommandTest, ASettingsFileWithoutTheTvHostSendsNothing)
+{
+    const QString refused
+        = u"no TV address: RemoteHost is missing in "_s + path + u"; use --host or run telequill once"_s;
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"empty file", ""},
+        {"only the port", "[Samsung_TV]\nRemotePort=55000\n"},
+        {"the key in another section", "[Remote_PC]\nRemoteHost=10.0.0.5\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        writeFile(c.file);
+        EXPECT_EQ(run(path), ExitCode::UsageError);
+        EXPECT_EQ(errors, QStringList {refused});
+    }
+    // --host names it: the run goes on to the next check (a bad port here,
+    // so that nothing connects).
+    errors.clear();
+    writeFile("[Samsung_TV]\nRemotePort=tv-port\n");
+    EXPECT_EQ(run(path, {u"127.0.0.1"_s, {}, {}}), ExitCode::UsageError);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(u"RemotePort 'tv-port'"_s)) << errors[0].toStdString();
 }
 
 TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 {
-    SettingsFile(path).writeString(u"Remote_PC"_s, u"RemoteMac"_s, QString(200, u'0'));
+    SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
+        {u"Remote_PC"_s, u"RemoteMac"_s, QString(200, u'0')}});
     EXPECT_EQ(run(path), ExitCode::UsageError);
     EXPECT_EQ(
         errors, QStringList {u"the PC address and MAC in "_s + path + u" are too long to send"_s});
@@ -51,7 +97,8 @@ TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 
 TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
 {
-    SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"tv-port"_s);
+    SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
+        {u"Samsung_TV"_s, u"RemotePort"_s, u"tv-port"_s}});
     EXPECT_EQ(run(path), ExitCode::UsageError);
     EXPECT_EQ(errors,
         QStringList {u"RemotePort 'tv-port' in "_s + path

@@ -1,228 +1,211 @@
-"""The program's windows read as a screen reader reads them: a private
-session bus with the desktop's accessibility bus behind it (at-spi2-core's
-at-spi-bus-launcher), which Qt's accessibility bridge joins, and
-tools/accessible-tree, which prints the tree of objects the program shows
-there.
+"""The program's accessibility tree, read over AT-SPI with dbus-send: how
+the tests see what no X call shows, such as the status bar's texts, and
+how they read fields without a click or a key that would move the focus.
 
-Fields and status texts are read this way without a click or a key, so the
-reading never moves the focus nor edits anything."""
+A private session bus and a private accessibility bus (at-spi-bus-launcher)
+live in the test's directory, on socket files, so a program inside a
+network namespace reaches them too; it joins them through its environment.
+"""
 
 import os
+import re
 import shutil
 import subprocess
-import sys
 
-import harness
-from harness import LineProcess, Program
-from waits import COMMAND_SECONDS, WAIT_SECONDS, poll, stop_process
+from waits import COMMAND_SECONDS, poll, stop_process
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-OPTIONS_TITLE = Program.OPTIONS_TITLE
-
-# A session bus of its own, for this test only: on a Unix socket in the
-# test's directory, without any service to start.
-_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ROLE_LABEL = 29
+STATE_CHECKED = 4  # bit numbers in GetState's answer
+STATE_SHOWING = 24
+REGISTRY = "org.a11y.atspi.Registry"
+ROOT = "/org/a11y/atspi/accessible/root"
 
 
 def missing_prerequisite():
-    if shutil.which("dbus-daemon") is None:
-        return "dbus-daemon is not installed"
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        return "at-spi2-core is not installed"
-    if not os.environ.get("TQ_ACCESSIBLE_TREE"):
-        return "TQ_ACCESSIBLE_TREE does not name tools/accessible-tree"
+    """Why the tree cannot be read here, or None."""
+    for tool in ("dbus-daemon", "dbus-send"):
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed"
+    if not os.access(LAUNCHER, os.X_OK):
+        return "at-spi-bus-launcher is not installed"
     return None
 
 
-def main():
-    """harness.main() for tests that read the windows through the tree."""
-    reason = missing_prerequisite()
-    if reason:
-        print(f"skipped: {reason}")
-        sys.exit(harness.SKIP_EXIT_CODE)
-    harness.main()
+class AccessibilityBus:
+    """A session bus with an accessibility bus behind it."""
 
-
-def _accessible_tree(*arguments):
-    return subprocess.run([os.environ["TQ_ACCESSIBLE_TREE"], *map(str, arguments)],
-                          capture_output=True, text=True,
-                          env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"),
-                          timeout=COMMAND_SECONDS, check=False)
-
-
-class AccessibilityBus(LineProcess):
-    """A session bus on a socket in workdir, and the accessibility bus the
-    launcher starts behind it; the program finds them through the variables
-    of program_env()."""
-
-    def __init__(self, workdir, display):
-        self.address = None
-        self.display = display
+    def __init__(self, workdir):
+        self.dir = os.path.join(workdir, "a11y")
+        self.session = None
         self.launcher = None
-        config = os.path.join(workdir, "session-bus.conf")
-        with open(config, "w", encoding="ascii") as conf:
-            conf.write(_BUS_CONFIG.format(socket=os.path.join(workdir, "session-bus")))
-        super().__init__("the session bus", [
-            "dbus-daemon", "--nofork", "--nosyslog", "--config-file", config, "--print-address"])
-
-    def check_ready(self, first_line):
-        if not first_line.startswith("unix:"):
-            raise AssertionError(f"dbus-daemon did not start: {first_line!r}")
-        self.address = first_line
+        self.address = None  # of the accessibility bus
 
     def __enter__(self):
-        super().__enter__()
+        os.mkdir(self.dir, 0o700)
+        session_address = "unix:path=" + os.path.join(self.dir, "session")
+        self.env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=session_address,
+                        XDG_RUNTIME_DIR=self.dir)
         try:
-            self.launcher = subprocess.Popen(
-                [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"],
-                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address,
-                         DISPLAY=self.display),
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # Qt looks for the accessibility bus once, as it starts.
-            poll(lambda: _accessible_tree(self.address).returncode == 0,
-                 "the accessibility bus", interval=0.1)
+            self.session = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                 "--address=" + session_address],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.session.stdout.readline()  # the address: the bus is up
+            self.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=self.env,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
+            self.address = poll(self._accessibility_address, "the accessibility bus")
         except BaseException:
             self.__exit__()
             raise
         return self
 
+    def _accessibility_address(self):
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                             capture_output=True, text=True, timeout=COMMAND_SECONDS).stdout
+        match = re.search(r'string "([^"]+)"', out)
+        return match.group(1) if match else None
+
     def __exit__(self, *exc):
-        # The launcher ends the accessibility bus it started.
-        if self.launcher:
-            stop_process(self.launcher)
-        super().__exit__(*exc)
+        # The launcher takes its bus down with it; the registry daemon ends
+        # with the session bus.
+        for process in (self.launcher, self.session):
+            if process:
+                stop_process(process)
+        if self.session:
+            self.session.stdout.close()
 
     def program_env(self):
-        # Every D-Bus call of the program stays on these buses.
-        return {"DBUS_SESSION_BUS_ADDRESS": self.address,
+        """What the program's environment needs to show its tree here."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"],
                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
+    # --- reading the tree -----------------------------------------------------
 
-class Node:
-    """One object of the tree: role, name, description, text, states and
-    children, as accessible-tree prints them."""
+    def _call(self, dest, path, method, *args):
+        out = subprocess.run(["dbus-send", "--bus=" + self.address, "--print-reply",
+                              "--reply-timeout=10000", "--dest=" + dest, path, method, *args],
+                             capture_output=True, text=True, timeout=COMMAND_SECONDS)
+        return out.stdout
 
-    def __init__(self, role, name, description, text, states):
-        self.role, self.name, self.description, self.text = role, name, description, text
-        self.states = set(filter(None, states.split(",")))
-        self.children = []
+    def children(self, node):
+        out = self._call(*node, "org.a11y.atspi.Accessible.GetChildren")
+        return re.findall(r'string "([^"]*)"\s*object path "([^"]*)"', out)
 
-    def walk(self):
-        yield self
-        for child in self.children:
-            yield from child.walk()
+    def role(self, node):
+        match = re.search(r"uint32 (\d+)",
+                          self._call(*node, "org.a11y.atspi.Accessible.GetRole"))
+        return int(match.group(1)) if match else None
 
-    def find(self, role, name):
-        """The one object below this one with role and name, or None."""
-        found = [node for node in self.walk() if node.role == role and node.name == name]
-        if len(found) > 1:
-            raise AssertionError(f"{len(found)} objects are {role} {name!r}")
-        return found[0] if found else None
+    def text(self, node, name):
+        """The node's Name or Description, as dbus-send prints it."""
+        out = self._call(*node, "org.freedesktop.DBus.Properties.Get",
+                         "string:org.a11y.atspi.Accessible", "string:" + name)
+        match = re.search(r'variant\s+string "((?:[^"\\]|\\.)*)"', out)
+        return match.group(1) if match else None
 
-    def __repr__(self):
-        return f"<{self.role} {self.name!r} text={self.text!r} {sorted(self.states)}>"
+    def _string(self, node, method, *args):
+        match = re.search(r'string "((?:[^"\\]|\\.)*)"', self._call(*node, method, *args))
+        return match.group(1) if match else None
 
+    def role_name(self, node):
+        return self._string(node, "org.a11y.atspi.Accessible.GetRoleName")
 
-def _unescaped(text):
-    out, chars = [], iter(text)
-    for char in chars:
-        if char != "\\":
-            out.append(char)
-            continue
-        code = next(chars, "")
-        if code == "x":
-            out.append(chr(int(next(chars) + next(chars), 16)))
-        else:
-            out.append({"t": "\t", "n": "\n"}.get(code, code))
-    return "".join(out)
+    def states(self, node):
+        """The numbers of the node's states."""
+        out = self._call(*node, "org.a11y.atspi.Accessible.GetState")
+        words = [int(word) for word in re.findall(r"uint32 (\d+)", out)]
+        return {32 * index + bit for index, word in enumerate(words) for bit in range(32)
+                if word >> bit & 1}
 
+    def whole_text(self, node):
+        """A field's text."""
+        return self._string(node, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
 
-def parse_tree(lines):
-    """The root Node of accessible-tree's output."""
-    root, path = None, []
-    for line in lines:
-        depth, role, name, description, text, states = line.split("\t")
-        node = Node(*map(_unescaped, (role, name, description, text)), states)
-        depth = int(depth)
-        del path[depth:]
-        if path:
-            path[-1].children.append(node)
-        else:
-            root = node
-        path.append(node)
-    return root
+    def windows(self, title):
+        """The program's shown windows titled title."""
+        return [window for app in self.children((REGISTRY, ROOT))
+                for window in self.children(app)
+                if self.text(window, "Name") == title and STATE_SHOWING in self.states(window)]
 
-
-class ProgramTree:
-    """Reads the tree of one program (by its PID) on an AccessibilityBus."""
-
-    def __init__(self, bus, pid):
-        self.bus = bus
-        self.pid = pid
-
-    def read(self):
-        """The program's root Node, or None while it is not on the bus."""
-        result = _accessible_tree(self.bus.address, self.pid)
-        if result.returncode == 1:
-            return None
-        if result.returncode != 0:
-            raise RuntimeError(f"accessible-tree failed: {result.stderr.strip()}")
-        return parse_tree(result.stdout.splitlines())
-
-    def window(self, title):
-        """The program's showing top-level window titled title, or None."""
-        root = self.read()
-        if root is None:
-            return None
-        for window in root.children:
-            if window.name == title and "showing" in window.states:
-                return window
+    def status_bar(self):
+        """The labels of the first node whose children are four labels and
+        nothing else (the window's status bar), once the program's tree is
+        there; None until then."""
+        pending = self.children((REGISTRY, ROOT))
+        while pending:
+            node = pending.pop(0)
+            kids = self.children(node)
+            if len(kids) == 4 and all(self.role(kid) == ROLE_LABEL for kid in kids):
+                return kids
+            pending.extend(kids)
         return None
 
-    def wait(self, title, condition, what, timeout=WAIT_SECONDS):
-        """The window titled title once condition(window) holds."""
-        return poll(lambda: (window := self.window(title)) and condition(window) and window,
-                    what, timeout, interval=0.2)
+
+class StatusBar:
+    """The window's four status panels, read through the accessibility bus."""
+
+    def __init__(self, bus):
+        self.bus = bus
+        self.labels = poll(bus.status_bar, "the status bar in the accessibility tree")
+
+    def text(self, index):
+        return self.bus.text(self.labels[index], "Name")
+
+    def tooltip(self, index):
+        return self.bus.text(self.labels[index], "Description")
+
+    def wait_text(self, index, expected):
+        """Waits until status panel index shows expected."""
+        poll(lambda: self.text(index) == expected,
+             f"status panel {index} to show {expected!r}", interval=0.1)
 
 
-def field_text(window, label):
-    """The text of the field that label names."""
-    field = window.find("text", label)
-    if field is None:
-        raise AssertionError(f"no field {label!r} in {window.name!r}")
-    return field.text
+class OptionsDialog:
+    """The shown options dialog: its fields by their labels, its status strip
+    and "Find TV", found once and then read as often as needed."""
 
+    TITLE = "Samsung Tv Options"
 
-# --- the options dialog ------------------------------------------------------
+    def __init__(self, bus):
+        self.bus = bus
+        self.fields, self.find_tv, self.status_label = poll(
+            self._find, "the options dialog in the accessibility tree", interval=0.2)
 
-def status_text(dialog):
-    """The options dialog's status strip: the one label outside its panel,
-    which a screen reader reads by its name."""
-    strip = dialog.children[-1]
-    labels = [node for node in strip.walk() if node.role == "label"]
-    if len(labels) != 1:
-        raise AssertionError(f"no status strip found at the end of {dialog.children}")
-    return labels[0].name
+    def _find(self):
+        windows = self.bus.windows(self.TITLE)
+        if len(windows) != 1:
+            return None
+        # Its panel, then the status strip with its one label.
+        panel, strip = self.bus.children(windows[0])
+        fields, find_tv = {}, None
+        pending = self.bus.children(panel)
+        while pending:
+            node = pending.pop(0)
+            role = self.bus.role_name(node)
+            if role == "text":
+                fields[self.bus.text(node, "Name")] = node
+            elif role == "check box" and self.bus.text(node, "Name") == "Find TV":
+                find_tv = node  # checkable: it stays down while a search runs
+            else:
+                pending.extend(self.bus.children(node))
+        return fields, find_tv, self.bus.children(strip)[0]
 
+    def field(self, label):
+        return self.bus.whole_text(self.fields[label])
 
-def searching(dialog):
-    """Whether "Find TV" is down: a search runs."""
-    return "checked" in dialog.find("check box", "Find TV").states
+    def status(self):
+        return self.bus.text(self.status_label, "Name")
 
+    def searching(self):
+        return STATE_CHECKED in self.bus.states(self.find_tv)
 
-def search_ended(tree, status):
-    """The options dialog once its search has ended with status."""
-    return tree.wait(OPTIONS_TITLE, lambda d: status_text(d) == status and not searching(d),
-                     f'the search to end with "{status}"')
+    def wait(self, condition, what):
+        poll(condition, what, interval=0.2)
+
+    def wait_search_end(self, status):
+        """Waits until the search has ended with status in the strip."""
+        self.wait(lambda: self.status() == status and not self.searching(),
+                  f'the search to end with "{status}"')

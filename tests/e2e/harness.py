@@ -206,14 +206,18 @@ class FakeTv(LineProcess):
     """The fake TV inside a namespace; its report lines arrive in a queue.
 
     With reset=True it refuses every connection instead, like a TV whose
-    remote-control service is down."""
+    remote-control service is down. answer names how it answers each
+    connection (fake-tv --answer), its user taking question_delay_ms to
+    answer its question."""
 
-    def __init__(self, namespace, host, port=0, reset=False):
+    def __init__(self, namespace, host, port=0, reset=False, answer="silent",
+                 question_delay_ms=3000):
         self.namespace = namespace
         self.host = host
         self.port = port
         self.reset = reset
-        mode = ["--reset"] if reset else []
+        mode = ["--reset"] if reset else ["--answer", answer,
+                                          "--question-delay", str(question_delay_ms)]
         super().__init__("the fake TV", namespace.exec_argv(
             [Binaries.fake_tv, "--host", host, "--port", str(port), *mode]),
             env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
@@ -439,8 +443,8 @@ class E2eTestCase(unittest.TestCase):
     def namespace(self, tag):
         return self.enterContext(NetNamespace(tag))
 
-    def fake_tv(self, namespace, host, port=0, reset=False):
-        return self.enterContext(FakeTv(namespace, host, port, reset))
+    def fake_tv(self, namespace, host, port=0, reset=False, **answers):
+        return self.enterContext(FakeTv(namespace, host, port, reset, **answers))
 
     def program(self):
         return self.enterContext(Program(self.workdir))
@@ -455,4 +459,18 @@ class E2eTestCase(unittest.TestCase):
     def assert_exit_code(self, program, expected):
         code = program.wait_exit()
         self.assertEqual(code, expected, "telequill output:\n" + program.log())
+
+    def dismiss_error_box(self, message):
+        """Checks the program's error box's message, then presses its button."""
+        box = self.desktop.wait_window(Program.ERROR_TITLE)
+        width, _ = self.desktop.size(box)
+        # The message is the box's one selectable text, along its top.
+        self.assertEqual(self.desktop.select_line(box, width // 2, ERROR_MESSAGE_Y), message)
+        # Selecting moved the focus to the text; Return still presses the
+        # box's default button.
+        self.desktop.focus(box)
+        self.desktop.keys("Return")
+
+
+ERROR_MESSAGE_Y = 20  # the message line in an error box
 

@@ -11,10 +11,11 @@ the button's state are read through the accessibility tree, which moves no
 focus; the user's part is real input."""
 
 import os
+import sys
 
 import accessibility
 import harness
-from accessibility import AccessibilityBus, ProgramTree, field_text, searching, status_text
+from accessibility import AccessibilityBus, OptionsDialog
 from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
 from lan import FakeSsdp, Lan
 from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED
@@ -37,7 +38,7 @@ NONE_FOUND = "No TV found on this network"
 
 
 def fields(dialog):
-    return {label: field_text(dialog, label) for label in (TV_HOST, TV_MODEL_FIELD, PC_HOST)}
+    return {label: dialog.field(label) for label in (TV_HOST, TV_MODEL_FIELD, PC_HOST)}
 
 
 class FindTv(harness.E2eTestCase):
@@ -46,11 +47,10 @@ class FindTv(harness.E2eTestCase):
         self.lan = self.enterContext(Lan())
         self.pc = self.namespace("pc")
         self.lan.join(self.pc, PC_CIDR, mac=PC_MAC)
-        self.bus = self.enterContext(AccessibilityBus(self.workdir, self.desktop.display))
+        self.bus = self.enterContext(AccessibilityBus(self.workdir))
         self.hosts = self.hosts_file([("127.0.0.1", "localhost"),
                                       (DEBIAN_HOST_ADDRESS, HOST_NAME)])
         self.app = self.program()
-        self.tree = None
 
     def device(self, tag, address):
         space = self.namespace(tag)
@@ -69,15 +69,11 @@ class FindTv(harness.E2eTestCase):
     def start(self):
         self.app.start(self.pc, self.desktop.display, hostname=HOST_NAME, hosts_file=self.hosts,
                        extra_env=self.bus.program_env())
-        self.tree = ProgramTree(self.bus, self.app.process.pid)
         self.window = self.desktop.wait_window(Program.TITLE)
 
-    def dialog_when(self, condition, what):
-        """The options dialog as read once condition(dialog) holds."""
-        return self.tree.wait(Program.OPTIONS_TITLE, condition, what)
-
-    def search_ended(self, status):
-        return accessibility.search_ended(self.tree, status)
+    def dialog(self):
+        """The options dialog, once it is shown: its X window and its reader."""
+        return self.desktop.wait_window(Program.OPTIONS_TITLE), OptionsDialog(self.bus)
 
     def stored(self):
         return harness.read_ini(self.app.ini_text())
@@ -85,12 +81,12 @@ class FindTv(harness.E2eTestCase):
     def test_first_run_fills_in_the_tv_found_and_ok_stores_it(self):
         tv = self.tv_with_ssdp()
         self.start()
-        dialog = self.dialog_when(lambda d: field_text(d, TV_HOST) == TV_ADDRESS,
-                                  "the TV found in the host field")
+        window, dialog = self.dialog()
+        dialog.wait(lambda: dialog.field(TV_HOST) == TV_ADDRESS, "the TV found in the host field")
         self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
                                           PC_HOST: PC_ADDRESS})
-        self.search_ended(ONE_FOUND)
-        self.desktop.click(self.desktop.wait_window(Program.OPTIONS_TITLE), OK_BUTTON)
+        dialog.wait_search_end(ONE_FOUND)
+        self.desktop.click(window, OK_BUTTON)
         # The search's connection was an empty one; the key came after it.
         self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
         self.assertEqual(tv.next_line("the first-run key"),
@@ -111,15 +107,16 @@ class FindTv(harness.E2eTestCase):
         # runs, after the typing.
         space = self.device("tv", LATE_TV_ADDRESS)
         self.start()
-        dialog_window = self.desktop.wait_window(Program.OPTIONS_TITLE)
-        self.desktop.focus(dialog_window)
+        window = self.desktop.wait_window(Program.OPTIONS_TITLE)
+        self.desktop.focus(window)
         self.desktop.replace_text(TYPED_ADDRESS)  # the focus starts in the host field
         tv = self.fake_tv(space, LATE_TV_ADDRESS, 55000)
         # Had the probe run before the TV listened, this would say none.
-        dialog = self.search_ended(ONE_FOUND)
+        _, dialog = self.dialog()
+        dialog.wait_search_end(ONE_FOUND)
         self.assertEqual(fields(dialog), {TV_HOST: TYPED_ADDRESS, TV_MODEL_FIELD: "D5500",
                                           PC_HOST: DEBIAN_HOST_ADDRESS})
-        self.desktop.click(dialog_window, CANCEL_BUTTON)
+        self.desktop.click(window, CANCEL_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
         self.assertFalse(os.path.exists(self.app.ini_path))
         self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
@@ -141,18 +138,17 @@ class FindTv(harness.E2eTestCase):
         self.start()
         self.desktop.focus(self.window)
         self.desktop.keys("ctrl+comma")
-        dialog_window = self.desktop.wait_window(Program.OPTIONS_TITLE)
+        window, dialog = self.dialog()
         # A search would have started as the dialog was shown.
-        dialog = self.dialog_when(lambda d: True, "the options dialog")
-        self.assertFalse(searching(dialog))
-        self.assertEqual(status_text(dialog), "")
+        self.assertFalse(dialog.searching())
+        self.assertEqual(dialog.status(), "")
         self.assertEqual(fields(dialog), {TV_HOST: DEFAULT_TV_ADDRESS, TV_MODEL_FIELD: "D5500",
                                           PC_HOST: DEBIAN_HOST_ADDRESS})
-        self.desktop.click(dialog_window, FIND_TV_BUTTON)
-        dialog = self.search_ended(ONE_FOUND)
+        self.desktop.click(window, FIND_TV_BUTTON)
+        dialog.wait_search_end(ONE_FOUND)
         self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
                                           PC_HOST: PC_ADDRESS})
-        self.desktop.click(dialog_window, OK_BUTTON)
+        self.desktop.click(window, OK_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
         self.assertEqual(self.stored(), [
             ("Samsung_TV", "RemoteHost", TV_ADDRESS),
@@ -172,13 +168,18 @@ class FindTv(harness.E2eTestCase):
         self.ssdp(self.device("speaker", SPEAKER_ADDRESS), SPEAKER_ADDRESS,
                   "--name", "Kitchen speaker")
         self.start()
-        dialog = self.search_ended(NONE_FOUND)
+        window, dialog = self.dialog()
+        dialog.wait_search_end(NONE_FOUND)
         self.assertEqual(fields(dialog), {TV_HOST: DEFAULT_TV_ADDRESS, TV_MODEL_FIELD: "D5500",
                                           PC_HOST: DEBIAN_HOST_ADDRESS})
-        self.desktop.click(self.desktop.wait_window(Program.OPTIONS_TITLE), CANCEL_BUTTON)
+        self.desktop.click(window, CANCEL_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
         self.assertFalse(os.path.exists(self.app.ini_path))
 
 
 if __name__ == "__main__":
-    accessibility.main()
+    reason = accessibility.missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(harness.SKIP_EXIT_CODE)
+    harness.main()

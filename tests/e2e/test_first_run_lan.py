@@ -8,10 +8,11 @@ wait for its end (read through the accessibility tree), so that connection
 comes before any key, however slow the machine."""
 
 import os
+import sys
 
 import accessibility
 import harness
-from accessibility import AccessibilityBus, ProgramTree
+from accessibility import AccessibilityBus, OptionsDialog
 from harness import PC_ADDRESS, PC_MAC_TEXT, PROBE_REPORT, TV_ADDRESS, Program, packet_line
 from layout import RED
 
@@ -26,14 +27,14 @@ class FirstRunOnLan(harness.E2eTestCase):
         harness.link_lan(pc, tv)
         self.tv = self.fake_tv(tv, TV_ADDRESS, 55000)
         hosts = self.hosts_file([("127.0.0.1", "localhost"), (PC_ADDRESS, HOST_NAME)])
-        bus = self.enterContext(AccessibilityBus(self.workdir, self.desktop.display))
+        bus = self.enterContext(AccessibilityBus(self.workdir))
         self.app = self.program()
         self.app.start(pc, self.desktop.display, hostname=HOST_NAME, hosts_file=hosts,
                        extra_env=bus.program_env())
         self.window = self.desktop.wait_window(Program.TITLE)
         self.dialog = self.desktop.wait_window(Program.OPTIONS_TITLE)
         # The TV found is the one at the default address: nothing changes.
-        accessibility.search_ended(ProgramTree(bus, self.app.process.pid), "1 TV found")
+        OptionsDialog(bus).wait_search_end("1 TV found")
         self.assertEqual(self.tv.next_line("the search's connection"), PROBE_REPORT)
 
     def test_confirming_unchanged_stores_the_detected_identity_and_sends_volup(self):
@@ -73,4 +74,8 @@ class FirstRunOnLan(harness.E2eTestCase):
 
 
 if __name__ == "__main__":
-    accessibility.main()
+    reason = accessibility.missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(harness.SKIP_EXIT_CODE)
+    harness.main()

@@ -17,8 +17,7 @@ HOST_NAME = "tq-loop"
 EDITED_PC_ADDRESS = "10.9.8.7"  # typed into the dialog, sent only inside the test namespace
 DETECTED_MAC = "00-00-00-00-00-00"
 
-MESSAGE_LINE_Y = 20  # in an error box
-PORT_ERROR = "'notaport' is not a valid port number or service name"
+PORT_ERROR = "'notaport' is not a valid port number or service name (RemotePort in {})"
 
 
 class FirstRunOnLoopback(harness.E2eTestCase):
@@ -42,17 +41,6 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         self.desktop.keys("Tab")
         self.desktop.replace_text(port_text)
         return dialog
-
-    def dismiss_error_box(self, message):
-        """Checks the error box's message, then presses its button."""
-        box = self.desktop.wait_window(Program.ERROR_TITLE)
-        width, _ = self.desktop.size(box)
-        # The message is the box's one selectable text, along its top.
-        self.assertEqual(self.desktop.select_line(box, width // 2, MESSAGE_LINE_Y), message)
-        # Selecting moved the focus to the text; Return still presses the
-        # box's default button.
-        self.desktop.focus(box)
-        self.desktop.keys("Return")
 
     def stored(self):
         return harness.read_ini(self.app.ini_text())
@@ -115,7 +103,7 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         ]))
         self.start()
         self.desktop.click(self.window, RED)
-        self.dismiss_error_box(PORT_ERROR)
+        self.dismiss_error_box(PORT_ERROR.format(self.app.ini_path))
         self.desktop.wait_window_gone(Program.ERROR_TITLE)
         # Again at the next press (the same text: no new selection to read).
         self.desktop.click(self.window, RED)
@@ -163,7 +151,7 @@ class FirstRunOnLoopback(harness.E2eTestCase):
         self.start()
         self.desktop.wait_window(Program.ERROR_TITLE)
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])
-        self.dismiss_error_box(f"Unable to read {self.app.ini_path}: Is a directory")
+        self.dismiss_error_box(f"Unable to read {self.app.ini_path}: not a regular file")
         self.assert_exit_code(self.app, 1)
         self.assertTrue(os.path.isdir(self.app.ini_path))
         self.assertEqual(self.tv.lines_before_probe(), [])

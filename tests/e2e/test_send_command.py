@@ -13,7 +13,7 @@ import unittest
 
 import harness
 from harness import TV_ADDRESS, FakeTv, NetNamespace, Program, packet_line
-from waits import COMMAND_SECONDS
+from waits import COMMAND_SECONDS, stop_process
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
 PC_MAC = "02-00-00-00-00-07"
@@ -47,7 +47,12 @@ class SendCommand(unittest.TestCase):
         """Runs telequill-send; returns (exit code, stdout, stderr, seconds)."""
         started = time.monotonic()
         with self.start(*arguments, **where) as process:
-            out, err = process.communicate(timeout=COMMAND_SECONDS)
+            try:
+                out, err = process.communicate(timeout=COMMAND_SECONDS)
+            except subprocess.TimeoutExpired:
+                stop_process(process)
+                raise AssertionError(f"telequill-send {arguments} still running after "
+                                     f"{COMMAND_SECONDS:.0f} s") from None
         return process.returncode, out, err, time.monotonic() - started
 
     def expect_sent(self, arguments, packets):
@@ -146,6 +151,41 @@ class SendCommand(unittest.TestCase):
         self.assertEqual(code, 2, err)
         self.assertEqual(self.tv.lines_before_probe(), [])
 
+    def test_settings_files_that_cannot_be_read_end_the_run_at_once(self):
+        """Where a FIFO made it wait for ever, whatever --timeout said, and
+        a device that reads like /dev/zero made it fill memory."""
+        device = os.path.join(self.workdir, "zero.ini")
+        os.mknod(device, 0o600 | 0o020000, os.makedev(1, 5))  # S_IFCHR, never in /dev itself
+        utf16 = os.path.join(self.workdir, "unicode.ini")
+        with open(utf16, "wb") as ini:
+            ini.write(f"[Samsung_TV]\r\nRemoteHost={TV}\r\n".encode("utf-16"))
+        os.mkfifo(self.app.ini_path, 0o600)  # beside the program: the file it finds
+        cases = [
+            (["--timeout", "500", "mute"], self.app.ini_path, "not a regular file"),
+            (["--settings", device, "mute"], device, "not a regular file"),
+            (["--settings", utf16, "mute"], utf16, "UTF-16 text; save it as UTF-8"),
+        ]
+        for arguments, path, reason in cases:
+            with self.subTest(path=path):
+                code, out, err, _ = self.send(*arguments)
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(err, f"telequill-send: Unable to read {path}: {reason}\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_a_settings_file_without_a_tv_sends_nothing(self):
+        """Not even to the built-in address, where a TV listens on this LAN."""
+        pc = self.enterContext(NetNamespace("pc"))
+        tv_space = self.enterContext(NetNamespace("tv"))
+        harness.link_lan(pc, tv_space)
+        default_tv = self.enterContext(FakeTv(tv_space, TV_ADDRESS, 55000))
+        empty = os.path.join(self.workdir, "empty.ini")
+        open(empty, "wb").close()
+        code, out, err, _ = self.send("--settings", empty, "mute", space=pc)
+        self.assertEqual((code, out), (2, ""))
+        self.assertEqual(err, f"telequill-send: no TV address: RemoteHost is missing in {empty}; "
+                              "use --host or run telequill once\n")
+        self.assertEqual(default_tv.lines_before_probe(), [])
+
     def test_questions_are_answered_on_standard_output(self):
         code, out, err, _ = self.send("--list-keys")
         self.assertEqual((code, err), (0, ""))
@@ -159,6 +199,25 @@ class SendCommand(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertTrue(out.startswith("Usage: telequill-send"))
         self.assertEqual(self.tv.lines_before_probe(), [])
+
+
+    def test_the_tvs_answer_to_the_first_key_decides_the_run(self):
+        asking = f"telequill-send: answer the question on the TV at {TV}\n"
+        refused = f"telequill-send: the TV at {TV} refused this PC\n"
+        keys = ["KEY_MUTE", "KEY_VOLDOWN", "KEY_VOLDOWN"]
+        # (the TV's answer, exit code, standard error, keys that reach the TV)
+        cases = [("allow", 0, "", 3), ("refuse", 3, refused, 1),
+                 ("ask-then-allow", 0, asking, 3), ("ask-then-refuse", 3, asking + refused, 1),
+                 ("silent", 0, "", 3), ("noise", 0, "", 3)]
+        for answer, code, err, sent in cases:
+            with self.subTest(answer=answer), \
+                    FakeTv(self.space, TV, answer=answer, question_delay_ms=300) as tv:
+                self.write_settings(port=tv.port)
+                self.assertEqual(self.send("mute", "voldown", "voldown")[:3], (code, "", err))
+                for key in keys[:sent]:
+                    self.assertEqual(tv.next_line(key),
+                                     packet_line("key", key, PC_ADDRESS, PC_MAC))
+                self.assertEqual(tv.lines_before_probe(), [])
 
 
 if __name__ == "__main__":

@@ -100,6 +100,7 @@ const std::string Name101(101, 'h');
 const QString NoAddress = NoAddressReason.toString();
 
 const HostCase HostCases[] = {
+    // clang-format off
     {"FirstAddressOfTheName", "telequill-pc", 0, {Lan, Office},
      true, u"telequill-pc"_s, LanText, OldReason},
     {"LoopbackFirstIsNotSkipped", "telequill-pc", 0, {Loopback, Lan},
@@ -118,6 +119,7 @@ const HostCase HostCases[] = {
      false, u"lonely-pc"_s, QString(), NoAddress},
     {"EntryWithEmptyAddress", "lonely-pc", 0, {{}},
      false, u"lonely-pc"_s, QString(), NoAddress},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetHostInfoTable, ::testing::ValuesIn(HostCases),

@@ -175,6 +175,7 @@ const QString ZeroMac = u"00-00-00-00-00-00"_s;
 const QString LongestName = QString(64, u'n');
 
 const MachineCase MachineCases[] = {
+    // clang-format off
     {"FirstListedAddressAndFirstRealMac", u"tq-hosts"_s,
      "127.0.0.1 localhost\n"
      "192.168.1.34 tq-hosts\n" // only inside the test's network namespace
@@ -198,6 +199,7 @@ const MachineCase MachineCases[] = {
      "127.0.0.1 localhost\n",
      {u"nohw t0"_s},
      u"0"_s, u"tq-lonely"_s, QString(), NoAddressReason.toString(), ZeroMac},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Machines, IdentityInNamespaces, ::testing::ValuesIn(MachineCases),

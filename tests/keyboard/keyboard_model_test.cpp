@@ -328,6 +328,7 @@ TEST(KeyboardModelBuffer, DeletingRemovesOneWholeCharacter)
         std::string before;
         std::string after;
     } cases[] = {
+        // clang-format off
         {"abc", "ab"},
         {"", ""},
         {"a", ""},
@@ -335,6 +336,7 @@ TEST(KeyboardModelBuffer, DeletingRemovesOneWholeCharacter)
         {"x\xE2\x82\xAC", "x"}, // three-byte euro sign
         {"\xF0\x9F\x93\xBA", ""}, // four-byte television
         {"\x80\x80", ""}, // stray continuation bytes only
+        // clang-format on
     };
     for (const auto &c : cases) {
         KeyboardModel model;

@@ -29,6 +29,7 @@ const PcIdentity SampleIdentity{"192.168.1.34", "00-11-22-33-44-55"};
 
 QByteArray sampleIdentFrame()
 {
+    // clang-format off
     return Bytes{}
         .hex({0x00})                           // lead byte
         .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string, 19
@@ -38,16 +39,19 @@ QByteArray sampleIdentFrame()
         .hex({0x18, 0x00}).text("MDAtMTEtMjItMzMtNDQtNTU=") // PC MAC, 24 letters
         .hex({0x18, 0x00}).text("Vm9ybmVrIFRlbGVxdWlsbA==") // controller name, 24 letters
         .data;
+    // clang-format on
 }
 
 QByteArray sampleControlFrame()
 {
+    // clang-format off
     return Bytes{}
         .hex({0x00})                           // lead byte
         .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string
         .hex({0x02, 0x00})                     // payload length 2
         .hex({0xC8, 0x00})                     // control payload
         .data;
+    // clang-format on
 }
 
 TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
@@ -56,6 +60,7 @@ TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
         QByteArray in;
         QByteArray out;
     } cases[] = {
+        // clang-format off
         {"", ""},
         {"f", "Zg=="},   // one-byte rest: two pads
         {"fo", "Zm8="},  // two-byte rest: one pad
@@ -64,6 +69,7 @@ TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
         {QByteArray("\x00\xFF\xFE", 3), "AP/+"}, // zero byte and the last two letters
         {QByteArray("\xFB\xEF", 2), "++8="},
         {"KEY_MUTE", "S0VZX01VVEU="},
+        // clang-format on
     };
     for (const auto &c : cases)
         EXPECT_EQ(base64Encode(c.in), c.out) << c.in.toHex().constData();
@@ -71,6 +77,7 @@ TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
 
 TEST(KeyPacket, WorkedExampleComesOutByteForByte)
 {
+    // clang-format off
     const QByteArray command = Bytes{}
         .hex({0x00})                                   // lead byte of a key command
         .hex({0x1B, 0x00}).text("Vornek.UED5500.iapp.samsung") // application string, 27
@@ -78,6 +85,7 @@ TEST(KeyPacket, WorkedExampleComesOutByteForByte)
         .hex({0x00, 0x00, 0x00})                       // fixed key payload start
         .hex({0x0C, 0x00}).text("S0VZX01VVEU=")        // key code, 12 letters
         .data;
+    // clang-format on
     const auto packet = buildKeyPacket(SampleIdentity, "KEY_MUTE");
     ASSERT_TRUE(packet);
     EXPECT_EQ(sampleIdentFrame().size(), 96);
@@ -88,6 +96,7 @@ TEST(KeyPacket, WorkedExampleComesOutByteForByte)
 
 TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
 {
+    // clang-format off
     const QByteArray command = Bytes{}
         .hex({0x01})                                   // lead byte of a text command
         .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string
@@ -95,6 +104,7 @@ TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
         .hex({0x01, 0x00})                             // text payload start
         .hex({0x0C, 0x00}).text("ZGV2ZWxvcA==")        // "develop", 12 letters
         .data;
+    // clang-format on
     const auto packet = buildTextPacket(SampleIdentity, "develop");
     ASSERT_TRUE(packet);
     EXPECT_EQ(command.size(), 40);
@@ -105,12 +115,14 @@ TEST(Frames, EmptyValuesGiveEmptyFields)
 {
     const auto ident = identFrame({});
     ASSERT_TRUE(ident);
+    // clang-format off
     const QByteArray payload = Bytes{}
         .hex({0x64, 0x00})                                  // identification start
         .hex({0x00, 0x00})                                  // empty PC address
         .hex({0x00, 0x00})                                  // empty PC MAC
         .hex({0x18, 0x00}).text("Vm9ybmVrIFRlbGVxdWlsbA==") // controller name
         .data;
+    // clang-format on
     EXPECT_EQ(ident->sliced(24), payload);
     EXPECT_EQ(ident->at(22), static_cast<char>(payload.size())); // payload length byte
 
@@ -141,12 +153,14 @@ TEST(Frames, LengthLimits)
         int payloadLengthByte;
         int fieldLengthByte;
     } cases[] = {
+        // clang-format off
         {0, true, 0x04, 0x00},
         {185, true, 0xFC, 0xF8},
         {MaxTextBytes, true, 0xFC, 0xF8}, // 248 letters, payload 252
         {187, false, 0, 0},               // payload would be 256
         {190, false, 0, 0},               // Base64 itself would be 256
         {1000, false, 0, 0},
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.textBytes);

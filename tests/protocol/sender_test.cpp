@@ -221,4 +221,33 @@ TEST_F(SenderTest, CloseDropsHeldPacketsAndStartsNothing)
     EXPECT_EQ(client.attempts.size(), 1);
 }
 
+// Only a sent packet's connection is read for the TV's answer, and the next
+// click does not wait for it.
+TEST_F(SenderTest, ASentPacketsConnectionIsReadWhileTheNextAttemptGoesOn)
+{
+    client.handsOver = true;
+    startWithHeld({"second"});
+    client.succeed();
+    runPostedEvents();
+    ASSERT_EQ(client.answerLines.size(), 1);
+    EXPECT_EQ(client.attempts.size(), 2); // started with the first still read
+    EXPECT_FALSE(client.answerLines[0]->readerClosed);
+
+    client.answerLines[0]->send(QByteArray("\x00\x01\x00x\x04\x00\x64\x00\x00\x00", 10));
+    EXPECT_EQ(view.answers, QList<TvAnswer> {TvAnswer::Refused});
+    EXPECT_EQ(view.outcomes, QList<bool> {true}); // the send itself went well
+
+    client.sendError = EPIPE; // a send that fails leaves nothing to read
+    client.succeed();
+    EXPECT_EQ(client.answerLines.size(), 1);
+
+    client.sendError = 0;
+    sender.setReadsAnswers(false);
+    sender.sendPacket("unread");
+    client.succeed();
+    EXPECT_EQ(client.lines.last(), "unread\r\n");
+    EXPECT_EQ(client.answerLines.size(), 1);
+    EXPECT_FALSE(client.connected); // closed at once, as by a client that hands nothing over
+}
+
 } // namespace

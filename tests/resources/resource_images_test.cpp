@@ -69,6 +69,7 @@ protected:
 
 TEST_P(FaceTest, HeaderIsA24BitBottomUpInfoHeader)
 {
+    // clang-format off
     EXPECT_EQ(le(face, 0, 4), 40u);    // header size
     EXPECT_EQ(le(face, 4, 4), 46u);    // width
     EXPECT_EQ(le(face, 8, 4), 45u);    // height, positive: bottom-up
@@ -80,6 +81,7 @@ TEST_P(FaceTest, HeaderIsA24BitBottomUpInfoHeader)
     EXPECT_EQ(le(face, 28, 4), 2835u); // y pixels per metre
     EXPECT_EQ(le(face, 32, 4), 0u);    // palette colours used
     EXPECT_EQ(le(face, 36, 4), 0u);    // important colours
+    // clang-format on
 }
 
 TEST_P(FaceTest, RowPaddingIsZero)
@@ -158,10 +160,12 @@ TEST_P(PictureTest, IsA24BitBmpFileOfItsSize)
     const PictureCase &c = GetParam();
     const QByteArray bytes = readAll(c.path);
     ASSERT_GT(bytes.size(), 54);
+    // clang-format off
     EXPECT_EQ(bytes.left(2), QByteArray("BM", 2));                   // signature
     EXPECT_EQ(le(bytes, 2, 4), static_cast<quint32>(bytes.size())); // file size
     EXPECT_EQ(le(bytes, 10, 4), 54u);                                // pixel offset
     EXPECT_EQ(le(bytes, 28, 2), 24u);                                // bits per pixel
+    // clang-format on
 
     const QImage image = QImage::fromData(bytes, "BMP");
     ASSERT_FALSE(image.isNull());

@@ -158,6 +158,34 @@ TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
     EXPECT_EQ(tv.accepted(), 0);
 }
 
+// From a hand-edited file: the part before a NUL is a good address, and
+// would be used without notice if the text were handed on as a C string.
+TEST_F(LoopbackTest, AControlCharacterInHostOrPortMakesNoAddress)
+{
+    LoopbackTv tv;
+    const QString port = QString::number(tv.port());
+    const struct {
+        QString host;
+        QString port;
+    } cases[] = {
+        {u"127.0.0.1\0.10.9.9.99"_s, port},
+        {u"localhost\x01"_s, port},
+        {u"127.0.0.1"_s, port + u"\0"_s},
+        {u"127.0.0.1"_s, u"\x1B"_s + port},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(escapeControlCharacters(c.host + u':' + c.port).toStdString());
+        m_view = {};
+        configure(c.host, c.port);
+        sender().sendPacket("x");
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{c.host, NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+    }
+    runEventsUntil([] { return false; }, 300); // let a stray connection arrive
+    EXPECT_EQ(tv.accepted(), 0);
+}
+
 TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
 {
     configure(u"127.0.0.1"_s, u"no-such-service"_s);
@@ -204,6 +232,36 @@ TEST_F(LoopbackTest, ClosingDuringALookupSendsNothingLater)
     ASSERT_TRUE(tv.waitForClosedConnections(1));
     runEventsUntil([] { return false; }, 200);
     EXPECT_EQ(tv.received(), QList<QByteArray> {"first\r\n"});
+}
+
+TEST_F(LoopbackTest, TheTvsAnswerIsReadOffThePacketsConnection)
+{
+    const QByteArray asking("\x00\x02\x00tv\x02\x00\x0A\x00", 9);
+    const struct {
+        const char *what;
+        QByteArray answer;
+        QList<TvAnswer> answers;
+    } cases[] = {
+        {"allowed", QByteArray("\x00\x00\x00\x04\x00\x64\x00\x01\x00", 9), {TvAnswer::Allowed}},
+        {"asking, then refused", asking + QByteArray("\x00\x00\x00\x02\x00\x65\x00", 7),
+            {TvAnswer::Asking, TvAnswer::Refused}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view = {};
+        LoopbackTv tv;
+        tv.answerWith(c.answer);
+        configure(u"127.0.0.1"_s, QString::number(tv.port()));
+
+        sender().sendPacket("packet");
+
+        ASSERT_TRUE(runEventsUntil([&] { return m_view.answers.size() == c.answers.size(); }));
+        EXPECT_EQ(m_view.answers, c.answers);
+        ASSERT_TRUE(tv.waitForClosedConnections(1));
+        EXPECT_EQ(tv.received(), QList<QByteArray> {"packet\r\n"}); // sent as ever
+        EXPECT_EQ(m_view.outcomes, QList<bool> {true});
+        ASSERT_TRUE(runEventsUntil([&] { return sender().answerReaders().count() == 0; }));
+    }
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "settings_file.h"
 #include "settings_target.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,110 @@ TEST_F(SettingsTargetTest, TheIdentityIsSentAsStored)
     const PcIdentity identity = readPcIdentity(settings);
     EXPECT_EQ(identity.pcAddress, "192.168.1.34");
     EXPECT_EQ(identity.macAddress, "not even a MAC");
+}
+
+// --- the values last read stand in for a read without a TV host ---------------
+
+class KeptTargetTest : public SettingsTargetTest {
+protected:
+    void writeBytes(const QByteArray &bytes)
+    {
+        QFile::remove(settings.path());
+        QFile file(settings.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QString unableToRead(const QString &reason) const
+    {
+        return u"Unable to read "_s + settings.path() + u": "_s + reason;
+    }
+
+    static QString describe(const SendTarget &target)
+    {
+        return target.host + u':' + target.port + u'/' + QString::number(target.connectTimeoutMs);
+    }
+
+    static constexpr char Stored[] = "[Samsung_TV]\nRemoteHost=10.0.0.1\nRemotePort=1234\n"
+                                     "ConnectTimeout=700\n";
+};
+
+TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
+{
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QString reason;
+    } cases[] = {
+        {"file removed", [this] { QFile::remove(settings.path()); },
+            u"No such file or directory"_s},
+        {"file emptied", [this] { writeBytes(""); },
+            u"RemoteHost is missing in [Samsung_TV]"_s},
+        {"the key removed, the port changed",
+            [this] { writeBytes("[Samsung_TV]\nRemotePort=1\n"); },
+            u"RemoteHost is missing in [Samsung_TV]"_s},
+        {"saved as UTF-16", [this] { writeBytes("\xFF\xFE["); },
+            u"UTF-16 text; save it as UTF-8"_s},
+        {"a folder in its place",
+            [this] {
+                QFile::remove(settings.path());
+                ASSERT_TRUE(QDir().mkdir(settings.path()));
+            },
+            u"not a regular file"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().rmdir(settings.path());
+        writeBytes(Stored);
+        SettingsTargetSource targets(settings);
+        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
+        EXPECT_FALSE(targets.keptTarget());
+
+        c.change();
+        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
+        ASSERT_TRUE(targets.keptTarget());
+        EXPECT_EQ(targets.keptTarget()->problem, unableToRead(c.reason));
+        EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:1234/700"_s);
+
+        // A host again: it is used, and nothing is kept any more.
+        QDir().rmdir(settings.path());
+        writeBytes("[Samsung_TV]\nRemoteHost=10.0.0.2\n");
+        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.2:55000/3000"_s);
+        EXPECT_FALSE(targets.keptTarget());
+    }
+}
+
+// The host read when the run began counts: the file gone before the first
+// send must not send it to the built-in address.
+TEST_F(KeptTargetTest, TheHostReadAtTheStartCountsAndOnlyANeverReadHostGivesTheDefault)
+{
+    writeBytes(Stored);
+    SettingsTargetSource started(settings);
+    QFile::remove(settings.path());
+    RecordingView view;
+    FakeClient client; // records only: no address is contacted
+    FakeTimer timer;
+    PacketSender sender(client, timer, started, view);
+    sender.sendPacket("x");
+    EXPECT_EQ(client.attempts, QStringList {u"10.0.0.1:1234"_s});
+    EXPECT_EQ(timer.startedMs, 700);
+
+    // Nothing read in this run (a first run, or one cancelled): the defaults,
+    // with whatever the file does say.
+    writeBytes("[Samsung_TV]\nRemotePort=1\n");
+    SettingsTargetSource never(settings);
+    EXPECT_EQ(describe(never.currentTarget()), u"192.168.1.33:1/3000"_s);
+    EXPECT_FALSE(never.keptTarget());
+}
+
+TEST_F(KeptTargetTest, OverridesStillApplyToTheKeptValues)
+{
+    writeBytes(Stored);
+    SettingsTargetSource targets(settings, {{}, u"4321"_s, {}});
+    QFile::remove(settings.path());
+    EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:4321/700"_s);
+    ASSERT_TRUE(targets.keptTarget());
+    EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:4321/700"_s);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
         const char *key;
         std::optional<QByteArray> value;
     } cases[] = {
+        // clang-format off
         {"Samsung_TV", "RemoteHost", "tv.lan"},    // blanks around name and value
         {"SAMSUNG_TV", "REMOTEPORT", "55000"},     // letter case of both names
         {"Samsung_TV", "Empty", QByteArray("")},   // present and empty: not missing
@@ -35,6 +36,7 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
         {"remote_pc", "remotemac", "00-11-22-33-44-55"},
         {"Nowhere", "RemoteHost", std::nullopt},
         {"Samsung_TV", "# the port below is the TV's default", std::nullopt}, // comment
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -53,6 +55,36 @@ TEST(IniRead, FirstMatchingSectionAndKeyCount)
 
 const QByteArray Bom = "\xEF\xBB\xBF";
 const QByteArray Mixed = "[A]\nk=1\r\nj=2\r\n; note\n[B]\r\nm=3\n\n";
+// As saved on a classic Mac: a lone CR ends every line.
+const QByteArray CrOnly = "; by hand\r[Samsung_TV]\rRemoteHost = tv\rRemotePort=55000\r\r"
+                          "[Remote_PC]\rRemoteMac=m\r";
+// Every kind of line end, blank lines of each kind between.
+const QByteArray MixedWithCr = "[A]\nk=1\r\nj=2\r[B]\r\rm=3\r\n\r\n; end\n";
+
+TEST(IniRead, EveryLineEndEndsALine)
+{
+    const struct {
+        const char *name;
+        QByteArray file;
+        const char *section;
+        const char *key;
+        std::optional<QByteArray> value;
+    } cases[] = {
+        {"CR only", CrOnly, "Samsung_TV", "RemoteHost", "tv"},
+        {"CR only, other section", CrOnly, "remote_pc", "remotemac", "m"},
+        {"CR only, not in the first line's text", CrOnly, "Samsung_TV", "; by hand", std::nullopt},
+        {"mixed, after LF", MixedWithCr, "A", "k", "1"},
+        {"mixed, after CR LF", MixedWithCr, "A", "j", "2"},
+        {"mixed, after a lone CR: the section is its own line", MixedWithCr, "B", "m", "3"},
+        {"mixed, no key swallowed by a section", MixedWithCr, "A", "m", std::nullopt},
+        {"byte order mark, then CR", Bom + "[A]\rk=1", "A", "k", "1"},
+        {"CR before CR LF: an empty line between", "[A]\r\r\nk=1\r\n", "A", "k", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ini::readValue(c.file, c.section, c.key), c.value);
+    }
+}
 
 TEST(IniRead, ByteOrderMarkIsNoPartOfTheFirstSection)
 {
@@ -101,8 +133,25 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
          QByteArray(Mixed).replace("m=3\n", "m=3\nnew=v\n")},
         {"mixed: new section after a last line without end takes the first line's",
          "[A]\r\nk=1\nj=2", "B", "x", "1", "[A]\r\nk=1\nj=2\r\n[B]\r\nx=1\r\n"},
-        // Found by fuzzing: the lone CR was taken for the file's line end.
-        {"file cut after a CR", "[A]\r\nk=1\r", "B", "j", "2", "[A]\r\nk=1\r\r\n[B]\r\nj=2\r\n"},
+        // A lone CR ends a line as well (classic Mac files): new lines take
+        // the file's own line end, so a CR-only file stays CR-only.
+        {"CR only: replace", CrOnly, "Remote_PC", "RemoteMac", "m2",
+         QByteArray(CrOnly).replace("RemoteMac=m", "RemoteMac=m2")},
+        {"CR only: add to a section", CrOnly, "Samsung_TV", "Model", "D5500",
+         QByteArray(CrOnly).replace("RemotePort=55000\r", "RemotePort=55000\rModel=D5500\r")},
+        {"CR only: add a section", CrOnly, "Extra", "k", "v", CrOnly + "[Extra]\rk=v\r"},
+        {"CR only, last line without end", "[A]\rk=1", "A", "j", "2", "[A]\rk=1\rj=2"},
+        {"CR only, new section after a last line without end", "[A]\rk=1", "B", "j", "2",
+         "[A]\rk=1\r[B]\rj=2\r"},
+        {"mixed: add after a lone CR line", MixedWithCr, "A", "new", "v",
+         QByteArray(MixedWithCr).replace("j=2\r[", "j=2\rnew=v\r[")},
+        {"mixed: add after a CR LF line", MixedWithCr, "B", "new", "v",
+         QByteArray(MixedWithCr).replace("m=3\r\n", "m=3\r\nnew=v\r\n")},
+        {"mixed: replace in a line ended by a lone CR", MixedWithCr, "A", "j", "9",
+         QByteArray(MixedWithCr).replace("j=2", "j=9")},
+        // Found by fuzzing: a CR LF file cut between CR and LF. The CR ends
+        // the last line, and so does the line added after it.
+        {"file cut after a CR", "[A]\r\nk=1\r", "B", "j", "2", "[A]\r\nk=1\r[B]\rj=2\r"},
         {"file cut after a CR, its key replaced", "[A]\r\nk=1\r", "A", "k", "2", "[A]\r\nk=2\r"},
     };
     for (const auto &c : cases) {

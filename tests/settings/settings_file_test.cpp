@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -204,14 +207,115 @@ TEST(SettingsFileReadProblem, AbsentOrReadableFileHasNone)
     EXPECT_EQ(settings.readProblem(), std::nullopt);
 }
 
-TEST(SettingsFileReadProblem, AFolderOfThatNameIsNamedWithItsReason)
+// What stands at the settings file's path.
+enum class Kind { Regular, SymlinkToRegular, Folder, Fifo, ZeroDevice, SymlinkToFifo, Dangling };
+
+constexpr char StoredHost[] = "[Samsung_TV]\nRemoteHost=tv\n";
+
+// Makes it in dir as "Telequill.ini"; false when this system does not let
+// the test make it.
+bool makeAt(const QTemporaryDir &dir, Kind kind)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Telequill.ini"_s);
-    ASSERT_TRUE(QDir().mkdir(path));
-    SettingsFile settings(path);
-    EXPECT_EQ(settings.readProblem(), u"Unable to read "_s + path + u": Is a directory"_s);
-    EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+    const QByteArray path = QFile::encodeName(dir.filePath(u"Telequill.ini"_s));
+    const QString targetPath = dir.filePath(u"target"_s);
+    const QByteArray target = QFile::encodeName(targetPath);
+    switch (kind) {
+    case Kind::Regular:
+        writeFileBytes(QFile::decodeName(path), StoredHost);
+        return true;
+    case Kind::SymlinkToRegular:
+        writeFileBytes(targetPath, StoredHost);
+        return ::symlink(target.constData(), path.constData()) == 0;
+    case Kind::Folder:
+        return ::mkdir(path.constData(), 0700) == 0;
+    case Kind::Fifo:
+        return ::mkfifo(path.constData(), 0600) == 0;
+    case Kind::ZeroDevice: // reads like /dev/zero, endless zero bytes; needs root
+        return ::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    case Kind::SymlinkToFifo:
+        return ::mkfifo(target.constData(), 0600) == 0
+            && ::symlink(target.constData(), path.constData()) == 0;
+    case Kind::Dangling:
+        return ::symlink(target.constData(), path.constData()) == 0;
+    }
+    return false;
+}
+
+// Only a regular file is read: a FIFO would block the reader until some
+// writer came, a device like the one here would fill memory. A hang here
+// is a failure that the test's time limit reports.
+TEST(SettingsFileKinds, OnlyARegularFileIsReadOrWritten)
+{
+    const struct {
+        const char *name;
+        Kind kind;
+        bool read;
+        bool refused; // "not a regular file"
+    } cases[] = {
+        {"regular file", Kind::Regular, true, false},
+        {"symbolic link to a regular file", Kind::SymlinkToRegular, true, false},
+        {"folder", Kind::Folder, false, true},
+        {"FIFO", Kind::Fifo, false, true},
+        {"character device", Kind::ZeroDevice, false, true},
+        {"symbolic link to a FIFO", Kind::SymlinkToFifo, false, true},
+        {"dangling symbolic link: no file yet", Kind::Dangling, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (!makeAt(dir, c.kind)) {
+            std::printf("skipped: cannot make a %s here\n", c.name);
+            continue;
+        }
+        const QString path = dir.filePath(u"Telequill.ini"_s);
+        SettingsFile settings(path);
+        EXPECT_EQ(settings.readString(u"Samsung_TV"_s, u"RemoteHost"_s, u"dflt"_s),
+            c.read ? u"tv"_s : u"dflt"_s);
+        EXPECT_EQ(settings.exists(), c.kind != Kind::Dangling);
+        const auto problem = u"Unable to read "_s + path + u": not a regular file"_s;
+        EXPECT_EQ(settings.readProblem(), c.refused ? std::optional(problem) : std::nullopt);
+        if (c.refused) {
+            EXPECT_THROW(settings.writeString(u"A"_s, u"k"_s, u"v"_s), SettingsWriteError);
+            EXPECT_FALSE(QFileInfo(path).isFile());
+        } else {
+            settings.writeString(u"A"_s, u"k"_s, u"v"_s); // a link's target is written
+            EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, {}), u"v"_s);
+            EXPECT_EQ(QFileInfo(path).isSymLink(), c.kind != Kind::Regular);
+        }
+    }
+}
+
+TEST(SettingsFileReadProblem, UnicodeTextInUtf16IsRefusedAndNeverWritten)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool refused;
+    } cases[] = {
+        {"UTF-16 little endian", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x31\0", 18), true},
+        {"UTF-16 big endian", QByteArray("\xFE\xFF\0[\0A\0]\0\r\0\n\0k\0=\0\x31", 18), true},
+        {"the mark alone", "\xFF\xFE", true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", false},
+        {"Latin-1 text starting with \xFF", "\xFF junk\n[A]\nk=1\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Telequill.ini"_s);
+        writeFileBytes(path, c.bytes);
+        SettingsFile settings(path);
+        if (!c.refused) {
+            EXPECT_EQ(settings.readProblem(), std::nullopt);
+            EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, {}), u"1"_s);
+            continue;
+        }
+        EXPECT_EQ(settings.readProblem(),
+            u"Unable to read "_s + path + u": UTF-16 text; save it as UTF-8"_s);
+        EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+        EXPECT_FALSE(settings.contains(u"A"_s, u"k"_s));
+        EXPECT_THROW(settings.writeString(u"A"_s, u"k"_s, u"2"_s), SettingsWriteError);
+        EXPECT_EQ(fileBytes(path), c.bytes);
+    }
 }
 
 TEST(SettingsFileReadProblem, AFileWithoutReadPermissionIsNamedWithItsReason)

@@ -24,6 +24,8 @@ public:
     }
 
     quint16 port() const { return m_server.serverPort(); }
+    // What the TV sends on each connection as soon as it takes it.
+    void answerWith(const QByteArray &answer) { m_answer = answer; }
     int accepted() const { return static_cast<int>(m_connections.size()); }
 
     // True once `count` connections have been closed by the sender.
@@ -53,6 +55,10 @@ private:
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             Connection *record = m_connections.emplace_back(std::make_unique<Connection>()).get();
+            if (!m_answer.isEmpty()) {
+                socket->write(m_answer);
+                socket->flush();
+            }
             QObject::connect(socket, &QTcpSocket::readyRead, socket,
                 [socket, record] { record->bytes += socket->readAll(); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, record] {
@@ -62,9 +68,12 @@ private:
         }
     }
 
-    QTcpServer m_server;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<QByteArray> m_closed;
+    QByteArray m_answer;
+    // Last, so it goes first: a connection still open when the test ends is
+    // closed with it and reports that while the records above still exist.
+    QTcpServer m_server;
 };
 
 // A loopback port that was free a moment ago and is closed now: a connection

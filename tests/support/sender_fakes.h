@@ -4,6 +4,7 @@
 // without a network: the client and the timer do only what a test says.
 
 #include "address_lookup.h"
+#include "answer_channel.h"
 #include "attempt_timer.h"
 #include "send_status.h"
 #include "send_target.h"
@@ -15,7 +16,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
+
+inline void PrintTo(TvAnswer answer, std::ostream *out)
+{
+    constexpr const char *names[] = {"Allowed", "Refused", "Asking"};
+    *out << names[static_cast<int>(answer)];
+}
 
 // How a connection was reported: standing (errorCode 0) or failed.
 struct ShownConnection {
@@ -60,6 +68,62 @@ public:
     }
 };
 
+// The TV's end of a handed-over connection: the test sends its answer, or
+// closes it, and sees whether the reader closed its own end.
+struct FakeAnswerLine {
+    QByteArray unread;
+    bool tvClosed = false;
+    bool readerClosed = false; // the channel was destroyed
+    std::function<void()> onReadable;
+
+    // As the event loop would: the reader hears of it at once.
+    void send(const QByteArray &bytes)
+    {
+        unread += bytes;
+        notify();
+    }
+    void close()
+    {
+        tvClosed = true;
+        notify();
+    }
+    void notify()
+    {
+        const std::function<void()> handler = onReadable; // it may replace itself
+        if (handler)
+            handler();
+    }
+};
+
+class FakeAnswerChannel final : public AnswerChannel {
+public:
+    explicit FakeAnswerChannel(std::shared_ptr<FakeAnswerLine> line)
+        : m_line(std::move(line))
+    {
+    }
+    ~FakeAnswerChannel() override
+    {
+        m_line->onReadable = nullptr;
+        m_line->readerClosed = true;
+    }
+    void setReadableHandler(std::function<void()> onReadable) override
+    {
+        m_line->onReadable = std::move(onReadable);
+    }
+    qint64 read(char *data, qint64 maxSize) override
+    {
+        if (m_line->unread.isEmpty())
+            return m_line->tvClosed ? 0 : -1;
+        const qint64 count = std::min<qint64>(maxSize, m_line->unread.size());
+        std::copy_n(m_line->unread.constData(), count, data);
+        m_line->unread.remove(0, count);
+        return count;
+    }
+
+private:
+    std::shared_ptr<FakeAnswerLine> m_line;
+};
+
 // Attempts stay under way until the test ends them with succeed() or fail().
 class FakeClient final : public TcpClient {
 public:
@@ -74,6 +138,10 @@ public:
     bool startedInsideCallback = false;
     bool connected = false;
     bool succeedAtOnce = false; // like a TV on loopback: connected before connect() returns
+    // The connections handed over for their answers, in order; none when
+    // false (the client then closes each connection itself).
+    bool handsOver = false;
+    QList<std::shared_ptr<FakeAnswerLine>> answerLines;
 
     void setEvents(TcpClientEvents *e) override { events = e; }
     void setRemoteHost(const QString &h) override { host = h; }
@@ -95,6 +163,14 @@ public:
         }
         lines << data + lineEnd.toByteArray();
         return lines.back().size();
+    }
+    std::unique_ptr<AnswerChannel> handOverConnection() override
+    {
+        if (!connected || !handsOver)
+            return nullptr;
+        connected = false;
+        answerLines << std::make_shared<FakeAnswerLine>();
+        return std::make_unique<FakeAnswerChannel>(answerLines.back());
     }
     void disconnectFromHost() override
     {
@@ -152,6 +228,21 @@ public:
 
 private:
     std::function<void()> m_handler;
+};
+
+// Makes fake timers and keeps them for the test, in the order made.
+class FakeTimers {
+public:
+    QList<FakeTimer *> made;
+
+    std::function<std::unique_ptr<AttemptTimer>()> factory()
+    {
+        return [this] {
+            auto timer = std::make_unique<FakeTimer>();
+            made << timer.get();
+            return timer;
+        };
+    }
 };
 
 class FakeTargets final : public SendTargetSource {

@@ -2,6 +2,7 @@
 // TCP. Every wait is bounded; the child is ended by its own PID.
 
 #include "sample_packets.h"
+#include "tv_answers.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -10,6 +11,12 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -112,6 +119,74 @@ TEST_F(FakeTvLoopback, EndsCleanlyOnSigterm)
     ASSERT_TRUE(m_tv.waitForFinished(WaitMs));
     EXPECT_EQ(m_tv.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_tv.exitCode(), 0);
+}
+
+// Sends like Telequill: the packet, then only the sending side shut down;
+// returns whatever the TV sends back until it closes (bounded waits).
+QByteArray sendAndReadAnswer(quint16 port, const QByteArray &wire)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in tv {};
+    tv.sin_family = AF_INET;
+    tv.sin_port = htons(port);
+    tv.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&tv), sizeof tv) == 0
+        && ::send(fd, wire.constData(), size_t(wire.size()), MSG_NOSIGNAL) == wire.size()
+        && ::shutdown(fd, SHUT_WR) == 0) {
+        char buffer[512];
+        pollfd readable {fd, POLLIN, 0};
+        for (int i = 0; i < MaxWaits && ::poll(&readable, 1, WaitMs) == 1; ++i) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            answer.append(buffer, count);
+            i = 0;
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+// Each answer mode, over two connections: the ask modes ask once, and once
+// their user has answered, answer every later connection at once.
+TEST_F(FakeTvLoopback, AnswersAsItsModeSays)
+{
+    const QByteArray allowed = faketv::answerFrame(QByteArrayView("\x64\x00\x01\x00", 4));
+    const QByteArray refused = faketv::answerFrame(QByteArrayView("\x64\x00\x00\x00", 4));
+    const QByteArray asking = faketv::answerPlan(faketv::AnswerMode::AskThenAllow, false).now;
+    const struct {
+        QString mode;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {
+        {u"silent"_s, {}, {}},
+        {u"allow"_s, allowed, allowed},
+        {u"refuse"_s, refused, refused},
+        {u"ask-then-allow"_s, asking + allowed, allowed},
+        {u"ask-then-refuse"_s, asking + refused, refused},
+        {u"noise"_s, faketv::answerPlan(faketv::AnswerMode::Noise, false).now,
+            faketv::answerPlan(faketv::AnswerMode::Noise, false).now},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        TearDown();
+        start({u"--answer"_s, c.mode, u"--question-delay"_s, u"200"_s}, u"listening"_s);
+        EXPECT_EQ(sendAndReadAnswer(m_port, samples::KeyMuteWire), c.first);
+        EXPECT_EQ(sendAndReadAnswer(m_port, samples::KeyMuteWire), c.second);
+        // The reports are as ever.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(readLine().startsWith("key \"KEY_MUTE\""));
+    }
+}
+
+TEST(FakeTvOptions, AnUnknownAnswerModeIsRefused)
+{
+    QProcess tv;
+    tv.start(QStringLiteral(TELEQUILL_FAKE_TV), {u"--port"_s, u"0"_s, u"--answer"_s, u"maybe"_s});
+    ASSERT_TRUE(tv.waitForFinished(WaitMs));
+    EXPECT_EQ(tv.exitCode(), 2);
+    EXPECT_EQ(tv.readAllStandardError(), "fake-tv: not an answer mode: maybe\n");
 }
 
 } // namespace

@@ -23,6 +23,7 @@ inline QByteArray bytes(std::initializer_list<unsigned char> values)
     return out;
 }
 
+// clang-format off
 inline const QByteArray AppString = "Vornek.iapp.samsung"_ba;        // 19 bytes
 inline const QByteArray TvAppString = "Vornek.UED5500.iapp.samsung"_ba; // 27 bytes
 inline const QByteArray CrLf = "\r\n"_ba;
@@ -63,6 +64,7 @@ inline const QByteArray TextDevelopFrame =
     + bytes({0x10, 0x00})                          // payload length 16, zero
     + bytes({0x01, 0x00})                          // text payload start
     + bytes({0x0C, 0x00}) + "ZGV2ZWxvcA=="_ba;     // text "develop"
+// clang-format on
 
 // The KEY_MUTE packet with its CR LF: 171 + 2 bytes.
 inline const QByteArray KeyMuteWire = IdentFrame + ControlFrame + KeyMuteFrame + CrLf;

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "packet_sender.h"
 #include "settings_file.h"
+#include "settings_target.h"
 #include "status_panels.h"
 #include "status_texts.h"
 #include "virtual_keyboard.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -123,23 +126,108 @@ TEST_F(MainWindowTest, TooLongTextIsNotSentAndSaysSo)
     EXPECT_FALSE(clickAndReceive(pictureButton("sendTextButton")).isEmpty());
 }
 
+// Accepts every message box that opens while it lives; keeps their texts.
+class BoxCatcher {
+public:
+    BoxCatcher()
+    {
+        m_timer.callOnTimeout(&m_timer, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
 TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
 {
-    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"bogus"_s);
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"-1"_s);
+    BoxCatcher boxes;
     pictureButton("redButton")->click();
-    EXPECT_NE(shown.indexOf(u"'bogus'"_s), -1) << shown.toStdString();
+    EXPECT_EQ(boxes.texts,
+        QStringList {u"'-1' is not a valid port number or service name (RemotePort in "_s
+            + m_settingsPath + u")"_s});
     EXPECT_EQ(panel(0), QString());
 
     SettingsFile(m_settingsPath)
         .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
+}
+
+// A held click meets a port made bad since the click before it: the box
+// names the setting and the file as well.
+TEST_F(MainWindowTest, ABadPortMetByAHeldClickIsNamedWithItsSetting)
+{
+    SettingsFile settings(m_settingsPath);
+    // A name: the first click waits for the lookup, so the second is held.
+    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
+    BoxCatcher boxes;
+    pictureButton("redButton")->click();
+    pictureButton("greenButton")->click();
+    ASSERT_EQ(m_window->packetSender().heldCount(), 1);
+    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"no-such-port"_s);
+    ASSERT_TRUE(runEventsUntil([&] { return !boxes.texts.isEmpty(); }));
+    EXPECT_EQ(boxes.texts,
+        QStringList {u"'no-such-port' is not a valid port number or service name (RemotePort in "_s
+            + m_settingsPath + u")"_s});
+    // Only the first click reached the TV.
+    EXPECT_TRUE(runEventsUntil([&] { return !m_received.isEmpty(); }));
+    runEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(m_received.size(), 1);
+}
+
+// Once the file has given a TV, a read that finds none keeps it, and the
+// connection panel's tooltip says so. Each click checks the target before
+// it is made, so that a fault never sends to the built-in address.
+TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
+{
+    const auto clickRed = [&] {
+        const SendTarget next = m_window->sendTargets().currentTarget();
+        if (next.host != u"127.0.0.1"_s)
+            return false;
+        return !clickAndReceive(pictureButton("redButton")).isEmpty();
+    };
+    const QString used = u"\nUsing the values last read: RemoteHost 127.0.0.1, RemotePort "_s
+        + QString::number(m_tv.port()) + u", ConnectTimeout 3000 ms"_s;
+    ASSERT_TRUE(clickRed());
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1), QString());
+
+    ASSERT_TRUE(QFile::remove(m_settingsPath));
+    ASSERT_TRUE(clickRed());
+    EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+        u"Unable to read "_s + m_settingsPath + u": No such file or directory"_s + used);
+
+    QFile emptied(m_settingsPath);
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly));
+    emptied.close();
+    ASSERT_TRUE(clickRed());
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+        u"Unable to read "_s + m_settingsPath + u": RemoteHost is missing in [Samsung_TV]"_s + used);
+
+    // Failing at the kept TV: the error's description comes first.
+    const quint16 closedPort = closedLoopbackPort();
+    SettingsFile(m_settingsPath).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
+        {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
+    pictureButton("redButton")->click();
+    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1), u"Connection refused"_s);
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    ASSERT_EQ(m_window->sendTargets().currentTarget().host, u"127.0.0.1"_s);
+    pictureButton("redButton")->click();
+    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    EXPECT_EQ(m_window->statusBar->panelToolTip(1),
+        u"Connection refused\n\nUnable to read "_s + m_settingsPath
+            + u": RemoteHost is missing in [Samsung_TV]\nUsing the values last read: RemoteHost "
+              u"127.0.0.1, RemotePort "_s
+            + QString::number(closedPort) + u", ConnectTimeout 3000 ms"_s);
 }
 
 TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
@@ -183,25 +271,117 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
         {StatusTexts::activity({true, 3, 0}), u"Sending… +3"_s},
         {StatusTexts::activity({false, 0, 2}), u"2 not sent"_s},
         {StatusTexts::activity({}), QString()},
-        {StatusTexts::portError(u"-1"_s), u"'-1' is not a valid port number or service name"_s},
+        {StatusTexts::portError(u"-1"_s, u"/home/u/Telequill.ini"_s),
+            u"'-1' is not a valid port number or service name (RemotePort in "
+            u"/home/u/Telequill.ini)"_s},
+        // Control characters, which make no address, are shown written out.
+        {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, 99),
+            u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
+        {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
+        {StatusTexts::keptTarget(u"Unable to read /f: not a regular file"_s,
+             {u"10.0.0.1"_s, u"55000"_s, 700}),
+            u"Unable to read /f: not a regular file\n"
+            u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
+            u"ConnectTimeout 700 ms"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.text, c.expected);
 }
 
-TEST(StatusPanelTexts, TheLongestActivityTextsFitTheirPanel)
+TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
 {
     QTemporaryDir dir;
     MainWindow window(dir.filePath(u"Telequill.ini"_s));
     window.show();
     const auto *panel = window.statusBar->findChildren<QLabel *>().at(2);
     for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
-             StatusTexts::activity({false, 0, 999})}) {
+             StatusTexts::activity({false, 0, 999}), StatusTexts::tvAnswer(TvAnswer::Asking),
+             StatusTexts::tvAnswer(TvAnswer::Refused)}) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar->setPanelText(2, text);
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text) + panel->indent(),
             panel->contentsRect().width());
     }
+}
+
+// The TV's state takes the third panel while there is one, a refusal turns
+// the outcome into an error and rings once, and the first allowed answer
+// gives both panels back to the sender.
+TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.filePath(u"Telequill.ini"_s));
+    int bells = 0;
+    window.setBell([&bells] { ++bells; });
+    SendStatusView &view = window.statusView();
+    const QString asking = StatusTexts::tvAnswerAdvice(TvAnswer::Asking);
+    const QString refused = StatusTexts::tvAnswerAdvice(TvAnswer::Refused);
+    EXPECT_NE(asking.indexOf(u"TV's own remote"_s), -1);
+    EXPECT_NE(refused.indexOf(u"menu for network remotes"_s), -1);
+
+    const struct {
+        const char *what;
+        std::function<void()> report;
+        QString outcome;
+        QString third;
+        QString thirdToolTip;
+        int bells;
+    } steps[] = {
+        {"sending", [&] { view.showActivity({true, 0, 0}); }, QString(), u"Sending…"_s, {}, 0},
+        {"sent", [&] { view.showOutcome(true); view.showActivity({}); }, u"Key Code Send Ok"_s,
+            QString(), {}, 0},
+        {"asking", [&] { view.showTvAnswer(TvAnswer::Asking); }, u"Key Code Send Ok"_s,
+            u"Allow this PC on the TV"_s, asking, 0},
+        {"clicks while asking", [&] { view.showActivity({true, 2, 0}); }, u"Key Code Send Ok"_s,
+            u"Allow this PC on the TV"_s, asking, 0},
+        {"refused", [&] { view.showTvAnswer(TvAnswer::Refused); }, u"Key Code Send Error"_s,
+            u"Refused by the TV"_s, refused, 1},
+        {"another click refused",
+            [&] {
+                view.showOutcome(true);
+                view.showTvAnswer(TvAnswer::Refused);
+            },
+            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 1},
+        {"allowed again", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
+            u"Sending… +2"_s, {}, 1},
+        {"allowed once more", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
+            u"Sending… +2"_s, {}, 1},
+        {"refused after a failed send",
+            [&] {
+                view.showOutcome(false);
+                view.showTvAnswer(TvAnswer::Refused);
+            },
+            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 2},
+        {"a connection failure rings as ever",
+            [&] { view.showConnection(u"tv"_s, ECONNREFUSED); }, u"Key Code Send Error"_s,
+            u"Refused by the TV"_s, refused, 3},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.report();
+        EXPECT_EQ(window.statusBar->panelText(0), step.outcome);
+        EXPECT_EQ(window.statusBar->panelText(2), step.third);
+        EXPECT_EQ(window.statusBar->panelToolTip(2), step.thirdToolTip);
+        EXPECT_EQ(bells, step.bells);
+    }
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr); // no box: typing goes on
+}
+
+// The whole way, from the TV's bytes on a click's connection to the panels.
+TEST_F(MainWindowTest, TheTvsRefusalReachesTheStatusBar)
+{
+    int bells = 0;
+    m_window->setBell([&bells] { ++bells; });
+    m_tv.answerWith(QByteArray("\x00\x02\x00tv\x04\x00\x64\x00\x00\x00", 11));
+    for (int click = 0; click < 2; ++click) {
+        EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
+        ASSERT_TRUE(runEventsUntil([&] { return panel(2) == u"Refused by the TV"_s; }));
+        ASSERT_TRUE(runEventsUntil(
+            [&] { return m_window->packetSender().answerReaders().count() == 0; }));
+    }
+    EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
+    EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
+    EXPECT_EQ(bells, 1);
 }
 
 TEST_F(MainWindowTest, NothingIsSentAfterTheWindowCloses)

@@ -7,6 +7,9 @@
 #include <QIODevice>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace faketv {
@@ -22,6 +25,12 @@ FakeTvServer::FakeTvServer(QIODevice &out, QObject *parent) : QObject(parent), m
     });
 }
 
+void FakeTvServer::setAnswers(AnswerMode mode, int questionDelayMs)
+{
+    m_answerMode = mode;
+    m_questionDelayMs = questionDelayMs;
+}
+
 bool FakeTvServer::listen(const QHostAddress &address, quint16 port)
 {
     return m_server.listen(address, port);
@@ -33,6 +42,7 @@ void FakeTvServer::takeNext()
         return;
     m_current = m_server.nextPendingConnection();
     m_received.clear();
+    m_answeredCurrent = false;
     connect(m_current, &QTcpSocket::readyRead, this, &FakeTvServer::readCurrent);
     connect(m_current, &QTcpSocket::disconnected, this, &FakeTvServer::readCurrent);
     connect(m_current, &QTcpSocket::errorOccurred, this, &FakeTvServer::readCurrent);
@@ -48,6 +58,8 @@ void FakeTvServer::readCurrent()
     if (!m_current)
         return;
     m_received += m_current->readAll();
+    if (!m_answeredCurrent && !m_received.isEmpty())
+        answerCurrent();
     if (m_received.size() > MaxConnectionBytes) {
         finish("error: connection sent more than " + QByteArray::number(MaxConnectionBytes)
                + " bytes");
@@ -62,6 +74,32 @@ void FakeTvServer::readCurrent()
     }
     if (m_current->state() == QAbstractSocket::UnconnectedState)
         finish(reportLine(decodeConnection(m_received)));
+}
+
+// The socket object closes its descriptor when the PC closes its sending
+// side, so a later answer goes out through a duplicate that keeps the
+// connection open meanwhile.
+void FakeTvServer::answerCurrent()
+{
+    m_answeredCurrent = true;
+    const AnswerPlan plan = answerPlan(m_answerMode, m_questionAnswered);
+    if (m_current->state() != QAbstractSocket::ConnectedState)
+        return; // the PC closed before the connection's turn came
+    if (!plan.now.isEmpty()) {
+        m_current->write(plan.now);
+        m_current->flush();
+    }
+    if (plan.later.isEmpty())
+        return;
+    const int fd = ::dup(static_cast<int>(m_current->socketDescriptor()));
+    if (fd < 0)
+        return;
+    QTimer::singleShot(m_questionDelayMs, this, [this, fd, later = plan.later] {
+        m_questionAnswered = true;
+        // The PC may have given up on the answer: no SIGPIPE then.
+        ::send(fd, later.constData(), static_cast<size_t>(later.size()), MSG_NOSIGNAL);
+        ::close(fd);
+    });
 }
 
 void FakeTvServer::finish(const QByteArray &line)

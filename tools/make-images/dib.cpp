@@ -28,6 +28,7 @@ quint32 pixelBytes(const QImage &image)
 
 void putInfoHeader(QByteArray &out, const QImage &image)
 {
+    // clang-format off
     putLe(out, InfoHeaderSize, 4);
     putLe(out, static_cast<quint32>(image.width()), 4);
     putLe(out, static_cast<quint32>(image.height()), 4); // positive: bottom-up
@@ -39,6 +40,7 @@ void putInfoHeader(QByteArray &out, const QImage &image)
     putLe(out, PixelsPerMetre, 4);
     putLe(out, 0, 4); // palette colours used
     putLe(out, 0, 4); // important colours
+    // clang-format on
 }
 
 void putPixels(QByteArray &out, const QImage &image)

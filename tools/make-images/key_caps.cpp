@@ -121,6 +121,7 @@ void drawHdmi(QPainter &p, const QRectF &cap, const KeyCapStyle &style)
 const QList<KeyCapStyle> &keyCapStyles()
 {
     static const QList<KeyCapStyle> styles = {
+        // clang-format off
         {u"red_a.bmp"_s, {70, 53}, {60, 35}, RedTop, RedBottom, CapLabel::Text, u"A"_s, 20},
         {u"green_b.bmp"_s, {78, 53}, {60, 35}, GreenTop, GreenBottom, CapLabel::Text, u"B"_s, 20},
         {u"yellow_c.bmp"_s, {79, 53}, {60, 35}, YellowTop, YellowBottom, CapLabel::Text, u"C"_s, 20},
@@ -129,6 +130,7 @@ const QList<KeyCapStyle> &keyCapStyles()
         {u"hdmi.bmp"_s, {64, 38}, {73, 40}, OrangeTop, OrangeBottom, CapLabel::HdmiLogo, {}, 11},
         {u"source.bmp"_s, {70, 40}, {73, 40}, BlueTop, BlueBottom, CapLabel::Text, u"Source"_s, 15},
         {u"power.bmp"_s, {66, 36}, {73, 40}, RedTop, RedBottom, CapLabel::PowerSymbol, {}, 0},
+        // clang-format on
     };
     return styles;
 }
