@@ -90,7 +90,8 @@ QByteArray joinChunks(QByteArrayView rest)
     return body.left(MaxDescriptionBytes);
 }
 
-// One line of plain text, as short as a name may be.
+// One line of plain text, as short as a name may be: it goes into the fields
+// of a line-per-TV listing.
 QString cleanName(const QString &text)
 {
     QString line = text;
@@ -99,7 +100,15 @@ QString cleanName(const QString &text)
             || c == QChar::ParagraphSeparator)
             c = u' ';
     }
-    return line.simplified().left(MaxDeviceNameLength);
+    line = line.simplified();
+    if (line.size() <= MaxDeviceNameLength)
+        return line;
+    // A character beyond the 16-bit range stays whole or goes whole.
+    qsizetype cut = MaxDeviceNameLength;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    line.truncate(cut);
+    return line.trimmed(); // the cut may fall just after a blank
 }
 
 bool isDeviceElement(const QXmlStreamReader &reader, QStringView name)

@@ -100,6 +100,12 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
             description("<friendlyName>\n  Tom &amp; Jerry\t&#10;TV  </friendlyName>"
                         "<modelName><![CDATA[D<5500>]]></modelName>"),
             {u"Tom & Jerry TV"_s, u"D<5500>"_s}},
+        {"carriage returns, C1 and Unicode line breaks, DEL; nothing but blanks",
+            description("<friendlyName>A&#13;B&#x85;C\xE2\x80\xA8"
+                        "D&#x7F;E\r\nF</friendlyName><modelName>&#9;&#10; </modelName>"),
+            {u"A B C D E F"_s, {}}},
+        {"a control character XML forbids ends the reading",
+            description("<friendlyName>A&#1;B</friendlyName><modelName>M</modelName>"), {}},
         {"child elements inside a name are skipped",
             description("<friendlyName>A<b>B</b>C</friendlyName><modelName>M</modelName>"),
             {u"AC"_s, u"M"_s}},
@@ -139,6 +145,19 @@ TEST(DeviceDescription, NamesAreCutAndDescriptionsAreReadToTheLimit)
         readDeviceNames(description("<friendlyName>" + longName.toLatin1() + "</friendlyName>"))
             .name,
         longName.left(MaxDeviceNameLength));
+    const QString cutNames[][2] = {
+        // A character of two UTF-16 units that the limit would split goes whole.
+        {QString(MaxDeviceNameLength - 1, u'n') + u"\U0001F4FA"_s,
+            QString(MaxDeviceNameLength - 1, u'n')},
+        // No blank is left at the end of the cut.
+        {QString(MaxDeviceNameLength - 1, u'n') + u" tail"_s,
+            QString(MaxDeviceNameLength - 1, u'n')},
+    };
+    for (const auto &[told, read] : cutNames) {
+        EXPECT_EQ(
+            readDeviceNames(description("<modelName>" + told.toUtf8() + "</modelName>")).model,
+            read);
+    }
 
     // Names behind a large comment: found within the limit, not beyond it.
     const auto padded = [](qsizetype padding) {

@@ -1,5 +1,6 @@
 """The program's accessibility tree, read over AT-SPI with dbus-send: how
-the tests see what no X call shows, such as the status bar's texts.
+the tests see what no X call shows, such as the status bar's texts, and
+how they read fields without a click or a key that would move the focus.
 
 A private session bus and a private accessibility bus (at-spi-bus-launcher)
 live in the test's directory, on socket files, so a program inside a
@@ -15,6 +16,8 @@ from waits import COMMAND_SECONDS, poll, stop_process
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ROLE_LABEL = 29
+STATE_CHECKED = 4  # bit numbers in GetState's answer
+STATE_SHOWING = 24
 REGISTRY = "org.a11y.atspi.Registry"
 ROOT = "/org/a11y/atspi/accessible/root"
 
@@ -103,6 +106,30 @@ class AccessibilityBus:
         match = re.search(r'variant\s+string "((?:[^"\\]|\\.)*)"', out)
         return match.group(1) if match else None
 
+    def _string(self, node, method, *args):
+        match = re.search(r'string "((?:[^"\\]|\\.)*)"', self._call(*node, method, *args))
+        return match.group(1) if match else None
+
+    def role_name(self, node):
+        return self._string(node, "org.a11y.atspi.Accessible.GetRoleName")
+
+    def states(self, node):
+        """The numbers of the node's states."""
+        out = self._call(*node, "org.a11y.atspi.Accessible.GetState")
+        words = [int(word) for word in re.findall(r"uint32 (\d+)", out)]
+        return {32 * index + bit for index, word in enumerate(words) for bit in range(32)
+                if word >> bit & 1}
+
+    def whole_text(self, node):
+        """A field's text."""
+        return self._string(node, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
+
+    def windows(self, title):
+        """The program's shown windows titled title."""
+        return [window for app in self.children((REGISTRY, ROOT))
+                for window in self.children(app)
+                if self.text(window, "Name") == title and STATE_SHOWING in self.states(window)]
+
     def status_bar(self):
         """The labels of the first node whose children are four labels and
         nothing else (the window's status bar), once the program's tree is
@@ -134,3 +161,51 @@ class StatusBar:
         """Waits until status panel index shows expected."""
         poll(lambda: self.text(index) == expected,
              f"status panel {index} to show {expected!r}", interval=0.1)
+
+
+class OptionsDialog:
+    """The shown options dialog: its fields by their labels, its status strip
+    and "Find TV", found once and then read as often as needed."""
+
+    TITLE = "Samsung Tv Options"
+
+    def __init__(self, bus):
+        self.bus = bus
+        self.fields, self.find_tv, self.status_label = poll(
+            self._find, "the options dialog in the accessibility tree", interval=0.2)
+
+    def _find(self):
+        windows = self.bus.windows(self.TITLE)
+        if len(windows) != 1:
+            return None
+        # Its panel, then the status strip with its one label.
+        panel, strip = self.bus.children(windows[0])
+        fields, find_tv = {}, None
+        pending = self.bus.children(panel)
+        while pending:
+            node = pending.pop(0)
+            role = self.bus.role_name(node)
+            if role == "text":
+                fields[self.bus.text(node, "Name")] = node
+            elif role == "check box" and self.bus.text(node, "Name") == "Find TV":
+                find_tv = node  # checkable: it stays down while a search runs
+            else:
+                pending.extend(self.bus.children(node))
+        return fields, find_tv, self.bus.children(strip)[0]
+
+    def field(self, label):
+        return self.bus.whole_text(self.fields[label])
+
+    def status(self):
+        return self.bus.text(self.status_label, "Name")
+
+    def searching(self):
+        return STATE_CHECKED in self.bus.states(self.find_tv)
+
+    def wait(self, condition, what):
+        poll(condition, what, interval=0.2)
+
+    def wait_search_end(self, status):
+        """Waits until the search has ended with status in the strip."""
+        self.wait(lambda: self.status() == status and not self.searching(),
+                  f'the search to end with "{status}"')

@@ -38,13 +38,14 @@ class Lan:
     def __exit__(self, *exc):
         self.switch.__exit__()
 
-    def join(self, namespace, cidr, device="eth0"):
-        """Plugs namespace into the switch as device with address cidr,
-        with a multicast route through it."""
+    def join(self, namespace, cidr, device="eth0", mac=None):
+        """Plugs namespace into the switch as device with address cidr (and
+        hardware address mac, when given), with a multicast route through it."""
         self.ports += 1
         port = f"port{self.ports}"
-        run(["ip", "-n", namespace.name, "link", "add", device, "type", "veth", "peer", "name",
-             port, "netns", self.switch.name])
+        address = ["address", mac] if mac else []
+        run(["ip", "-n", namespace.name, "link", "add", device, *address, "type", "veth",
+             "peer", "name", port, "netns", self.switch.name])
         run(["ip", "-n", self.switch.name, "link", "set", port, "master", "br0", "up"])
         run(["ip", "-n", namespace.name, "addr", "add", cidr, "dev", device])
         run(["ip", "-n", namespace.name, "link", "set", device, "up"])

@@ -1,11 +1,19 @@
 """First run on an emulated LAN: the PC and the TV each live in a network
 namespace of their own, joined by a veth pair and nothing else, so the
-default TV address is reached only inside these namespaces."""
+default TV address is reached only inside these namespaces.
+
+The dialog's search for TVs starts as it opens and finds the TV at the
+default address by probing the subnet, with one empty connection; the tests
+wait for its end (read through the accessibility tree), so that connection
+comes before any key, however slow the machine."""
 
 import os
+import sys
 
+import accessibility
 import harness
-from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, Program, packet_line
+from accessibility import AccessibilityBus, OptionsDialog
+from harness import PC_ADDRESS, PC_MAC_TEXT, PROBE_REPORT, TV_ADDRESS, Program, packet_line
 from layout import RED
 
 HOST_NAME = "tq-desk"  # resolves to PC_ADDRESS in the PC namespace's hosts file
@@ -19,10 +27,15 @@ class FirstRunOnLan(harness.E2eTestCase):
         harness.link_lan(pc, tv)
         self.tv = self.fake_tv(tv, TV_ADDRESS, 55000)
         hosts = self.hosts_file([("127.0.0.1", "localhost"), (PC_ADDRESS, HOST_NAME)])
+        bus = self.enterContext(AccessibilityBus(self.workdir))
         self.app = self.program()
-        self.app.start(pc, self.desktop.display, hostname=HOST_NAME, hosts_file=hosts)
+        self.app.start(pc, self.desktop.display, hostname=HOST_NAME, hosts_file=hosts,
+                       extra_env=bus.program_env())
         self.window = self.desktop.wait_window(Program.TITLE)
         self.dialog = self.desktop.wait_window(Program.OPTIONS_TITLE)
+        # The TV found is the one at the default address: nothing changes.
+        OptionsDialog(bus).wait_search_end("1 TV found")
+        self.assertEqual(self.tv.next_line("the search's connection"), PROBE_REPORT)
 
     def test_confirming_unchanged_stores_the_detected_identity_and_sends_volup(self):
         # The main window takes no input while the dialog is open.
@@ -61,4 +74,8 @@ class FirstRunOnLan(harness.E2eTestCase):
 
 
 if __name__ == "__main__":
+    reason = accessibility.missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(harness.SKIP_EXIT_CODE)
     harness.main()

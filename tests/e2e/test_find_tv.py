@@ -1,0 +1,185 @@
+"""The options dialog's "Find TV" with the real search, on an emulated home
+network: the PC and the TV each in a namespace of their own, plugged into one
+switch (lan.py), the TV with a fake SSDP device telling its name and model
+and the fake TV on its remote-control port, away from the program's default
+TV address.
+
+The PC's host name resolves to 127.0.1.1, as on Debian and Ubuntu desktops:
+the detected "PC RemoteHost :" is a loopback address, which a TV filled in
+replaces with the address that reaches that TV. Fields, the status strip and
+the button's state are read through the accessibility tree, which moves no
+focus; the user's part is real input."""
+
+import os
+import sys
+
+import accessibility
+import harness
+from accessibility import AccessibilityBus, OptionsDialog
+from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
+from lan import FakeSsdp, Lan
+from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED
+
+HOST_NAME = "tq-desk"
+DEBIAN_HOST_ADDRESS = "127.0.1.1"  # what Debian's hosts file gives the host name
+DEFAULT_TV_ADDRESS = "192.168.1.33"  # the program's own default; nothing there
+TV_ADDRESS = "192.168.1.57"
+TV_NAME = "[TV] Living Room"
+TV_MODEL = "UE40D5500"
+# The subnet probe tries addresses in order, 64 at a time for 500 ms each:
+# this one comes last, about 1.5 s after the probe's start.
+LATE_TV_ADDRESS = "192.168.1.250"
+SPEAKER_ADDRESS = "192.168.1.40"  # answers the search; no remote-control port
+TYPED_ADDRESS = "192.168.1.77"
+
+TV_HOST, TV_MODEL_FIELD, PC_HOST = "TV RemoteHost :", "TV Model :", "PC RemoteHost :"
+ONE_FOUND = "1 TV found"
+NONE_FOUND = "No TV found on this network"
+
+
+def fields(dialog):
+    return {label: dialog.field(label) for label in (TV_HOST, TV_MODEL_FIELD, PC_HOST)}
+
+
+class FindTv(harness.E2eTestCase):
+    def setUp(self):
+        super().setUp()
+        self.lan = self.enterContext(Lan())
+        self.pc = self.namespace("pc")
+        self.lan.join(self.pc, PC_CIDR, mac=PC_MAC)
+        self.bus = self.enterContext(AccessibilityBus(self.workdir))
+        self.hosts = self.hosts_file([("127.0.0.1", "localhost"),
+                                      (DEBIAN_HOST_ADDRESS, HOST_NAME)])
+        self.app = self.program()
+
+    def device(self, tag, address):
+        space = self.namespace(tag)
+        self.lan.join(space, f"{address}/24")
+        return space
+
+    def ssdp(self, space, address, *options):
+        return self.enterContext(FakeSsdp(space, address, *options))
+
+    def tv_with_ssdp(self, address=TV_ADDRESS):
+        space = self.device("tv", address)
+        tv = self.fake_tv(space, address, 55000)
+        self.ssdp(space, address, "--name", TV_NAME, "--model", TV_MODEL)
+        return tv
+
+    def start(self):
+        self.app.start(self.pc, self.desktop.display, hostname=HOST_NAME, hosts_file=self.hosts,
+                       extra_env=self.bus.program_env())
+        self.window = self.desktop.wait_window(Program.TITLE)
+
+    def dialog(self):
+        """The options dialog, once it is shown: its X window and its reader."""
+        return self.desktop.wait_window(Program.OPTIONS_TITLE), OptionsDialog(self.bus)
+
+    def stored(self):
+        return harness.read_ini(self.app.ini_text())
+
+    def test_first_run_fills_in_the_tv_found_and_ok_stores_it(self):
+        tv = self.tv_with_ssdp()
+        self.start()
+        window, dialog = self.dialog()
+        dialog.wait(lambda: dialog.field(TV_HOST) == TV_ADDRESS, "the TV found in the host field")
+        self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
+                                          PC_HOST: PC_ADDRESS})
+        dialog.wait_search_end(ONE_FOUND)
+        self.desktop.click(window, OK_BUTTON)
+        # The search's connection was an empty one; the key came after it.
+        self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
+        self.assertEqual(tv.next_line("the first-run key"),
+                         packet_line("key", "KEY_VOLUP", PC_ADDRESS, PC_MAC_TEXT))
+        self.assertEqual(self.stored(), [
+            ("Samsung_TV", "RemoteHost", TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", TV_MODEL),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ])
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_what_the_user_types_before_a_tv_is_found_stays(self):
+        # No SSDP: the probe of the subnet finds the TV, and only once it
+        # runs, after the typing.
+        space = self.device("tv", LATE_TV_ADDRESS)
+        self.start()
+        window = self.desktop.wait_window(Program.OPTIONS_TITLE)
+        self.desktop.focus(window)
+        self.desktop.replace_text(TYPED_ADDRESS)  # the focus starts in the host field
+        tv = self.fake_tv(space, LATE_TV_ADDRESS, 55000)
+        # Had the probe run before the TV listened, this would say none.
+        _, dialog = self.dialog()
+        dialog.wait_search_end(ONE_FOUND)
+        self.assertEqual(fields(dialog), {TV_HOST: TYPED_ADDRESS, TV_MODEL_FIELD: "D5500",
+                                          PC_HOST: DEBIAN_HOST_ADDRESS})
+        self.desktop.click(window, CANCEL_BUTTON)
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.assertFalse(os.path.exists(self.app.ini_path))
+        self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
+        self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_reopened_options_keep_the_stored_tv_until_find_tv_is_pressed(self):
+        tv = self.tv_with_ssdp()
+        # As a first run before this search existed left it: the old default
+        # TV and the loopback address the host name resolved to.
+        stored = [
+            ("Samsung_TV", "RemoteHost", DEFAULT_TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", DEBIAN_HOST_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ]
+        self.app.write_ini(harness.ini_text(stored))
+        self.start()
+        self.desktop.focus(self.window)
+        self.desktop.keys("ctrl+comma")
+        window, dialog = self.dialog()
+        # A search would have started as the dialog was shown.
+        self.assertFalse(dialog.searching())
+        self.assertEqual(dialog.status(), "")
+        self.assertEqual(fields(dialog), {TV_HOST: DEFAULT_TV_ADDRESS, TV_MODEL_FIELD: "D5500",
+                                          PC_HOST: DEBIAN_HOST_ADDRESS})
+        self.desktop.click(window, FIND_TV_BUTTON)
+        dialog.wait_search_end(ONE_FOUND)
+        self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
+                                          PC_HOST: PC_ADDRESS})
+        self.desktop.click(window, OK_BUTTON)
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.assertEqual(self.stored(), [
+            ("Samsung_TV", "RemoteHost", TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", TV_MODEL),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ])
+        self.desktop.click(self.window, RED)
+        self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
+        self.assertEqual(tv.next_line("KEY_RED"),
+                         packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT))
+
+    def test_nothing_on_the_network_is_said_in_the_status_strip(self):
+        # A device that answers the search but is no TV.
+        self.ssdp(self.device("speaker", SPEAKER_ADDRESS), SPEAKER_ADDRESS,
+                  "--name", "Kitchen speaker")
+        self.start()
+        window, dialog = self.dialog()
+        dialog.wait_search_end(NONE_FOUND)
+        self.assertEqual(fields(dialog), {TV_HOST: DEFAULT_TV_ADDRESS, TV_MODEL_FIELD: "D5500",
+                                          PC_HOST: DEBIAN_HOST_ADDRESS})
+        self.desktop.click(window, CANCEL_BUTTON)
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.assertFalse(os.path.exists(self.app.ini_path))
+
+
+if __name__ == "__main__":
+    reason = accessibility.missing_prerequisite()
+    if reason:
+        print(f"skipped: {reason}")
+        sys.exit(harness.SKIP_EXIT_CODE)
+    harness.main()
