@@ -350,6 +350,7 @@ TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
         QString thirdToolTip;
         int bells;
     } steps[] = {
+        // clang-format off
         {"sending", [&] { view.showActivity({true, 0, 0}); }, QString(), u"Sending…"_s, {}, 0},
         {"sent", [&] { view.showOutcome(true); view.showActivity({}); }, u"Key Code Send Ok"_s,
             QString(), {}, 0},
@@ -378,6 +379,7 @@ TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
         {"a connection failure rings as ever",
             [&] { view.showConnection(u"tv"_s, ECONNREFUSED); }, u"Key Code Send Error"_s,
             u"Refused by the TV"_s, refused, 3},
+        // clang-format on
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
@@ -475,6 +477,7 @@ TEST_F(MainWindowTest, UserEditsOfTheTextFieldAreKept)
         KeyboardButton then;
         QString expected;
     } steps[] = {
+        // clang-format off
         {"typing", [&] { QTest::keyClicks(&field, u"xy"_s); }, KeyboardButton::A, u"developxya"_s},
         {"deleting", [&] { QTest::keyClick(&field, Qt::Key_Backspace); }, KeyboardButton::B,
             u"developxyb"_s},
@@ -483,6 +486,7 @@ TEST_F(MainWindowTest, UserEditsOfTheTextFieldAreKept)
         {"clearing", [&] { QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
                              QTest::keyClick(&field, Qt::Key_Delete); },
             KeyboardButton::D, u"d"_s},
+        // clang-format on
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.edit);
