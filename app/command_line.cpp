@@ -82,8 +82,9 @@ std::optional<int> answerCommandLine(int argc, char **argv)
         print(stdout, versionText());
         return 0;
     case CommandLineRequest::Action::Refuse:
-        print(stderr, u"telequill: %1\nTry 'telequill --help' for more information.\n"_s.arg(
-            request.problem));
+        print(stderr,
+            u"telequill: %1\nTry 'telequill --help' for more information.\n"_s.arg(
+                request.problem));
         return ExitUsage;
     }
     return std::nullopt;

@@ -35,7 +35,10 @@ public:
     };
     enum class Outcome { None, Fill, OfferChoice };
 
-    explicit TvFillRule(Mode mode = Mode::OnRequest) : m_mode(mode) {}
+    explicit TvFillRule(Mode mode = Mode::OnRequest)
+        : m_mode(mode)
+    {
+    }
 
     Mode mode() const { return m_mode; }
     void userEntered() { m_userEntered = true; }

@@ -35,8 +35,8 @@ public:
     OptionsValues values() const;
     // Also clears any mark and message left from an earlier use, and the
     // TVs found. On a first run the search starts when the dialog is shown.
-    void setValues(const OptionsValues &values,
-        TvFillRule::Mode finding = TvFillRule::Mode::OnRequest);
+    void setValues(
+        const OptionsValues &values, TvFillRule::Mode finding = TvFillRule::Mode::OnRequest);
     // What setValues() last put in the fields. A field whose text differs
     // from it now was edited, by the user or by anything else that set it
     // (a TV found fills its fields so).
@@ -62,7 +62,6 @@ private:
     void showSearchStatus(const QString &text);
     QLineEdit *addField(
         QWidget *group, const QString &name, const QString &label, QPoint labelAt, int fieldTop);
-
 
     QLineEdit *m_tvHostField = nullptr; // TV RemoteHost
     QLineEdit *m_tvPortField = nullptr; // TV RemotePort

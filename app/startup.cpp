@@ -7,8 +7,8 @@
 #include "options_dialog.h"
 #include "options_editing.h"
 #include "resource_paths.h"
-#include "settings_schema.h"
 #include "settings_file.h"
+#include "settings_schema.h"
 #include "settings_target.h"
 #include "tv_search.h"
 
@@ -69,7 +69,9 @@ std::unique_ptr<TvSearch> createTvSearch()
 
 bool isFirstRun(MainWindow &mainWindow)
 {
-    return mainWindow.settings().readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
+    return mainWindow.settings()
+        .readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {})
+        .isEmpty();
 }
 
 } // namespace

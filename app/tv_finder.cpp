@@ -49,8 +49,8 @@ QString menuText(const QString &label)
 
 } // namespace
 
-TvFinder::TvFinder(std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields,
-    QObject *parent)
+TvFinder::TvFinder(
+    std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields, QObject *parent)
     : QObject(parent)
     , m_search(search.release())
     , m_button(button)
@@ -81,12 +81,13 @@ TvFinder::~TvFinder()
 
 void TvFinder::createChoice()
 {
-    m_choiceAction = m_fields.tvHost->addAction(dropDownIcon(m_fields.tvHost),
-        QLineEdit::TrailingPosition);
+    m_choiceAction
+        = m_fields.tvHost->addAction(dropDownIcon(m_fields.tvHost), QLineEdit::TrailingPosition);
     m_choiceAction->setText(u"TVs found"_s);
     m_choiceAction->setToolTip(u"Choose one of the TVs found (Alt+Down)"_s);
     connect(m_choiceAction, &QAction::triggered, this, &TvFinder::showChoice);
-    for (const QKeySequence &key : {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
+    for (const QKeySequence &key :
+        {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
         auto *shortcut = new QShortcut(key, m_fields.tvHost, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, &TvFinder::showChoice);
     }
@@ -238,8 +239,8 @@ void TvFinder::showSearchState()
     const bool searching = isSearching();
     m_button->setChecked(searching);
     m_button->setText(searching ? StopCaption : FindCaption);
-    m_button->setAccessibleDescription(searching ? u"Searching for TVs; press to stop"_s
-                                                 : u"Search this PC's networks for TVs"_s);
+    m_button->setAccessibleDescription(
+        searching ? u"Searching for TVs; press to stop"_s : u"Search this PC's networks for TVs"_s);
 }
 
 void TvFinder::updateChoice()

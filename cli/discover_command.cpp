@@ -2,9 +2,9 @@
 
 #include "address_lookup.h"
 #include "send_command.h"
-#include "settings_target.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "settings_target.h"
 #include "tv_search.h"
 
 #include <QDir>

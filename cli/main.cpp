@@ -1,9 +1,9 @@
 // telequill-send: the remote from scripts and desktop shortcuts.
 
-#include "send_arguments.h"
 #include "discover_command.h"
 #include "key_codes.h"
 #include "network_tv_search.h"
+#include "send_arguments.h"
 #include "send_command.h"
 #include "telequill_version.h"
 
@@ -52,8 +52,9 @@ int main(int argc, char **argv)
     case SendArguments::Action::Discover: {
         QCoreApplication app(argc, argv);
         NetworkTvSearch search;
-        return runDiscoverCommand(parsed.options, search,
-            [](const QString &line) { print(stdout, line + u'\n'); }, printError);
+        return runDiscoverCommand(
+            parsed.options, search, [](const QString &line) { print(stdout, line + u'\n'); },
+            printError);
     }
     case SendArguments::Action::Send:
         break;

@@ -84,10 +84,10 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
 
     // Whoever gives a connection longer than the TV's question usually
     // takes gets that long for its answer too.
-    wired.sender().answerReaders().setQuestionWaitMs(std::max(
-        AnswerReaders::QuestionWaitMs, options.overrides.connectTimeoutMs.value_or(0)));
-    SendSequence sequence(wired.sender(), buildSteps(options.items, *head),
-        options.delayMs, errors);
+    wired.sender().answerReaders().setQuestionWaitMs(
+        std::max(AnswerReaders::QuestionWaitMs, options.overrides.connectTimeoutMs.value_or(0)));
+    SendSequence sequence(
+        wired.sender(), buildSteps(options.items, *head), options.delayMs, errors);
     QEventLoop loop;
     QObject::connect(&sequence, &SendSequence::finished, &loop, &QEventLoop::quit);
     sequence.start();

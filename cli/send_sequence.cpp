@@ -60,8 +60,8 @@ void SendSequence::sendNext()
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label,
-            escapeControlCharacters(m_result.host), socketErrorDescription(m_result.errorCode)));
+        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label, escapeControlCharacters(m_result.host),
+            socketErrorDescription(m_result.errorCode)));
         finish(ExitCode::SendFailed);
         return false;
     }
@@ -122,7 +122,8 @@ void SendSequence::onAnswered(TvAnswer answer)
     switch (answer) {
     case TvAnswer::Asking:
         if (!m_toldAsking)
-            m_errors(u"answer the question on the TV at %1"_s.arg(escapeControlCharacters(m_result.host)));
+            m_errors(u"answer the question on the TV at %1"_s.arg(
+                escapeControlCharacters(m_result.host)));
         m_toldAsking = true;
         m_answerWait.stop(); // the reader gives the final answer its own time
         return;
@@ -146,7 +147,8 @@ void SendSequence::onAnswerReaderClosed()
         return;
     if (m_toldAsking) {
         m_awaitingAnswer = false;
-        m_errors(u"nobody answered the question on the TV at %1"_s.arg(escapeControlCharacters(m_result.host)));
+        m_errors(u"nobody answered the question on the TV at %1"_s.arg(
+            escapeControlCharacters(m_result.host)));
         finish(ExitCode::SendFailed);
         return;
     }

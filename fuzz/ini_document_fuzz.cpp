@@ -51,7 +51,8 @@ qsizetype commonPrefix(QByteArrayView a, QByteArrayView b)
 qsizetype commonSuffix(QByteArrayView a, QByteArrayView b, qsizetype limit)
 {
     qsizetype n = 0;
-    while (n < a.size() - limit && n < b.size() - limit && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+    while (
+        n < a.size() - limit && n < b.size() - limit && a[a.size() - 1 - n] == b[b.size() - 1 - n])
         ++n;
     return n;
 }
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!old)
         fuzzCheck(removed.isEmpty(), "adding a key removes no byte");
     else
-        fuzzCheck(removed.size() <= old->size() && !removed.contains('\n')
-                && !removed.contains('\r'),
+        fuzzCheck(
+            removed.size() <= old->size() && !removed.contains('\n') && !removed.contains('\r'),
             "replacing a value removes bytes of that value only");
     if (old && *old == value)
         fuzzCheck(written == file, "writing the stored value changes nothing");

@@ -28,8 +28,7 @@ bool fits(const PcIdentity &identity, const QByteArray &command, bool text)
         + fieldLength(identity.macAddress.size()) + fieldLength(RemoteDisplayName.size());
     const qsizetype commandPayload = (text ? 2 : 3) + fieldLength(command.size());
     return base64Length(identity.pcAddress.size()) <= 255
-        && base64Length(identity.macAddress.size()) <= 255 && ident <= 255
-        && commandPayload <= 255;
+        && base64Length(identity.macAddress.size()) <= 255 && ident <= 255 && commandPayload <= 255;
 }
 
 // Takes a part whose length is given by the next byte (the rest when short).

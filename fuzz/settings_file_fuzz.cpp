@@ -118,8 +118,8 @@ const QString &filePath()
 void store(const QByteArray &bytes)
 {
     QFile file(filePath());
-    fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size(),
+    fuzzCheck(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
         "the test file can be written");
 }
 

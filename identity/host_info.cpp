@@ -38,7 +38,7 @@ bool getHostInfo(const HostLookup &lookup, QString &hostName, QString &ipv4Text,
     // happen here and has no branch.
     ipv4Text.clear();
 
-    std::array<char, HostNameBufferSize> buffer{};
+    std::array<char, HostNameBufferSize> buffer {};
     if (const int error = lookup.queryHostName(buffer); error != 0) {
         if (const std::optional<QString> text = hostNameFailureReason(error))
             reason = *text;

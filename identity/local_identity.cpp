@@ -29,15 +29,15 @@ int queryHostName(std::span<char> buffer)
 std::vector<AddressBytes> lookUpAddresses(const QByteArray &name)
 {
     std::vector<char> work(4096);
-    hostent entry{};
+    hostent entry {};
     hostent *found = nullptr;
     int hostError = 0;
     int result = ERANGE;
     for (int attempt = 0; attempt < 6 && result == ERANGE; ++attempt) { // up to 128 KiB
         if (attempt > 0)
             work.resize(work.size() * 2);
-        result = gethostbyname_r(name.constData(), &entry, work.data(), work.size(), &found,
-                                 &hostError);
+        result = gethostbyname_r(
+            name.constData(), &entry, work.data(), work.size(), &found, &hostError);
     }
     std::vector<AddressBytes> addresses;
     if (result != 0 || found == nullptr || found->h_addrtype != AF_INET)
@@ -88,17 +88,17 @@ private:
 
 MacQuery queryHardwareAddress(const QuerySocket &querySocket, const QByteArray &name)
 {
-    ifreq request{};
+    ifreq request {};
     if (querySocket.fd() < 0 || name.size() >= IFNAMSIZ)
         return {};
     std::copy(name.cbegin(), name.cend(), std::begin(request.ifr_name));
     if (ioctl(querySocket.fd(), SIOCGIFHWADDR, &request) != 0)
         return {};
     // Interfaces without a hardware address (loopback, tun) answer with zeros.
-    MacQuery answer{true, {}};
+    MacQuery answer {true, {}};
     const char *hardware = request.ifr_hwaddr.sa_data;
     std::transform(hardware, hardware + answer.mac.size(), answer.mac.begin(),
-                   [](char byte) { return static_cast<quint8>(byte); });
+        [](char byte) { return static_cast<quint8>(byte); });
     return answer;
 }
 

@@ -26,6 +26,6 @@ QString findMacAddress(std::size_t listedCount, const MacQueryFunction &query)
 QString findMacAddress(std::span<const MacQuery> answers)
 {
     return findMacAddress(answers.size(), [answers](std::size_t index) {
-        return index < answers.size() ? answers[index] : MacQuery{};
+        return index < answers.size() ? answers[index] : MacQuery {};
     });
 }

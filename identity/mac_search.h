@@ -14,7 +14,7 @@ using MacAddress = std::array<quint8, 6>;
 // One network interface's answer to the hardware-address query.
 struct MacQuery {
     bool ok = false;
-    MacAddress mac{};
+    MacAddress mac {};
 };
 
 // The text of an interface without a real MAC (loopback, tunnels): the search

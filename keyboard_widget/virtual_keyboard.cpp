@@ -73,8 +73,8 @@ VirtualKeyboard::VirtualKeyboard(const KeyFaces &faces, QWidget *parent)
 {
 }
 
-VirtualKeyboard::VirtualKeyboard(const KeyFaces &faces,
-    const std::array<QString, KeyStateCount> &doublePaths, QWidget *parent)
+VirtualKeyboard::VirtualKeyboard(
+    const KeyFaces &faces, const std::array<QString, KeyStateCount> &doublePaths, QWidget *parent)
     : QWidget(parent)
     , m_faces {faces.normal, faces.hover, faces.down}
     , m_doubleFacePaths(doublePaths)

@@ -27,7 +27,7 @@ HostPlan planHost(const QString &host)
         return {};
     if (!host.front().isDigit())
         return {HostKind::Name, 0};
-    in_addr parsed{};
+    in_addr parsed {};
     if (inet_pton(AF_INET, host.toLatin1().constData(), &parsed) != 1)
         return {};
     // Linux connects 0.0.0.0 to this very machine; a TV is never there.
@@ -72,7 +72,8 @@ QString escapeControlCharacters(const QString &text)
         else if (c.unicode() == 0)
             escaped += u"\\0"_s;
         else
-            escaped += u"\\x"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+            escaped
+                += u"\\x"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
     }
     return escaped;
 }

@@ -7,9 +7,9 @@
 
 // How a host text is to be turned into an IPv4 address.
 enum class HostKind {
-    NoAddress,   // empty, a malformed or unusable dotted quad, or a control character
-    DottedQuad,  // begins with a digit: only ever a literal address
-    Name,        // anything else: ask the resolver
+    NoAddress, // empty, a malformed or unusable dotted quad, or a control character
+    DottedQuad, // begins with a digit: only ever a literal address
+    Name, // anything else: ask the resolver
 };
 
 struct HostPlan {

@@ -4,8 +4,8 @@
 
 AnswerReaders::AnswerReaders(TimerFactory makeTimer, QObject *parent)
     : QObject(parent)
-    , m_makeTimer(makeTimer ? std::move(makeTimer)
-                            : [] { return std::make_unique<QtAttemptTimer>(); })
+    , m_makeTimer(
+          makeTimer ? std::move(makeTimer) : [] { return std::make_unique<QtAttemptTimer>(); })
 {
     m_destroyClosed.setSingleShot(true);
     m_destroyClosed.setInterval(0);
@@ -47,8 +47,8 @@ void AnswerReaders::read(std::unique_ptr<AnswerChannel> channel)
 
 AnswerReaders::Reader &AnswerReaders::takeReader(bool &closedOldest)
 {
-    const auto free = std::find_if(m_readers.begin(), m_readers.end(),
-        [](const Reader &reader) { return !reader.channel; });
+    const auto free = std::find_if(
+        m_readers.begin(), m_readers.end(), [](const Reader &reader) { return !reader.channel; });
     if (free != m_readers.end())
         return *free;
     Reader &oldest = *std::min_element(m_readers.begin(), m_readers.end(),

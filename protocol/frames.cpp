@@ -33,8 +33,8 @@ std::optional<QByteArray> frame(char lead, QByteArrayView appString, const QByte
     return out;
 }
 
-std::optional<QByteArray> packet(const PcIdentity &identity,
-                                 const std::optional<QByteArray> &command)
+std::optional<QByteArray> packet(
+    const PcIdentity &identity, const std::optional<QByteArray> &command)
 {
     const auto head = packetHead(identity);
     if (!head || !command)

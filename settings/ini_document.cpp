@@ -7,8 +7,8 @@ namespace {
 
 struct Line {
     qsizetype begin = 0; // offset of the first byte
-    qsizetype end = 0;   // offset just past the text, before its line end
-    qsizetype next = 0;  // offset of the following line
+    qsizetype end = 0; // offset just past the text, before its line end
+    qsizetype next = 0; // offset of the following line
 };
 
 // Editors on other systems start a UTF-8 file with it; it is no part of
@@ -72,7 +72,7 @@ std::optional<KeyValue> keyValue(QByteArrayView t)
     const qsizetype eq = t.indexOf('=');
     if (eq <= 0)
         return std::nullopt;
-    return KeyValue{t.first(eq).trimmed(), t.sliced(eq + 1).trimmed()};
+    return KeyValue {t.first(eq).trimmed(), t.sliced(eq + 1).trimmed()};
 }
 
 bool sameName(QByteArrayView a, QByteArrayView b)
@@ -84,11 +84,11 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 struct SectionSpan {
     qsizetype header = -1;
     qsizetype lastEntry = -1; // last key line of the section, or the header
-    qsizetype keyLine = -1;   // the matching key's line, if any
+    qsizetype keyLine = -1; // the matching key's line, if any
 };
 
-SectionSpan findSection(QByteArrayView file, const QList<Line> &lines, QByteArrayView section,
-                        QByteArrayView key)
+SectionSpan findSection(
+    QByteArrayView file, const QList<Line> &lines, QByteArrayView section, QByteArrayView key)
 {
     SectionSpan span;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -183,8 +183,8 @@ QByteArray withValue(
         return out;
     }
 
-    const QByteArrayView eol = lines.isEmpty() ? QByteArrayView("\n")
-                                               : lineEndNear(file, lines, lines.last());
+    const QByteArrayView eol
+        = lines.isEmpty() ? QByteArrayView("\n") : lineEndNear(file, lines, lines.last());
     out.append(file);
     if (!lines.isEmpty() && lines.last().next == lines.last().end)
         out.append(eol);

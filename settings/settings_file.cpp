@@ -55,8 +55,7 @@ const SettingsBytes &SettingsFile::currentRead() const
 {
     const FileIdentity identity = statIdentity(m_encodedPath);
     const bool trusted = m_cachedRead.status == SettingsBytes::Status::Read
-        && m_cachedRead.identity == identity
-        && m_cachedAtNs - identity.changedNs > m_racyWindowNs;
+        && m_cachedRead.identity == identity && m_cachedAtNs - identity.changedNs > m_racyWindowNs;
     if (!trusted) {
         m_cachedAtNs = nowNs();
         m_cachedRead = readSettingsBytes(m_encodedPath);

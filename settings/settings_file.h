@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-
 // A settings write that did not happen; the message is for the user.
 class SettingsWriteError : public std::runtime_error {
 public:

@@ -3,10 +3,10 @@
 #include "image_loading.h"
 #include "resource_paths.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <qdrawutil.h>
 
 namespace {
 

@@ -25,5 +25,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    std::array<QLabel *, PanelCount> m_panels{};
+    std::array<QLabel *, PanelCount> m_panels {};
 };

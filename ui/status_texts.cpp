@@ -25,8 +25,7 @@ QString connection(const QString &host, int errorCode)
 QString activity(const SendActivity &activity)
 {
     if (activity.sending) {
-        return activity.held > 0 ? u"Sending… +"_s + QString::number(activity.held)
-                                 : u"Sending…"_s;
+        return activity.held > 0 ? u"Sending… +"_s + QString::number(activity.held) : u"Sending…"_s;
     }
     return activity.notSent > 0 ? QString::number(activity.notSent) + u" not sent"_s : QString();
 }

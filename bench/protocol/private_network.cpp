@@ -33,9 +33,11 @@ std::string mapOwnIds(uid_t uid, gid_t gid)
 {
     if (!writeProcFile("/proc/self/setgroups", "deny"))
         return lastError("setgroups");
-    if (!writeProcFile("/proc/self/uid_map", std::to_string(uid) + ' ' + std::to_string(uid) + " 1"))
+    if (!writeProcFile(
+            "/proc/self/uid_map", std::to_string(uid) + ' ' + std::to_string(uid) + " 1"))
         return lastError("uid_map");
-    if (!writeProcFile("/proc/self/gid_map", std::to_string(gid) + ' ' + std::to_string(gid) + " 1"))
+    if (!writeProcFile(
+            "/proc/self/gid_map", std::to_string(gid) + ' ' + std::to_string(gid) + " 1"))
         return lastError("gid_map");
     return {};
 }

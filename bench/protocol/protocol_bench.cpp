@@ -209,7 +209,8 @@ BENCHMARK(BM_SendPacketOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark:
 int main(int argc, char **argv)
 {
     if (const std::string problem = enterPrivateNetwork(); !problem.empty()) {
-        std::fprintf(stderr, "protocol_bench: no private network namespace (%s)\n", problem.c_str());
+        std::fprintf(
+            stderr, "protocol_bench: no private network namespace (%s)\n", problem.c_str());
         return 1;
     }
     SinkProcess sinkProcess; // before Qt starts threads: fork copies only this one

@@ -29,7 +29,8 @@ TEST(CommandLine, WhatEachCommandLineAsksFor)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const CommandLineRequest request = parseCommandLine(QStringList {u"telequill"_s} + c.arguments);
+        const CommandLineRequest request
+            = parseCommandLine(QStringList {u"telequill"_s} + c.arguments);
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.problem, c.problem);
     }
@@ -39,7 +40,8 @@ TEST(CommandLine, HelpNamesTheSettingsFileInUse)
 {
     const QString path = u"/home/ada/.config/telequill/Telequill.ini"_s;
     EXPECT_TRUE(helpText(path, true).endsWith(u"\nSettings file: "_s + path + u'\n'));
-    EXPECT_TRUE(helpText(path, false).endsWith(u"Settings file: "_s + path + u" (not created yet)\n"_s));
+    EXPECT_TRUE(
+        helpText(path, false).endsWith(u"Settings file: "_s + path + u" (not created yet)\n"_s));
     EXPECT_TRUE(helpText(path, true).startsWith(u"Usage: telequill"_s));
 }
 

@@ -28,7 +28,8 @@ TEST(FoundTvLabel, ShowsWhatTheTvToldBeforeItsAddress)
         {u""_s, u"UE40D5500"_s, u"UE40D5500 \u2013 192.168.1.20"_s},
         {u""_s, u""_s, u"192.168.1.20"_s},
         {u"  \t "_s, u"\n"_s, u"192.168.1.20"_s}, // blanks tell nothing
-        {u" Living\n  room "_s, u"UE40\tD5500"_s, u"Living room (UE40 D5500) \u2013 192.168.1.20"_s},
+        {u" Living\n  room "_s, u"UE40\tD5500"_s,
+            u"Living room (UE40 D5500) \u2013 192.168.1.20"_s},
         {u"Tom & Jerry"_s, u""_s, u"Tom & Jerry \u2013 192.168.1.20"_s},
         {longName, u""_s, QString(39, u'x') + u"\u2026 \u2013 192.168.1.20"_s},
         {QString(40, u'x'), u""_s, QString(40, u'x') + u" \u2013 192.168.1.20"_s},
@@ -88,8 +89,8 @@ TEST(PcAddressRule, FollowsTheTvFilledInUntilTheUserEditsIt)
 
     // Opened anew: what an earlier opening filled in is the file's now.
     rule.opened(u"192.168.1.10"_s);
-    EXPECT_EQ(rule.afterFill(u"192.168.1.10"_s, tvAt(u"10.0.0.20"_s, u"10.0.0.2"_s)),
-        u"192.168.1.10"_s);
+    EXPECT_EQ(
+        rule.afterFill(u"192.168.1.10"_s, tvAt(u"10.0.0.20"_s, u"10.0.0.2"_s)), u"192.168.1.10"_s);
 }
 
 using Mode = TvFillRule::Mode;
@@ -103,8 +104,14 @@ struct Step {
     qsizetype tvCount = 0; // of Finished
 };
 
-Step found(Outcome expected) { return {Event::TvFound, expected}; }
-Step finished(qsizetype count, Outcome expected) { return {Event::Finished, expected, count}; }
+Step found(Outcome expected)
+{
+    return {Event::TvFound, expected};
+}
+Step finished(qsizetype count, Outcome expected)
+{
+    return {Event::Finished, expected, count};
+}
 const Step Started {Event::SearchStarted};
 const Step Entered {Event::UserEntered}; // typed in the host field, or picked a TV
 
@@ -131,7 +138,8 @@ TEST(TvFillRule, FillsInOnlyWhatTheUserHasNotEntered)
         {"on request: a single TV goes in at the end", Mode::OnRequest,
             {Started, found(Outcome::None), finished(1, Outcome::Fill)}},
         {"on request: several are offered", Mode::OnRequest,
-            {Started, found(Outcome::None), found(Outcome::None), finished(3, Outcome::OfferChoice)}},
+            {Started, found(Outcome::None), found(Outcome::None),
+                finished(3, Outcome::OfferChoice)}},
         {"on request: typed, then a single TV", Mode::OnRequest,
             {Entered, Started, found(Outcome::None), finished(1, Outcome::None)}},
         {"on request: typed during the search for several", Mode::OnRequest,

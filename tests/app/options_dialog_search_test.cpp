@@ -80,10 +80,9 @@ private:
     QList<FoundTv> m_found;
 };
 
-const FoundTv LivingRoom {u"192.168.1.20"_s, 55000, u"Living room"_s, u"UE40D5500"_s,
-    u"192.168.1.10"_s};
-const FoundTv Bedroom {u"192.168.1.21"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s,
-    u"192.168.1.10"_s};
+const FoundTv LivingRoom {
+    u"192.168.1.20"_s, 55000, u"Living room"_s, u"UE40D5500"_s, u"192.168.1.10"_s};
+const FoundTv Bedroom {u"192.168.1.21"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s, u"192.168.1.10"_s};
 const FoundTv Nameless {u"192.168.1.30"_s, 55000, {}, {}, u"192.168.1.10"_s};
 
 // As a first run detects this PC on a Debian desktop.
@@ -96,8 +95,8 @@ OptionsValues detected()
     return values;
 }
 
-const OptionsValues Stored {u"10.0.0.9"_s, u"55000"_s, u"D5500"_s, u"127.0.0.1"_s,
-    u"02-00-00-00-00-01"_s, u"desk"_s};
+const OptionsValues Stored {
+    u"10.0.0.9"_s, u"55000"_s, u"D5500"_s, u"127.0.0.1"_s, u"02-00-00-00-00-01"_s, u"desk"_s};
 
 class OptionsDialogSearchTest : public ::testing::Test {
 protected:
@@ -106,8 +105,8 @@ protected:
         auto search = std::make_unique<FakeTvSearch>();
         m_search = search.get();
         m_dialog = std::make_unique<OptionsDialog>(&m_main, std::move(search));
-        QObject::connect(m_dialog.get(), &QDialog::finished, m_dialog.get(),
-            [this](int r) { m_result = r; });
+        QObject::connect(
+            m_dialog.get(), &QDialog::finished, m_dialog.get(), [this](int r) { m_result = r; });
     }
 
     void open(const OptionsValues &values, TvFillRule::Mode mode)
@@ -246,9 +245,9 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
     EXPECT_EQ(status(), u"3 TVs found"_s);
     // In the order the search ends with: by address.
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
-    EXPECT_EQ(choiceLabels(), (QStringList {u"Living room (UE40D5500) \u2013 192.168.1.20"_s,
-                                  u"Bedroom (UE32D4000) \u2013 192.168.1.21"_s,
-                                  u"192.168.1.30"_s}));
+    EXPECT_EQ(choiceLabels(),
+        (QStringList {u"Living room (UE40D5500) \u2013 192.168.1.20"_s,
+            u"Bedroom (UE32D4000) \u2013 192.168.1.21"_s, u"192.168.1.30"_s}));
 
     choiceMenu()->actions().at(1)->trigger();
     EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);

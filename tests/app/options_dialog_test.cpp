@@ -80,9 +80,8 @@ TEST_F(OptionsDialogTest, FieldsCaptionAndPresetTexts)
         EXPECT_EQ(f.field->text(), f.text);
         EXPECT_EQ(f.field->size(), QSize(121, 21));
         const auto labels = m_dialog.findChildren<QLabel *>();
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) {
-            return l->text() == f.label && l->buddy() == f.field;
-        }));
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+            [&](QLabel *l) { return l->text() == f.label && l->buddy() == f.field; }));
     }
 }
 
@@ -183,8 +182,8 @@ TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
 // dialog (setText).
 TEST_F(OptionsDialogTest, ShownValuesTellEditedFieldsFromUntouchedOnes)
 {
-    const OptionsValues stored {u"tv"_s, u"1"_s, QString(2047, u'M'), u"10.0.0.1"_s, u"mac"_s,
-        u"caf\uFFFD"_s};
+    const OptionsValues stored {
+        u"tv"_s, u"1"_s, QString(2047, u'M'), u"10.0.0.1"_s, u"mac"_s, u"caf\uFFFD"_s};
     m_dialog.setValues(stored);
     EXPECT_EQ(m_dialog.shownValues(), stored);
     EXPECT_TRUE(editedEntries(m_dialog.shownValues(), m_dialog.values()).isEmpty());

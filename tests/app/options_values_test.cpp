@@ -53,14 +53,15 @@ TEST(OptionsStore, SixKeysInWritingOrderAndBackAgain)
 {
     QTemporaryDir dir;
     SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
-    const OptionsValues values {u"tv"_s, u"55001"_s, u"D5501"_s, u"10.0.0.5"_s,
-        u"00-1A-2B-3C-4D-5E"_s, u"desk"_s};
+    const OptionsValues values {
+        u"tv"_s, u"55001"_s, u"D5501"_s, u"10.0.0.5"_s, u"00-1A-2B-3C-4D-5E"_s, u"desk"_s};
     settings.writeStrings(settingsEntries(values));
     QFile file(settings.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55001\nModel=D5501\n"
-                              "[Remote_PC]\nRemoteHost=10.0.0.5\nRemoteMac=00-1A-2B-3C-4D-5E\n"
-                              "RemoteName=desk\n");
+    EXPECT_EQ(file.readAll(),
+        "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55001\nModel=D5501\n"
+        "[Remote_PC]\nRemoteHost=10.0.0.5\nRemoteMac=00-1A-2B-3C-4D-5E\n"
+        "RemoteName=desk\n");
     EXPECT_EQ(storedOptions(settings, OptionsValues::presets()), values);
     EXPECT_TRUE(storesPcAddress(settings));
 }
@@ -73,8 +74,8 @@ TEST(OptionsStore, KeysNotStoredKeepTheProposedValues)
     EXPECT_EQ(storedOptions(settings, OptionsValues::presets()), OptionsValues::presets());
 
     // An empty stored value is a value.
-    settings.writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s},
-        {u"Remote_PC"_s, u"RemoteHost"_s, {}}});
+    settings.writeStrings(
+        {{u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s}, {u"Remote_PC"_s, u"RemoteHost"_s, {}}});
     OptionsValues expected = OptionsValues::presets();
     expected.tvHost = u"tv"_s;
     expected.pcAddress.clear();
@@ -114,11 +115,11 @@ TEST(OptionsStore, OnlyEditedFieldsAreWrittenAndTheRestKeepTheirBytes)
     } cases[] = {
         {"nothing edited", nullptr, {}, original},
         {"the port edited", &OptionsValues::tvPort, u"55001"_s,
-         QByteArray(original).replace("RemotePort=55000", "RemotePort=55001")},
+            QByteArray(original).replace("RemotePort=55000", "RemotePort=55001")},
         {"the name edited: written as shown", &OptionsValues::pcName, u"café"_s,
-         QByteArray(original).replace("caf\xE9", "caf\xC3\xA9")},
+            QByteArray(original).replace("caf\xE9", "caf\xC3\xA9")},
         {"the long model edited", &OptionsValues::tvModel, u"D5500"_s,
-         QByteArray(original).replace(longModel, "D5500")},
+            QByteArray(original).replace(longModel, "D5500")},
         {"edited, then typed back as it was", &OptionsValues::tvHost, u"tv"_s, original},
     };
     for (const auto &c : cases) {

@@ -1,7 +1,7 @@
 // telequill-send's command line: every form of key, option and usage error.
 
-#include "send_arguments.h"
 #include "frames.h"
+#include "send_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +185,8 @@ TEST(SendArguments, ParsingTwiceGivesTheSameAnswer)
     // getopt_long keeps its place in globals; each parse must start afresh.
     const QByteArrayList arguments = args({"--text", "a", "mute"});
     EXPECT_EQ(parseSendArguments(args({"--bogus"})).action, Action::UsageError);
-    EXPECT_EQ(parseSendArguments(arguments).options.items, parseSendArguments(arguments).options.items);
+    EXPECT_EQ(
+        parseSendArguments(arguments).options.items, parseSendArguments(arguments).options.items);
     EXPECT_EQ(parseSendArguments(arguments).options.items.size(), 2);
 }
 

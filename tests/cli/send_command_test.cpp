@@ -60,8 +60,8 @@ TEST_F(SendCommandTest, AnUnreadableSettingsFileIsNamedWithItsReason)
 // a TV nobody chose.
 TEST_F(SendCommandTest, ASettingsFileWithoutTheTvHostSendsNothing)
 {
-    const QString refused
-        = u"no TV address: RemoteHost is missing in "_s + path + u"; use --host or run telequill once"_s;
+    const QString refused = u"no TV address: RemoteHost is missing in "_s + path
+        + u"; use --host or run telequill once"_s;
     const struct {
         const char *name;
         QByteArray file;

@@ -1,8 +1,8 @@
 // The order, pauses and stops of telequill-send's sends, on a fake client.
 
-#include "send_arguments.h"
 #include "event_loop.h"
 #include "packet_sender.h"
+#include "send_arguments.h"
 #include "send_sequence.h"
 #include "sender_fakes.h"
 
@@ -206,7 +206,7 @@ TEST_F(SendSequenceTest, TheFirstConnectionsAnswerLetsTheRestGoOrEndsTheRun)
                 line.close();
             },
             ExitCode::Sent, {}},
-        {"silence", [](auto &, auto &) { }, ExitCode::Sent, {}},
+        {"silence", [](auto &, auto &) {}, ExitCode::Sent, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,19 +14,19 @@ namespace {
 
 // Addresses as bytes and text; they are only formatted here, never used on
 // a socket, so no test namespace is needed.
-const AddressBytes Lan{192, 168, 1, 34}; // text only: no namespace needed
+const AddressBytes Lan {192, 168, 1, 34}; // text only: no namespace needed
 const QString LanText = u"192.168.1.34"_s; // text only: no namespace needed
-const AddressBytes Office{10, 0, 0, 5}; // text only: no namespace needed
+const AddressBytes Office {10, 0, 0, 5}; // text only: no namespace needed
 const QString OfficeText = u"10.0.0.5"_s; // text only: no namespace needed
-const AddressBytes Loopback{127, 0, 0, 1};
+const AddressBytes Loopback {127, 0, 0, 1};
 
 TEST(FormatIpv4, DecimalBytesWithoutLeadingZeros)
 {
     EXPECT_EQ(formatIpv4(Lan), LanText);
     EXPECT_EQ(formatIpv4(Office), OfficeText);
     EXPECT_EQ(formatIpv4(Loopback), u"127.0.0.1"_s);
-    EXPECT_EQ(formatIpv4(AddressBytes{0, 0, 0, 0}), u"0.0.0.0"_s);
-    EXPECT_EQ(formatIpv4(AddressBytes{255, 255, 255, 255}), u"255.255.255.255"_s);
+    EXPECT_EQ(formatIpv4(AddressBytes {0, 0, 0, 0}), u"0.0.0.0"_s);
+    EXPECT_EQ(formatIpv4(AddressBytes {255, 255, 255, 255}), u"255.255.255.255"_s);
 }
 
 // Stands in for the system: a host name given back the way gethostname() does
@@ -47,11 +47,11 @@ struct FakeSystem {
                     std::copy_n(name.c_str(), std::min(withZero, buffer.size()), buffer.begin());
                     return withZero > buffer.size() ? ENAMETOOLONG : 0;
                 },
-                [this](const QByteArray &asked) {
-                    lookedUp = asked;
-                    return asked == QByteArray::fromStdString(name) ? addresses
-                                                                    : std::vector<AddressBytes>{};
-                }};
+            [this](const QByteArray &asked) {
+                lookedUp = asked;
+                return asked == QByteArray::fromStdString(name) ? addresses
+                                                                : std::vector<AddressBytes> {};
+            }};
     }
 };
 
@@ -71,14 +71,17 @@ struct HostCase {
 };
 
 // Failures name the case instead of dumping its bytes.
-void PrintTo(const HostCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const HostCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class GetHostInfoTable : public ::testing::TestWithParam<HostCase> {};
+class GetHostInfoTable : public ::testing::TestWithParam<HostCase> { };
 
 TEST_P(GetHostInfoTable, SetsOutputsByTheRules)
 {
     const HostCase &c = GetParam();
-    FakeSystem system{c.name, c.error, c.addresses, std::nullopt};
+    FakeSystem system {c.name, c.error, c.addresses, std::nullopt};
     QString host = OldHost;
     QString ipv4 = OldIpv4;
     QString reason = OldReason;
@@ -123,8 +126,6 @@ const HostCase HostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetHostInfoTable, ::testing::ValuesIn(HostCases),
-                         [](const ::testing::TestParamInfo<HostCase> &tested) {
-                             return tested.param.what;
-                         });
+    [](const ::testing::TestParamInfo<HostCase> &tested) { return tested.param.what; });
 
 } // namespace

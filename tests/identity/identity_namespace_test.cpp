@@ -72,7 +72,10 @@ struct MachineCase {
 };
 
 // Failures name the case instead of dumping its bytes.
-void PrintTo(const MachineCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const MachineCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 class IdentityInNamespaces : public ::testing::TestWithParam<MachineCase> {
 protected:
@@ -119,10 +122,10 @@ protected:
         script += u"exec \"$4\"\n"_s;
 
         m_probe.setProgram(findTool(u"unshare"_s));
-        m_probe.setArguments({u"--uts"_s, u"--mount"_s, u"--propagation"_s, u"private"_s,
-                              u"--net"_s, u"--fork"_s, u"--kill-child"_s, u"sh"_s, u"-c"_s,
-                              script, u"sh"_s, machine.hostName, hosts, resolver,
-                              QString::fromUtf8(IDENTITY_PROBE_PATH), nameServices});
+        m_probe.setArguments(
+            {u"--uts"_s, u"--mount"_s, u"--propagation"_s, u"private"_s, u"--net"_s, u"--fork"_s,
+                u"--kill-child"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, machine.hostName, hosts,
+                resolver, QString::fromUtf8(IDENTITY_PROBE_PATH), nameServices});
         m_probe.start();
         if (!m_probe.waitForStarted(StartTimeoutMs) || !m_probe.waitForFinished(RunTimeoutMs)) {
             ADD_FAILURE() << "probe did not run in time: " << m_probe.errorString().toStdString();
@@ -140,8 +143,8 @@ protected:
         for (const QByteArray &line : m_probe.readAllStandardOutput().split('\n')) {
             const qsizetype equals = line.indexOf('=');
             if (equals > 0)
-                values.insert(QString::fromUtf8(line.left(equals)),
-                              QString::fromUtf8(line.mid(equals + 1)));
+                values.insert(
+                    QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
         }
         return values;
     }
@@ -203,8 +206,6 @@ const MachineCase MachineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Machines, IdentityInNamespaces, ::testing::ValuesIn(MachineCases),
-                         [](const ::testing::TestParamInfo<MachineCase> &tested) {
-                             return tested.param.what;
-                         });
+    [](const ::testing::TestParamInfo<MachineCase> &tested) { return tested.param.what; });
 
 } // namespace

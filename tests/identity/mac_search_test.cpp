@@ -10,12 +10,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr MacAddress Zero{};
-constexpr MacAddress Real{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-constexpr MacAddress Other{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+constexpr MacAddress Zero {};
+constexpr MacAddress Real {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+constexpr MacAddress Other {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
 
-constexpr MacQuery answer(const MacAddress &mac) { return {true, mac}; }
-constexpr MacQuery Failed{};
+constexpr MacQuery answer(const MacAddress &mac)
+{
+    return {true, mac};
+}
+constexpr MacQuery Failed {};
 
 TEST(FormatMac, UpperCaseHexPairsJoinedByDash)
 {
@@ -26,16 +29,19 @@ TEST(FormatMac, UpperCaseHexPairsJoinedByDash)
 
 struct SearchCase {
     std::string what;
-    std::size_t listed;           // interfaces the system lists
+    std::size_t listed; // interfaces the system lists
     std::vector<MacQuery> answers; // query i answers answers[i]; beyond: fails
     QString expected;
     std::size_t expectedQueries;
 };
 
 // Failures name the case instead of dumping its bytes.
-void PrintTo(const SearchCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const SearchCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class FindMacAddressTable : public ::testing::TestWithParam<SearchCase> {};
+class FindMacAddressTable : public ::testing::TestWithParam<SearchCase> { };
 
 TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
 {
@@ -59,23 +65,21 @@ TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
 const SearchCase SearchCases[] = {
     {"ZeroThenRealGivesReal", 2, {answer(Zero), answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 2},
     {"FirstRealEndsTheSearch", 2, {answer(Real), answer(Other)}, u"00-1A-2B-3C-4D-5E"_s, 1},
-    {"FirstRealAfterZerosWins", 4,
-     {answer(Zero), answer(Zero), answer(Other), answer(Real)}, u"02-11-22-33-44-55"_s, 3},
+    {"FirstRealAfterZerosWins", 4, {answer(Zero), answer(Zero), answer(Other), answer(Real)},
+        u"02-11-22-33-44-55"_s, 3},
     {"FirstFailsGivesEmptyAndQueriesNoMore", 3, {Failed, answer(Real), answer(Other)}, {}, 1},
     {"NoneListedQueriesOneThatFails", 0, {}, {}, 1},
     {"NoneListedStillQueriesTheFirst", 0, {answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 1},
-    {"AllZeroGivesZeroText", 3, {answer(Zero), answer(Zero), answer(Zero)},
-     ZeroMacText.toString(), 3},
+    {"AllZeroGivesZeroText", 3, {answer(Zero), answer(Zero), answer(Zero)}, ZeroMacText.toString(),
+        3},
     {"FailureAfterZeroKeepsZeroText", 2, {answer(Zero), Failed}, ZeroMacText.toString(), 2},
     // A failed query leaves the all-zero text, and that text lets the search go on.
     {"FailureAfterZeroStillSearchesOn", 3, {answer(Zero), Failed, answer(Real)},
-     u"00-1A-2B-3C-4D-5E"_s, 3},
+        u"00-1A-2B-3C-4D-5E"_s, 3},
     {"OnlyListedInterfacesAreQueried", 1, {answer(Zero), answer(Real)}, ZeroMacText.toString(), 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindMacAddressTable, ::testing::ValuesIn(SearchCases),
-                         [](const ::testing::TestParamInfo<SearchCase> &tested) {
-                             return tested.param.what;
-                         });
+    [](const ::testing::TestParamInfo<SearchCase> &tested) { return tested.param.what; });
 
 } // namespace

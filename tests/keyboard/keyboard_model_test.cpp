@@ -119,8 +119,8 @@ TEST(KeyboardLayout, PlacesEachKeyThatTypesOrSendsOnce)
     const KeyboardLayout layout = defaultLayout();
     std::multiset<KeyboardButton> placed;
     for (const auto &row : layout)
-        for (std::size_t column = 0; column < ColumnCount && row[column] != KeyboardButton::Reserved;
-             ++column)
+        for (std::size_t column = 0;
+             column < ColumnCount && row[column] != KeyboardButton::Reserved; ++column)
             placed.insert(row[column]);
     std::multiset<KeyboardButton> expected {KeyboardButton::Clear, KeyboardButton::Space,
         KeyboardButton::Shift, KeyboardButton::Www, KeyboardButton::DotCom};
@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardPresses,
         PressCase {"TvKeyBetweenLetters",
             {KeyboardButton::A, KeyboardButton::VolumeUp, KeyboardButton::B}, "ab", false},
         PressCase {"TvKeysAfterShift",
-            {KeyboardButton::Shift, KeyboardButton::Tools, KeyboardButton::Enter, KeyboardButton::A},
+            {KeyboardButton::Shift, KeyboardButton::Tools, KeyboardButton::Enter,
+                KeyboardButton::A},
             "A", true}),
     [](const ::testing::TestParamInfo<PressCase> &tested) {
         return std::string(tested.param.name);

@@ -298,7 +298,7 @@ struct PcKeyCase {
 };
 
 class VirtualKeyboardPcKeys : public VirtualKeyboardTest,
-                             public ::testing::WithParamInterface<PcKeyCase> { };
+                              public ::testing::WithParamInterface<PcKeyCase> { };
 
 TEST_P(VirtualKeyboardPcKeys, ActLikeTheOnScreenKey)
 {
@@ -324,21 +324,19 @@ TEST_P(VirtualKeyboardPcKeys, ActLikeTheOnScreenKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, VirtualKeyboardPcKeys,
-    ::testing::Values(
-        PcKeyCase {"Up", Qt::Key_Up, Qt::NoModifier, {}, "ab", {KeyboardButton::Up},
-            KeyboardButton::Up, true},
+    ::testing::Values(PcKeyCase {"Up", Qt::Key_Up, Qt::NoModifier, {}, "ab", {KeyboardButton::Up},
+                          KeyboardButton::Up, true},
         PcKeyCase {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, "ab",
             {KeyboardButton::Enter}, KeyboardButton::Enter, true},
         PcKeyCase {"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, "ab",
             {KeyboardButton::Return}, KeyboardButton::Return, true},
-        PcKeyCase {"Letter", Qt::Key_X, Qt::NoModifier, u"x"_s, "abx", {}, KeyboardButton::X,
-            true},
+        PcKeyCase {"Letter", Qt::Key_X, Qt::NoModifier, u"x"_s, "abx", {}, KeyboardButton::X, true},
         PcKeyCase {"ShiftedLetter", Qt::Key_X, Qt::ShiftModifier, u"X"_s, "abX", {},
             KeyboardButton::X, true},
         PcKeyCase {"ShiftedDigit", Qt::Key_Exclam, Qt::ShiftModifier, u"!"_s, "ab!", {},
             KeyboardButton::Digit1, true},
-        PcKeyCase {"Space", Qt::Key_Space, Qt::NoModifier, u" "_s, "ab ", {},
-            KeyboardButton::Space, true},
+        PcKeyCase {
+            "Space", Qt::Key_Space, Qt::NoModifier, u" "_s, "ab ", {}, KeyboardButton::Space, true},
         PcKeyCase {"PunctuationWithoutAKey", Qt::Key_Minus, Qt::NoModifier, u"-"_s, "ab-", {},
             KeyboardButton::Reserved, true},
         PcKeyCase {"Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, "a", {},

@@ -108,7 +108,8 @@ TEST(OnScreenKeyFor, FindsEveryLetterDigitAndShiftedSign)
     }
     const QString shiftedDigits = u")!@#$%^&*("_s;
     for (qsizetype d = 0; d < 10; ++d) {
-        const auto digit = static_cast<KeyboardButton>(indexOf(Digit0) + static_cast<std::size_t>(d));
+        const auto digit
+            = static_cast<KeyboardButton>(indexOf(Digit0) + static_cast<std::size_t>(d));
         EXPECT_EQ(onScreenKeyFor(QChar(static_cast<char16_t>(u'0' + d))), digit);
         EXPECT_EQ(onScreenKeyFor(shiftedDigits[d]), digit);
     }

@@ -25,7 +25,7 @@ struct Bytes {
 };
 
 // Sample identity; these are bytes inside a packet, not addresses contacted.
-const PcIdentity SampleIdentity{"192.168.1.34", "00-11-22-33-44-55"};
+const PcIdentity SampleIdentity {"192.168.1.34", "00-11-22-33-44-55"};
 
 QByteArray sampleIdentFrame()
 {
@@ -182,9 +182,9 @@ TEST(Frames, LengthLimits)
 TEST(Frames, OverLongIdentityIsRefused)
 {
     // Address and MAC share what the 255-byte payload leaves: 223 letters.
-    const PcIdentity fits{QByteArray(84, 'a'), QByteArray(81, 'b')}; // 112 + 108 letters
-    const PcIdentity tooLong{QByteArray(84, 'a'), QByteArray(84, 'b')}; // 112 + 112
-    const PcIdentity fieldTooLong{QByteArray(192, 'a'), {}}; // 256 letters
+    const PcIdentity fits {QByteArray(84, 'a'), QByteArray(81, 'b')}; // 112 + 108 letters
+    const PcIdentity tooLong {QByteArray(84, 'a'), QByteArray(84, 'b')}; // 112 + 112
+    const PcIdentity fieldTooLong {QByteArray(192, 'a'), {}}; // 256 letters
     EXPECT_TRUE(buildKeyPacket(fits, "KEY_MUTE"));
     EXPECT_FALSE(buildKeyPacket(tooLong, "KEY_MUTE"));
     EXPECT_FALSE(buildTextPacket(fieldTooLong, "x"));

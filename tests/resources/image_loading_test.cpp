@@ -28,8 +28,8 @@ void appendLe(QByteArray &bytes, std::uint32_t value, int size)
 // padded to 4 bytes. 24 bits per pixel, or 1, 4 or 8 with palette as the
 // colour table: clrUsed entries of it, or with clrUsed 0 the whole table the
 // bit count implies (entries past the palette black).
-QByteArray toDib(const QImage &image, int bitCount, const QList<QRgb> &palette = {},
-    std::uint32_t clrUsed = 0)
+QByteArray toDib(
+    const QImage &image, int bitCount, const QList<QRgb> &palette = {}, std::uint32_t clrUsed = 0)
 {
     const int rowBytes = (image.width() * bitCount + 31) / 32 * 4;
     QByteArray dib;

@@ -54,7 +54,7 @@ QColor facePixel(const QByteArray &face, int x, int y)
 {
     const qsizetype at = FaceHeader + (FaceHeight - 1 - y) * FaceStride + x * 3;
     return QColor(static_cast<quint8>(face.at(at + 2)), static_cast<quint8>(face.at(at + 1)),
-                  static_cast<quint8>(face.at(at)));
+        static_cast<quint8>(face.at(at)));
 }
 
 class FaceTest : public ::testing::TestWithParam<QString> {
@@ -96,7 +96,7 @@ TEST_P(FaceTest, RowPaddingIsZero)
 TEST_P(FaceTest, CornersAndLastColumnAreWhite)
 {
     const QColor white(Qt::white);
-    for (const auto &[x, y] : {std::pair{0, 0}, {45, 0}, {0, 44}, {45, 44}})
+    for (const auto &[x, y] : {std::pair {0, 0}, {45, 0}, {0, 44}, {45, 44}})
         EXPECT_EQ(facePixel(face, x, y), white) << x << "," << y;
     for (int y = 0; y < FaceHeight; ++y)
         EXPECT_EQ(facePixel(face, FaceWidth - 1, y), white) << "x = 45, y = " << y;
@@ -153,7 +153,7 @@ void PrintTo(const PictureCase &c, std::ostream *os)
     *os << c.path.toStdString() << ' ' << c.width << 'x' << c.height;
 }
 
-class PictureTest : public ::testing::TestWithParam<PictureCase> {};
+class PictureTest : public ::testing::TestWithParam<PictureCase> { };
 
 TEST_P(PictureTest, IsA24BitBmpFileOfItsSize)
 {
@@ -210,7 +210,7 @@ QColor meanColour(const QImage &image)
     return QColor(int(r / n), int(g / n), int(b / n));
 }
 
-class DoubleResolutionTest : public ::testing::TestWithParam<QString> {};
+class DoubleResolutionTest : public ::testing::TestWithParam<QString> { };
 
 // Each image has a twin drawn for a device pixel ratio of 2: twice as wide
 // and high, white where the 1x image is transparent, the same colours.
@@ -287,7 +287,7 @@ bool hasOpaque(const QImage &image, bool (*colour)(QRgb))
     return false;
 }
 
-class IconTest : public ::testing::TestWithParam<int> {};
+class IconTest : public ::testing::TestWithParam<int> { };
 
 TEST_P(IconTest, IsASquarePngWithTransparentCorners)
 {
@@ -302,7 +302,7 @@ TEST_P(IconTest, IsASquarePngWithTransparentCorners)
     EXPECT_EQ(image.size(), QSize(size, size));
     ASSERT_TRUE(image.hasAlphaChannel());
     const int last = size - 1;
-    for (const auto &[x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+    for (const auto &[x, y] : {std::pair {0, 0}, {last, 0}, {0, last}, {last, last}})
         EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
     EXPECT_TRUE(hasOpaque(image, isOrange)) << "no mast";
     EXPECT_TRUE(hasOpaque(image, isBlue)) << "no waves";

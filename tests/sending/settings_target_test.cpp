@@ -136,8 +136,7 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
     } cases[] = {
         {"file removed", [this] { QFile::remove(settings.path()); },
             u"No such file or directory"_s},
-        {"file emptied", [this] { writeBytes(""); },
-            u"RemoteHost is missing in [Samsung_TV]"_s},
+        {"file emptied", [this] { writeBytes(""); }, u"RemoteHost is missing in [Samsung_TV]"_s},
         {"the key removed, the port changed",
             [this] { writeBytes("[Samsung_TV]\nRemotePort=1\n"); },
             u"RemoteHost is missing in [Samsung_TV]"_s},

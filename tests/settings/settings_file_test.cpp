@@ -43,7 +43,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    SettingsFile m_settings{m_dir.filePath(u"Telequill.ini"_s)};
+    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndCreatesNothing)
@@ -128,7 +128,7 @@ TEST(SettingsFileWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
     SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
     settings.writeString(u"A"_s, u"k"_s, u"1"_s);
     settings.writeString(u"A"_s, u"k"_s, u"2"_s);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Telequill.ini"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {u"Telequill.ini"_s});
     EXPECT_EQ(settings.readString(u"A"_s, u"k"_s, {}), u"2"_s);
 }
 
@@ -348,23 +348,24 @@ protected:
 
     ino_t inode() const
     {
-        struct stat info {};
+        struct stat info { };
         return ::stat(QFile::encodeName(m_settings.path()).constData(), &info) == 0 ? info.st_ino
-                                                                                   : 0;
+                                                                                    : 0;
     }
 
     QByteArray bytes() const { return fileBytes(m_settings.path()); }
 
     QTemporaryDir m_dir;
-    SettingsFile m_settings{m_dir.filePath(u"conf/telequill/Telequill.ini"_s)};
+    SettingsFile m_settings {m_dir.filePath(u"conf/telequill/Telequill.ini"_s)};
 };
 
 TEST_F(SettingsFileBatchTest, StoresEveryKeyInOneWriteMakingTheFolder)
 {
     m_settings.writeStrings(sixKeys(u"55000"_s));
-    EXPECT_EQ(bytes(), "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55000\nModel=D5500\n"
-                       "[Remote_PC]\nRemoteHost=10.0.0.5\nRemoteMac=00-1A-2B-3C-4D-5E\n"
-                       "RemoteName=desk\n");
+    EXPECT_EQ(bytes(),
+        "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55000\nModel=D5500\n"
+        "[Remote_PC]\nRemoteHost=10.0.0.5\nRemoteMac=00-1A-2B-3C-4D-5E\n"
+        "RemoteName=desk\n");
 }
 
 TEST_F(SettingsFileBatchTest, WritesNothingWhenTheFileAlreadyHoldsTheValues)
@@ -399,9 +400,10 @@ TEST_F(SettingsFileBatchTest, AHandEditedFileKeepsEveryByteButTheNewValues)
     QList<SettingsEntry> entries = sixKeys(u"55001"_s);
     entries[3].value = u"10.0.0.6"_s;
     m_settings.writeStrings(entries);
-    EXPECT_EQ(bytes(), QByteArray(handEdited)
-                           .replace("RemotePort =55000", "RemotePort =55001")
-                           .replace("\tRemoteHost=10.0.0.5", "\tRemoteHost=10.0.0.6"));
+    EXPECT_EQ(bytes(),
+        QByteArray(handEdited)
+            .replace("RemotePort =55000", "RemotePort =55001")
+            .replace("\tRemoteHost=10.0.0.5", "\tRemoteHost=10.0.0.6"));
 }
 
 TEST_F(SettingsFileBatchTest, OneBadEntryStoresNone)

@@ -29,8 +29,8 @@ TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
         {u"refuse"_s, AnswerMode::Refuse, {TvAnswer::Refused}, {}, {TvAnswer::Refused}},
         {u"ask-then-allow"_s, AnswerMode::AskThenAllow, {TvAnswer::Asking}, {TvAnswer::Allowed},
             {TvAnswer::Allowed}},
-        {u"ask-then-refuse"_s, AnswerMode::AskThenRefuse, {TvAnswer::Asking},
-            {TvAnswer::Refused}, {TvAnswer::Refused}},
+        {u"ask-then-refuse"_s, AnswerMode::AskThenRefuse, {TvAnswer::Asking}, {TvAnswer::Refused},
+            {TvAnswer::Refused}},
         {u"noise"_s, AnswerMode::Noise, {}, {}, {}},
     };
     for (const auto &c : cases) {

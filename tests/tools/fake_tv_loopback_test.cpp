@@ -87,10 +87,11 @@ TEST_F(FakeTvLoopback, ReportsEachConnectionOnItsOwnLineInOrder)
     send(QByteArray(70 * 1024, 'x'));
 
     // 192.168.1.34 is sample packet content, never contacted.
-    EXPECT_EQ(readLine().toStdString(), R"(key "KEY_MUTE" pc="192.168.1.34" )"
-                                        R"(mac="00-11-22-33-44-55" name="Vornek Telequill")");
     EXPECT_EQ(readLine().toStdString(),
-              "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D 0x0A)");
+        R"(key "KEY_MUTE" pc="192.168.1.34" )"
+        R"(mac="00-11-22-33-44-55" name="Vornek Telequill")");
+    EXPECT_EQ(readLine().toStdString(),
+        "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D 0x0A)");
     EXPECT_EQ(readLine().toStdString(), "error: connection sent more than 65536 bytes");
 }
 

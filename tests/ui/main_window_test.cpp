@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Sample identity: bytes in packets, never an address contacted.
-const PcIdentity Identity{"127.0.0.1", "02-00-00-00-00-01"};
+const PcIdentity Identity {"127.0.0.1", "02-00-00-00-00-01"};
 
 // The window's parts, by the names they carry.
 QLineEdit *textFieldOf(const MainWindow &window)
@@ -232,12 +232,14 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
     emptied.close();
     ASSERT_TRUE(clickRed());
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
-        u"Unable to read "_s + m_settingsPath + u": RemoteHost is missing in [Samsung_TV]"_s + used);
+        u"Unable to read "_s + m_settingsPath + u": RemoteHost is missing in [Samsung_TV]"_s
+            + used);
 
     // Failing at the kept TV: the error's description comes first.
     const quint16 closedPort = closedLoopbackPort();
-    SettingsFile(m_settingsPath).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
-        {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
+    SettingsFile(m_settingsPath)
+        .writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
+            {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
@@ -301,8 +303,8 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
         {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, 99),
             u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
         {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
-        {StatusTexts::keptTarget(u"Unable to read /f: not a regular file"_s,
-             {u"10.0.0.1"_s, u"55000"_s, 700}),
+        {StatusTexts::keptTarget(
+             u"Unable to read /f: not a regular file"_s, {u"10.0.0.1"_s, u"55000"_s, 700}),
             u"Unable to read /f: not a regular file\n"
             u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
             u"ConnectTimeout 700 ms"_s},
@@ -401,8 +403,8 @@ TEST_F(MainWindowTest, TheTvsRefusalReachesTheStatusBar)
     for (int click = 0; click < 2; ++click) {
         EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
         ASSERT_TRUE(runEventsUntil([&] { return panel(2) == u"Refused by the TV"_s; }));
-        ASSERT_TRUE(runEventsUntil(
-            [&] { return m_window->packetSender().answerReaders().count() == 0; }));
+        ASSERT_TRUE(
+            runEventsUntil([&] { return m_window->packetSender().answerReaders().count() == 0; }));
     }
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
     EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
@@ -423,10 +425,10 @@ void pressKey(VirtualKeyboard &keyboard, KeyboardButton button)
     const KeyRect r = keyboard.buttonRect(button);
     const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, keyboard.mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&keyboard, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, keyboard.mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&keyboard, &release);
 }
 
@@ -521,9 +523,13 @@ TEST_F(MainWindowTest, PcKeysActOnTheFocusedKeyboard)
         Qt::Key key;
         QByteArray code;
     } remoteKeys[] = {
-        {Qt::Key_Up, "KEY_UP"}, {Qt::Key_Right, "KEY_RIGHT"}, {Qt::Key_Return, "KEY_ENTER"},
-        {Qt::Key_PageDown, "KEY_CHDOWN"}, {Qt::Key_PageUp, "KEY_CHUP"},
-        {Qt::Key_Escape, "KEY_RETURN"}, {Qt::Key_VolumeDown, "KEY_VOLDOWN"},
+        {Qt::Key_Up, "KEY_UP"},
+        {Qt::Key_Right, "KEY_RIGHT"},
+        {Qt::Key_Return, "KEY_ENTER"},
+        {Qt::Key_PageDown, "KEY_CHDOWN"},
+        {Qt::Key_PageUp, "KEY_CHUP"},
+        {Qt::Key_Escape, "KEY_RETURN"},
+        {Qt::Key_VolumeDown, "KEY_VOLDOWN"},
     };
     for (const auto &k : remoteKeys) {
         SCOPED_TRACE(k.code.constData());
@@ -654,8 +660,8 @@ TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
 {
     m_window->show();
     int requests = 0;
-    QObject::connect(m_window.get(), &MainWindow::optionsRequested, m_window.get(),
-                     [&requests] { ++requests; });
+    QObject::connect(
+        m_window.get(), &MainWindow::optionsRequested, m_window.get(), [&requests] { ++requests; });
     const struct {
         const char *name;
         QWidget *target;

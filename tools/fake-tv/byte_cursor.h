@@ -14,7 +14,12 @@ class ByteCursor {
 public:
     ByteCursor() = default;
     ByteCursor(QByteArrayView data, qsizetype begin, qsizetype end, QString name)
-        : m_data(data), m_pos(begin), m_end(end), m_name(std::move(name)) {}
+        : m_data(data)
+        , m_pos(begin)
+        , m_end(end)
+        , m_name(std::move(name))
+    {
+    }
 
     qsizetype offset() const { return m_pos; }
     qsizetype remaining() const { return m_end - m_pos; }

@@ -14,14 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace faketv {
 
-FakeTvServer::FakeTvServer(QIODevice &out, QObject *parent) : QObject(parent), m_out(out)
+FakeTvServer::FakeTvServer(QIODevice &out, QObject *parent)
+    : QObject(parent)
+    , m_out(out)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(ConnectionTimeoutMs);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeTvServer::takeNext);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         finish("error: connection still open after " + QByteArray::number(ConnectionTimeoutMs)
-               + " ms (" + QByteArray::number(m_received.size()) + " bytes received)");
+            + " ms (" + QByteArray::number(m_received.size()) + " bytes received)");
     });
 }
 
@@ -62,14 +64,14 @@ void FakeTvServer::readCurrent()
         answerCurrent();
     if (m_received.size() > MaxConnectionBytes) {
         finish("error: connection sent more than " + QByteArray::number(MaxConnectionBytes)
-               + " bytes");
+            + " bytes");
         return;
     }
     const auto error = m_current->error();
     if (error != QAbstractSocket::UnknownSocketError
         && error != QAbstractSocket::RemoteHostClosedError) {
         finish("error: connection failed after " + QByteArray::number(m_received.size())
-               + " bytes: " + escapeNonPrintable(m_current->errorString().toUtf8()));
+            + " bytes: " + escapeNonPrintable(m_current->errorString().toUtf8()));
         return;
     }
     if (m_current->state() == QAbstractSocket::UnconnectedState)

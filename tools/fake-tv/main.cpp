@@ -49,8 +49,7 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
         u"--question-delay and remember the answer for later connections."_s,
         u"MODE"_s, u"silent"_s});
     parser.addOption({u"question-delay"_s,
-        u"Milliseconds the user on the TV takes to answer its question."_s, u"MS"_s,
-        u"3000"_s});
+        u"Milliseconds the user on the TV takes to answer its question."_s, u"MS"_s, u"3000"_s});
     parser.addOption({u"reset"_s,
         u"Refuse every connection with a reset, like a TV whose "
         u"remote service is down."_s});
@@ -126,6 +125,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     out.write("listening " + server.address().toString().toUtf8() + ':'
-              + QByteArray::number(server.port()) + '\n');
+        + QByteArray::number(server.port()) + '\n');
     return app.exec();
 }

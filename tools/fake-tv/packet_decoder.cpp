@@ -44,7 +44,10 @@ QString remainText(const ByteCursor &c)
 // once, so a "%1" inside decoded bytes can never be substituted.
 class ConnectionDecoder {
 public:
-    explicit ConnectionDecoder(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit ConnectionDecoder(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
     DecodeResult run();
 
 private:
@@ -76,17 +79,16 @@ DecodeResult ConnectionDecoder::run()
     ByteCursor data(m_bytes, 0, m_bytes.size(), u"data"_s);
     ByteCursor payload;
     const bool ok = frame(data, u"identification frame"_s, AppString, payload)
-                    && identification(payload)
-                    && frame(data, u"control frame"_s, AppString, payload) && control(payload)
-                    && commandFrame(data, payload) && command(payload) && packetEnd(data);
+        && identification(payload) && frame(data, u"control frame"_s, AppString, payload)
+        && control(payload) && commandFrame(data, payload) && command(payload) && packetEnd(data);
     if (!ok)
         return {std::nullopt, m_error};
     return {m_packet, {}};
 }
 
 // Identification and control frame: lead byte 0x00, fixed application string.
-bool ConnectionDecoder::frame(ByteCursor &data, const QString &name, QByteArrayView app,
-                              ByteCursor &payload)
+bool ConnectionDecoder::frame(
+    ByteCursor &data, const QString &name, QByteArrayView app, ByteCursor &payload)
 {
     m_frame = name;
     const qsizetype at = data.offset();
@@ -126,8 +128,8 @@ bool ConnectionDecoder::applicationString(ByteCursor &data, QByteArrayView expec
     const qsizetype at = data.offset();
     const QByteArrayView app = data.take(n);
     if (app != expected)
-        return fail(u"application string %1 at offset %2, expected %3"_s.arg(quoted(app), num(at),
-                                                                              quoted(expected)));
+        return fail(u"application string %1 at offset %2, expected %3"_s.arg(
+            quoted(app), num(at), quoted(expected)));
     return true;
 }
 
@@ -143,10 +145,9 @@ bool ConnectionDecoder::payloadWindow(ByteCursor &data, ByteCursor &payload)
 bool ConnectionDecoder::identification(ByteCursor payload)
 {
     return fixedBytes(payload, u"payload start"_s, IdentStart)
-           && base64Field(payload, u"PC address"_s, m_packet.pcAddress)
-           && base64Field(payload, u"MAC address"_s, m_packet.macAddress)
-           && base64Field(payload, u"name"_s, m_packet.name)
-           && nothingAfter(payload, u"name field"_s);
+        && base64Field(payload, u"PC address"_s, m_packet.pcAddress)
+        && base64Field(payload, u"MAC address"_s, m_packet.macAddress)
+        && base64Field(payload, u"name"_s, m_packet.name) && nothingAfter(payload, u"name field"_s);
 }
 
 bool ConnectionDecoder::control(const ByteCursor &payload)
@@ -154,8 +155,8 @@ bool ConnectionDecoder::control(const ByteCursor &payload)
     const QByteArrayView got = payload.rest();
     if (got == ControlPayload)
         return true;
-    const QString shown = got.size() <= ControlPayload.size() ? hexBytes(got)
-                                                               : bytesCount(got.size());
+    const QString shown
+        = got.size() <= ControlPayload.size() ? hexBytes(got) : bytesCount(got.size());
     return fail(u"payload at offset %1 is %2, expected 0xC8 0x00"_s.arg(
         num(payload.offset()), got.isEmpty() ? u"empty"_s : shown));
 }
@@ -165,8 +166,8 @@ bool ConnectionDecoder::command(ByteCursor payload)
     const bool text = m_packet.kind == CommandKind::Text;
     const QString what = text ? u"text"_s : u"key code"_s;
     return fixedBytes(payload, u"payload start"_s, text ? TextStart : KeyStart)
-           && base64Field(payload, what, m_packet.command)
-           && nothingAfter(payload, what + u" field"_s);
+        && base64Field(payload, what, m_packet.command)
+        && nothingAfter(payload, what + u" field"_s);
 }
 
 bool ConnectionDecoder::packetEnd(const ByteCursor &data)
@@ -181,15 +182,15 @@ bool ConnectionDecoder::packetEnd(const ByteCursor &data)
         return fail(u"%1 trailing after the CR LF at offset %2"_s.arg(
             bytesCount(rest.size() - LineEnd.size()), num(data.offset() + LineEnd.size())));
     const QByteArrayView found = rest.first(std::min(rest.size(), LineEnd.size()));
-    return fail(u"found %1 at offset %2, expected CR LF (0x0D 0x0A)"_s.arg(hexBytes(found),
-                                                                            num(data.offset())));
+    return fail(u"found %1 at offset %2, expected CR LF (0x0D 0x0A)"_s.arg(
+        hexBytes(found), num(data.offset())));
 }
 
 bool ConnectionDecoder::byte(ByteCursor &c, const QString &field, quint8 &value)
 {
     if (c.remaining() < 1)
-        return fail(u"%1 at offset %2 is missing (end of %3)"_s.arg(field, num(c.offset()),
-                                                                     c.name()));
+        return fail(
+            u"%1 at offset %2 is missing (end of %3)"_s.arg(field, num(c.offset()), c.name()));
     value = c.takeByte();
     return true;
 }
@@ -198,9 +199,8 @@ bool ConnectionDecoder::fixedBytes(ByteCursor &c, const QString &field, QByteArr
 {
     const QByteArrayView got = c.rest().first(std::min(c.remaining(), expected.size()));
     if (got != expected)
-        return fail(u"%1 at offset %2 is %3, expected %4"_s.arg(
-            field, num(c.offset()), got.isEmpty() ? u"missing"_s : hexBytes(got),
-            hexBytes(expected)));
+        return fail(u"%1 at offset %2 is %3, expected %4"_s.arg(field, num(c.offset()),
+            got.isEmpty() ? u"missing"_s : hexBytes(got), hexBytes(expected)));
     c.take(expected.size());
     return true;
 }
@@ -220,8 +220,8 @@ bool ConnectionDecoder::length(ByteCursor &c, const QString &what, qsizetype &n)
         return fail(u"byte after the %1 length byte at offset %2 is %3, expected 0x00"_s.arg(
             what, num(at + 1), hexByte(zero)));
     if (value > c.remaining())
-        return fail(u"%1 length byte %2 at offset %3 but %4"_s.arg(what, hexByte(value), num(at),
-                                                                  remainText(c)));
+        return fail(u"%1 length byte %2 at offset %3 but %4"_s.arg(
+            what, hexByte(value), num(at), remainText(c)));
     n = value;
     return true;
 }
@@ -235,8 +235,8 @@ bool ConnectionDecoder::base64Field(ByteCursor &c, const QString &what, QByteArr
     const qsizetype at = c.offset();
     const Base64Result decoded = decodeStrictBase64(c.take(n));
     if (!decoded.ok)
-        return fail(u"%1: %2 at offset %3"_s.arg(field, decoded.problem,
-                                                   num(at + decoded.errorIndex)));
+        return fail(
+            u"%1: %2 at offset %3"_s.arg(field, decoded.problem, num(at + decoded.errorIndex)));
     value = decoded.bytes;
     return true;
 }
@@ -245,8 +245,8 @@ bool ConnectionDecoder::nothingAfter(const ByteCursor &c, const QString &lastFie
 {
     if (c.remaining() == 0)
         return true;
-    return fail(u"%1 left over at offset %2 after the %3"_s.arg(bytesCount(c.remaining()),
-                                                               num(c.offset()), lastField));
+    return fail(u"%1 left over at offset %2 after the %3"_s.arg(
+        bytesCount(c.remaining()), num(c.offset()), lastField));
 }
 
 bool ConnectionDecoder::fail(const QString &detail)

@@ -13,7 +13,7 @@ enum class CommandKind { Key, Text };
 // One well-formed packet, every field already decoded from Base64.
 struct DecodedPacket {
     CommandKind kind = CommandKind::Key;
-    QByteArray command;   // the key code or the text
+    QByteArray command; // the key code or the text
     QByteArray pcAddress;
     QByteArray macAddress;
     QByteArray name;

@@ -19,7 +19,7 @@ QByteArray reportLine(const DecodeResult &result)
     const DecodedPacket &p = *result.packet;
     const QByteArray kind = p.kind == CommandKind::Text ? "text " : "key ";
     return kind + quotedValue(p.command) + " pc=" + quotedValue(p.pcAddress)
-           + " mac=" + quotedValue(p.macAddress) + " name=" + quotedValue(p.name);
+        + " mac=" + quotedValue(p.macAddress) + " name=" + quotedValue(p.name);
 }
 
 } // namespace faketv

@@ -20,7 +20,10 @@ void onSignal(int)
 
 } // namespace
 
-SignalQuit::SignalQuit(QObject *parent) : QObject(parent) {}
+SignalQuit::SignalQuit(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool SignalQuit::install()
 {
@@ -32,7 +35,8 @@ bool SignalQuit::install()
     action.sa_handler = onSignal;
     ::sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0
+        && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
 } // namespace faketv

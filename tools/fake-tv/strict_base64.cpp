@@ -25,7 +25,7 @@ int letterValue(char c)
 
 Base64Result failure(qsizetype index, const QString &problem)
 {
-    return Base64Result{false, {}, index, problem};
+    return Base64Result {false, {}, index, problem};
 }
 
 // Number of "=" at the end of a text whose length is a multiple of 4.
@@ -52,9 +52,9 @@ Base64Result decodeStrictBase64(QByteArrayView text)
     for (qsizetype i = 0; i < letters; ++i) {
         const int value = letterValue(text[i]);
         if (value < 0) {
-            const QString what = text[i] == '=' ? u"padding \"=\" before the end"_s
-                                                : u"letter %1 outside the alphabet"_s.arg(
-                                                      hexByte(static_cast<quint8>(text[i])));
+            const QString what = text[i] == '='
+                ? u"padding \"=\" before the end"_s
+                : u"letter %1 outside the alphabet"_s.arg(hexByte(static_cast<quint8>(text[i])));
             return failure(i, u"Base64 %1"_s.arg(what));
         }
         bits = (bits << 6) | static_cast<quint32>(value);
@@ -67,9 +67,9 @@ Base64Result decodeStrictBase64(QByteArrayView text)
     // With padding, 2 or 4 bits of the last letter carry no data; a canonical
     // encoder leaves them zero.
     if ((bits & ((1u << bitCount) - 1u)) != 0)
-        return failure(letters - 1, u"Base64 letter \"%1\" has unused bits set"_s.arg(
-                                        QLatin1Char(text[letters - 1])));
-    return Base64Result{true, bytes, 0, {}};
+        return failure(letters - 1,
+            u"Base64 letter \"%1\" has unused bits set"_s.arg(QLatin1Char(text[letters - 1])));
+    return Base64Result {true, bytes, 0, {}};
 }
 
 } // namespace faketv

@@ -24,8 +24,8 @@ bool loadCaptionFont(QString *error)
     const QString family = QFontInfo(captionFont(12)).family();
     if (family == CaptionFamily || family == FallbackFamily)
         return true;
-    *error = u"caption font \"%1\" not found (got \"%2\"); install fonts-liberation"_s
-                 .arg(CaptionFamily, family);
+    *error = u"caption font \"%1\" not found (got \"%2\"); install fonts-liberation"_s.arg(
+        CaptionFamily, family);
     return false;
 }
 

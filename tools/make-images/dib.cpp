@@ -7,7 +7,7 @@ constexpr qsizetype FileHeaderSize = 14;
 constexpr qsizetype InfoHeaderSize = 40;
 constexpr quint32 PixelsPerMetre = 2835; // 72 dpi
 constexpr quint16 BitsPerPixel = 24;
-constexpr quint32 BiRgb = 0;              // uncompressed
+constexpr quint32 BiRgb = 0; // uncompressed
 
 void putLe(QByteArray &out, quint32 value, int bytes)
 {

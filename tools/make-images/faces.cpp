@@ -72,8 +72,8 @@ QImage drawKeyNormal(int scale)
     p.fillRect(QRectF(7, 8, 31, 2), rimSheen(150));
     p.fillRect(QRectF(7, 36, 31, 2), rimSheen(90));
     // Body x 6..39, y 11..34.
-    fillRounded(p, QRectF(6, 11, 34, 24), 3,
-                vertical(11, 35, QColor(0, 85, 135), QColor(0, 19, 30)));
+    fillRounded(
+        p, QRectF(6, 11, 34, 24), 3, vertical(11, 35, QColor(0, 85, 135), QColor(0, 19, 30)));
     return image;
 }
 

@@ -10,6 +10,6 @@ namespace telequill::images {
 // scale 2 draws the same face at twice the resolution (92 x 90), for
 // screens with a device pixel ratio of 2.
 QImage drawKeyNormal(int scale = 1); // dark-blue key in a soft grey rim
-QImage drawKeyHover(int scale = 1);  // lighter blue key, no rim
+QImage drawKeyHover(int scale = 1); // lighter blue key, no rim
 
 } // namespace telequill::images

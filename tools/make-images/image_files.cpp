@@ -41,8 +41,8 @@ void addFaces(QList<ImageFile> &files)
     for (const int scale : Scales) {
         const QByteArray normal = encodeDib24(drawKeyNormal(scale));
         files.append({u"faces/"_s + scaledName(u"KEYNORMAL"_s, scale), normal});
-        files.append({u"faces/"_s + scaledName(u"KEYHOVER"_s, scale),
-            encodeDib24(drawKeyHover(scale))});
+        files.append(
+            {u"faces/"_s + scaledName(u"KEYHOVER"_s, scale), encodeDib24(drawKeyHover(scale))});
         // A held key looks like one at rest.
         files.append({u"faces/"_s + scaledName(u"KEYDOWN"_s, scale), normal});
     }

@@ -32,7 +32,7 @@ QRectF capRect(const KeyCapStyle &style)
     const QSize visible = style.pictureSize.boundedTo(style.buttonSize);
     // Integer halves, as the button centres its picture.
     const QPointF origin((style.pictureSize.width() - visible.width()) / 2,
-                         (style.pictureSize.height() - visible.height()) / 2);
+        (style.pictureSize.height() - visible.height()) / 2);
     return QRectF(origin, QSizeF(visible)).adjusted(Margin, Margin, -Margin, -Margin);
 }
 

@@ -12,14 +12,14 @@ enum class CapLabel { Text, HdmiLogo, PowerSymbol };
 
 // One picture of the main window's picture buttons.
 struct KeyCapStyle {
-    QString fileName;   // e.g. "red_a.bmp"
-    QSize pictureSize;  // size of the picture file
-    QSize buttonSize;   // the button shows the picture centred and cut to this
-    QColor top;         // cap colour at the top of its gradient
-    QColor bottom;      // ... and at the bottom
+    QString fileName; // e.g. "red_a.bmp"
+    QSize pictureSize; // size of the picture file
+    QSize buttonSize; // the button shows the picture centred and cut to this
+    QColor top; // cap colour at the top of its gradient
+    QColor bottom; // ... and at the bottom
     CapLabel label;
-    QString text;       // for CapLabel::Text
-    qreal textPixels;   // caption size
+    QString text; // for CapLabel::Text
+    qreal textPixels; // caption size
 };
 
 const QList<KeyCapStyle> &keyCapStyles();

@@ -83,13 +83,13 @@ struct Style {
 
 // At 32 px the struts lie on pixel centres (4k + 2 units) and the upper bay
 // stays open; braces and outlines would smear into one orange blot.
-const Style Style32{{54, 78}, 1, {20, 36}, 7, 6, 0, 7};
-const Style Style48{{54, 80}, 0, {18, 31, 44}, 6, 5, 0, 7};
-const Style Style64Up{{54, 72, 94}, 0, {18, 31, 44}, 7, 5, 8, 7};
+const Style Style32 {{54, 78}, 1, {20, 36}, 7, 6, 0, 7};
+const Style Style48 {{54, 80}, 0, {18, 31, 44}, 6, 5, 0, 7};
+const Style Style64Up {{54, 72, 94}, 0, {18, 31, 44}, 7, 5, 8, 7};
 
 void drawVector(QPainter &p, const Style &style)
 {
-    const Tower tower{64, 54, 122, 6, 24, style.strutLevels, style.firstBracedBay};
+    const Tower tower {64, 54, 122, 6, 24, style.strutLevels, style.firstBracedBay};
     const QPointF emitter(64, 38);
     strokePath(p, wavesPath(emitter, style.waveRadii, 38), Blue, style.waveWidth);
     QPainterPath mast = towerPath(tower);
