@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test twice: a normal build, then a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. The end-to-end tests
 # need root (they make their own network namespaces) and skip without it.
-# Then the install and package checks, and a short run of every fuzz target.
+# First the C++ files' format; then the install and package checks, and a
+# short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -15,6 +16,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
+echo "== Format (clang-format-14) =="
+tools/check-format.sh
 echo "== Build and test =="
 run_suite build-test
 echo "== Install and package =="
