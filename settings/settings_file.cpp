@@ -54,8 +54,14 @@ SettingsFile::SettingsFile(QString fullPath, qint64 racyWindowNs)
 const SettingsBytes &SettingsFile::currentRead() const
 {
     const FileIdentity identity = statIdentity(m_encodedPath);
-    const bool trusted = m_cachedRead.status == SettingsBytes::Status::Read
-        && m_cachedRead.identity == identity && m_cachedAtNs - identity.changedNs > m_racyWindowNs;
+    // A file that was not there and still is not needs no second look:
+    // without this, every packet sent without a settings file would pay for
+    // a failed open and a new parse.
+    const bool stillAbsent
+        = m_cachedRead.status == SettingsBytes::Status::Absent && !identity.exists;
+    const bool trusted = stillAbsent
+        || (m_cachedRead.status == SettingsBytes::Status::Read && m_cachedRead.identity == identity
+            && m_cachedAtNs - identity.changedNs > m_racyWindowNs);
     if (!trusted) {
         m_cachedAtNs = nowNs();
         m_cachedRead = readSettingsBytes(m_encodedPath);
