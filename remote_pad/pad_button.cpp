@@ -21,7 +21,7 @@ QString toolTipFor(const PadKeyInfo &key)
     const std::string_view shortcut = padShortcutText(key.key);
     if (shortcut.empty())
         return latin1(key.name);
-    return QStringLiteral("%1 (%2)").arg(latin1(key.name), latin1(shortcut));
+    return QStringLiteral("%1 (shortcut: %2)").arg(latin1(key.name), latin1(shortcut));
 }
 
 } // namespace
