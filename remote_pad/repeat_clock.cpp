@@ -8,8 +8,9 @@ QtRepeatClock::QtRepeatClock()
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-        if (m_wake)
-            m_wake();
+        // A copy: the call may ask for the next one, replacing m_wake.
+        if (const std::function<void()> wake = m_wake)
+            wake();
     });
 }
 

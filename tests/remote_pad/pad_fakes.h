@@ -37,7 +37,8 @@ public:
         while (m_at && *m_at <= to) {
             m_now = std::max(m_now, *m_at);
             m_at.reset();
-            m_wake();
+            const std::function<void()> wake = m_wake; // the call may replace m_wake
+            wake();
         }
         m_now = to;
     }
