@@ -243,3 +243,29 @@ TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
 }
 
 } // namespace
+
+namespace {
+
+// The real clock wakes the pad through the event loop, and not once cancelled.
+TEST(QtRepeatClockTest, WakesOnceAskedAndNotWhenCancelled)
+{
+    QtRepeatClock clock;
+    int wakes = 0;
+    clock.wakeAt(clock.now(), [&] { ++wakes; });
+    ASSERT_TRUE(runEventsUntil([&] { return wakes == 1; }));
+
+    clock.wakeAt(clock.now(), [&] { ++wakes; });
+    clock.cancel();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(wakes, 1);
+
+    // A later request replaces an earlier one.
+    const auto start = clock.now();
+    clock.wakeAt(start + std::chrono::hours(1), [&] { wakes += 100; });
+    clock.wakeAt(start, [&] { ++wakes; });
+    ASSERT_TRUE(runEventsUntil([&] { return wakes == 2; }));
+    EXPECT_GE(clock.now(), start);
+}
+
+} // namespace
