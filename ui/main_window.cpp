@@ -10,6 +10,7 @@
 #include "status_panels.h"
 #include "status_texts.h"
 #include "telequill_version.h"
+#include "tv_key_shortcuts_hookup.h"
 #include "virtual_keyboard.h"
 #include "wired_sender.h"
 
@@ -78,6 +79,8 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
+    addTvKeyShortcuts(
+        *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
     openSettings(settingsPath.isEmpty() ? settingsPathInUse() : settingsPath);
 }
 
