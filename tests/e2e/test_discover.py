@@ -129,7 +129,10 @@ class Discover(unittest.TestCase):
         self.fake_ssdp(tv_space, TV_ADDRESS, "--name", TV_NAME, "--model", TV_MODEL,
                        "--location-port", "55000")
         self.assertEqual(self.discover(), (0, f"{TV_ADDRESS}\t55000\t\t\n", ""))
-        self.assert_only_empty_connections(tv)
+        # The port check, and nothing else: a GET would be reported between
+        # it and the empty connection made now (the fake TV reports in turn).
+        self.assertEqual(tv.next_line("the port check"), PROBE_REPORT)
+        self.assertEqual(tv.lines_before_probe(), [])
 
     def test_hundreds_of_devices_answering_first_do_not_hide_the_tv(self):
         # A second network, a /16, where 500 devices answer each search at
