@@ -153,8 +153,9 @@ void HttpResponseReader::readHead(qsizetype headEnd)
 
 void HttpResponseReader::takeBody(QByteArrayView bytes)
 {
-    const qsizetype limit = m_chunked ? m_bodyLimit + ChunkLinesRoom
-                                      : std::min(m_bodyLimit, m_contentLength.value_or(m_bodyLimit));
+    const qsizetype limit = m_chunked
+        ? m_bodyLimit + ChunkLinesRoom
+        : std::min(m_bodyLimit, m_contentLength.value_or(m_bodyLimit));
     m_body += bytes.first(std::min(bytes.size(), limit - m_body.size()));
     if (m_body.size() >= limit)
         m_state = State::Complete;
