@@ -1,0 +1,54 @@
+#include "pad_button.h"
+
+#include "pad_key_look.h"
+#include "pad_shortcuts.h"
+
+#include <QPainter>
+
+namespace {
+
+// A grid column and a key row, in device-independent pixels.
+constexpr int ColumnWidth = 18;
+constexpr int KeyHeight = 34;
+
+QString latin1(std::string_view view)
+{
+    return QString::fromLatin1(view.data(), qsizetype(view.size()));
+}
+
+QString toolTipFor(const PadKeyInfo &key)
+{
+    const std::string_view shortcut = padShortcutText(key.key);
+    if (shortcut.empty())
+        return latin1(key.name);
+    return QStringLiteral("%1 (shortcut: %2)").arg(latin1(key.name), latin1(shortcut));
+}
+
+} // namespace
+
+PadButton::PadButton(const PadKeyInfo &key, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_key(key)
+{
+    setAccessibleName(latin1(key.name));
+    setToolTip(toolTipFor(key));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover); // repaint on entering and leaving
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize PadButton::sizeHint() const
+{
+    return {ColumnWidth * m_key.columnSpan, KeyHeight};
+}
+
+QSize PadButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void PadButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintPadKey(painter, rect(), m_key, palette(), font(), {underMouse(), isDown(), hasFocus()});
+}

@@ -1,0 +1,159 @@
+#include "remote_pad.h"
+
+#include "pad_button.h"
+#include "pad_shortcuts.h"
+#include "repeat_clock.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+RemotePad::RemotePad(KeySink &sink, QWidget *parent)
+    : RemotePad(sink, std::make_unique<QtRepeatClock>(), parent)
+{
+}
+
+RemotePad::RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget *parent)
+    : QWidget(parent)
+    , m_sink(sink)
+    , m_clock(std::move(clock))
+{
+    setAccessibleName(u"Remote"_s);
+    createKeys();
+}
+
+RemotePad::~RemotePad()
+{
+    m_clock->cancel();
+}
+
+void RemotePad::createKeys()
+{
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(4);
+    grid->setContentsMargins(8, 8, 8, 8);
+    for (int column = 0; column < GridColumns; ++column)
+        grid->setColumnStretch(column, 1);
+    // Created in table order, which is also the order Tab walks them.
+    for (const PadKeyInfo &info : padKeys()) {
+        auto *button = new PadButton(info, this);
+        grid->addWidget(button, info.row, info.column, 1, info.columnSpan);
+        const PadKey key = info.key;
+        connect(button, &PadButton::pressed, this, [this, key] { press(key); });
+        connect(button, &PadButton::released, this, [this, key] { release(key); });
+        button->installEventFilter(this);
+        if (!focusProxy())
+            setFocusProxy(button);
+    }
+}
+
+void RemotePad::press(PadKey key)
+{
+    m_repeat.press(key, m_clock->now());
+    send(key);
+    scheduleRepeat();
+}
+
+void RemotePad::release(PadKey key)
+{
+    m_repeat.release(key);
+    scheduleRepeat();
+}
+
+void RemotePad::releaseAll()
+{
+    m_repeat.releaseAll();
+    m_keysDown.clear();
+    for (PadButton *button : findChildren<PadButton *>())
+        button->setDown(false);
+    scheduleRepeat();
+}
+
+void RemotePad::send(PadKey key)
+{
+    m_playing = playingAfter(key, m_playing);
+    const std::string_view code = padKeyInfo(key).code;
+    m_sink.sendKey(QByteArray(code.data(), qsizetype(code.size())));
+}
+
+void RemotePad::repeatIfDue()
+{
+    if (const std::optional<PadKey> key = m_repeat.due(m_clock->now(), m_sink.isSending()))
+        send(*key);
+    scheduleRepeat();
+}
+
+void RemotePad::scheduleRepeat()
+{
+    if (const auto at = m_repeat.nextCheck())
+        m_clock->wakeAt(*at, [this] { repeatIfDue(); });
+    else
+        m_clock->cancel();
+}
+
+PadButton *RemotePad::buttonFor(PadKey key) const
+{
+    for (PadButton *button : findChildren<PadButton *>()) {
+        if (button->key() == key)
+            return button;
+    }
+    return nullptr;
+}
+
+// The PC's keys that stand for pad keys; the OS's own repeats are dropped,
+// the hold rule repeats instead. Anything else (Tab, Space) goes on to the
+// focused key.
+bool RemotePad::keyEvent(QEvent *event)
+{
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int qtKey = keyEvent->key();
+    if (event->type() == QEvent::KeyRelease) {
+        if (keyEvent->isAutoRepeat())
+            return m_keysDown.contains(qtKey);
+        const auto down = m_keysDown.find(qtKey);
+        if (down == m_keysDown.end())
+            return false;
+        const PadKey key = down->second;
+        m_keysDown.erase(down);
+        if (PadButton *button = buttonFor(key))
+            button->setDown(false);
+        release(key);
+        return true;
+    }
+    const std::optional<PadKey> key = padKeyFor(qtKey, keyEvent->modifiers(), m_playing);
+    if (!key)
+        return false;
+    if (keyEvent->isAutoRepeat() || m_keysDown.contains(qtKey))
+        return true;
+    m_keysDown[qtKey] = *key;
+    if (PadButton *button = buttonFor(*key))
+        button->setDown(true);
+    press(*key);
+    return true;
+}
+
+bool RemotePad::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (keyEvent(event))
+            return true;
+        break;
+    case QEvent::FocusOut:
+        // A key held on the PC's keyboard, or the pointer, may never report
+        // its release once the focus is elsewhere: stop repeating now.
+        releaseAll();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RemotePad::hideEvent(QHideEvent *event)
+{
+    releaseAll();
+    QWidget::hideEvent(event);
+}

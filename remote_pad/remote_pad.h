@@ -1,0 +1,48 @@
+#pragma once
+
+#include "hold_repeat.h"
+#include "key_sink.h"
+#include "pad_keys.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class PadButton;
+class RepeatClock;
+
+// The TV's remote as a pad of keys, laid out as on the remote. Each key is
+// an accessible push button; it sends its code through the sink at the
+// press and, for the volume, channel and arrow keys, again while held.
+// While a key of the pad has the focus, the PC's keyboard presses its keys
+// too: digits, arrows, Return, Escape, Page Up/Down and the media keys.
+class RemotePad final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RemotePad(KeySink &sink, QWidget *parent = nullptr);
+    // Repeats timed by `clock` instead of the real one.
+    RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget *parent = nullptr);
+    ~RemotePad() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void createKeys();
+    void press(PadKey key);
+    void release(PadKey key);
+    void releaseAll();
+    void send(PadKey key);
+    void repeatIfDue();
+    void scheduleRepeat();
+    bool keyEvent(QEvent *event);
+    PadButton *buttonFor(PadKey key) const;
+
+    KeySink &m_sink;
+    std::unique_ptr<RepeatClock> m_clock;
+    HoldRepeat m_repeat;
+    bool m_playing = false;
+    std::map<int, PadKey> m_keysDown; // Qt keys held on the PC's keyboard
+};

@@ -1,0 +1,89 @@
+#include "pad_shortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct KeyCase {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<PadKey> expected;
+};
+
+TEST(PadShortcuts, KeysOfThePcPressPadKeys)
+{
+    using enum PadKey;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const std::vector<KeyCase> cases {
+        {Qt::Key_0, none, Digit0},
+        {Qt::Key_1, none, Digit1},
+        {Qt::Key_5, none, Digit5},
+        {Qt::Key_9, none, Digit9},
+        {Qt::Key_7, Qt::KeypadModifier, Digit7},
+        {Qt::Key_Up, none, Up},
+        {Qt::Key_Down, none, Down},
+        {Qt::Key_Left, none, Left},
+        {Qt::Key_Right, none, Right},
+        {Qt::Key_Return, none, Enter},
+        {Qt::Key_Enter, Qt::KeypadModifier, Enter},
+        {Qt::Key_Escape, none, Return},
+        {Qt::Key_PageUp, none, ChannelUp},
+        {Qt::Key_PageDown, none, ChannelDown},
+        {Qt::Key_VolumeUp, none, VolumeUp},
+        {Qt::Key_VolumeDown, Qt::ShiftModifier, VolumeDown},
+        {Qt::Key_VolumeMute, Qt::ControlModifier, Mute},
+        {Qt::Key_MediaPlay, none, Play},
+        {Qt::Key_MediaPause, none, Pause},
+        {Qt::Key_MediaStop, none, Stop},
+        {Qt::Key_MediaPrevious, none, Rewind},
+        {Qt::Key_AudioRewind, none, Rewind},
+        {Qt::Key_MediaNext, none, FastForward},
+        {Qt::Key_AudioForward, none, FastForward},
+        {Qt::Key_MediaRecord, none, Record},
+        // Commands stay the window's; Tab and Space are the focused key's.
+        {Qt::Key_5, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Up, Qt::AltModifier, std::nullopt},
+        {Qt::Key_Return, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Tab, none, std::nullopt},
+        {Qt::Key_Backtab, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_Space, none, std::nullopt},
+        {Qt::Key_A, none, std::nullopt},
+        {Qt::Key_F5, none, std::nullopt},
+    };
+    for (const KeyCase &c : cases)
+        EXPECT_EQ(padKeyFor(c.qtKey, c.modifiers, false), c.expected) << std::hex << c.qtKey;
+}
+
+TEST(PadShortcuts, PlayPauseSendsTheOtherOfPlayAndPause)
+{
+    EXPECT_EQ(padKeyFor(Qt::Key_MediaTogglePlayPause, Qt::NoModifier, false), PadKey::Play);
+    EXPECT_EQ(padKeyFor(Qt::Key_MediaTogglePlayPause, Qt::NoModifier, true), PadKey::Pause);
+
+    struct Step {
+        PadKey sent;
+        bool playingBefore;
+        bool playingAfter;
+    };
+    using enum PadKey;
+    for (const Step &s : std::vector<Step> {{Play, false, true}, {Pause, true, false},
+             {Stop, true, false}, {FastForward, false, true}, {Rewind, false, true},
+             {Digit5, true, true}, {VolumeUp, false, false}, {Exit, true, true}}) {
+        EXPECT_EQ(playingAfter(s.sent, s.playingBefore), s.playingAfter) << padKeyInfo(s.sent).name;
+    }
+}
+
+// Every key the PC's keyboard reaches says so in its tooltip.
+TEST(PadShortcuts, EveryMappedKeyHasShortcutText)
+{
+    for (const int qtKey : {Qt::Key_0, Qt::Key_9, Qt::Key_Up, Qt::Key_Return, Qt::Key_Escape,
+             Qt::Key_PageDown, Qt::Key_VolumeMute, Qt::Key_MediaPlay, Qt::Key_MediaPause,
+             Qt::Key_MediaStop, Qt::Key_MediaPrevious, Qt::Key_MediaNext, Qt::Key_MediaRecord}) {
+        const std::optional<PadKey> key = padKeyFor(qtKey, Qt::NoModifier, false);
+        ASSERT_TRUE(key) << qtKey;
+        EXPECT_FALSE(padShortcutText(*key).empty()) << padKeyInfo(*key).name;
+    }
+}
+
+} // namespace

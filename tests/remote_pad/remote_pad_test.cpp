@@ -1,0 +1,245 @@
+#include "event_loop.h"
+#include "pad_fakes.h"
+#include "pad_keys.h"
+#include "remote_pad.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString latin1(std::string_view view)
+{
+    return QString::fromLatin1(view.data(), qsizetype(view.size()));
+}
+
+QByteArray codeOf(PadKey key)
+{
+    const std::string_view code = padKeyInfo(key).code;
+    return {code.data(), qsizetype(code.size())};
+}
+
+class RemotePadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto clock = std::make_unique<HandClock>();
+        m_clock = clock.get();
+        m_pad = std::make_unique<RemotePad>(m_sink, std::move(clock));
+        m_pad->show();
+        m_pad->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pad.get()));
+    }
+
+    // The key a screen reader finds by its name.
+    QAbstractButton *key(PadKey key) const
+    {
+        const QString name = latin1(padKeyInfo(key).name);
+        for (auto *button : m_pad->findChildren<QAbstractButton *>()) {
+            if (button->accessibleName() == name)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void keyPress(PadKey focused, int qtKey, bool autoRepeat = false)
+    {
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, {}, autoRepeat);
+        QApplication::sendEvent(key(focused), &event);
+    }
+
+    void keyRelease(PadKey focused, int qtKey, bool autoRepeat = false)
+    {
+        QKeyEvent event(QEvent::KeyRelease, qtKey, Qt::NoModifier, {}, autoRepeat);
+        QApplication::sendEvent(key(focused), &event);
+    }
+
+    // A key pressed and let go on the PC's keyboard, at the focused widget.
+    // (QTest::keyClick knows no media keys.)
+    static void keyClick(int qtKey)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(focused, &release);
+    }
+
+    RecordingSink m_sink;
+    HandClock *m_clock = nullptr;
+    std::unique_ptr<RemotePad> m_pad;
+};
+
+TEST_F(RemotePadTest, ScreenReaderSeesTheRemoteAndEveryKeyAsPushButton)
+{
+    QAccessibleInterface *pad = QAccessible::queryAccessibleInterface(m_pad.get());
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->text(QAccessible::Name), u"Remote"_s);
+    QStringList names;
+    for (int i = 0; i < pad->childCount(); ++i) {
+        QAccessibleInterface *child = pad->child(i);
+        EXPECT_EQ(child->role(), QAccessible::PushButton)
+            << child->text(QAccessible::Name).toStdString();
+        ASSERT_NE(child->actionInterface(), nullptr);
+        EXPECT_TRUE(child->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        names.append(child->text(QAccessible::Name));
+    }
+    QStringList expected;
+    for (const PadKeyInfo &info : padKeys())
+        expected.append(latin1(info.name));
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(RemotePadTest, EachClickSendsItsCodeOnce)
+{
+    for (const PadKeyInfo &info : padKeys()) {
+        m_sink.sent.clear();
+        QTest::mouseClick(key(info.key), Qt::LeftButton);
+        m_clock->moveTo(m_clock->now() + 2s);
+        EXPECT_EQ(m_sink.sent, QList<QByteArray> {codeOf(info.key)}) << info.name;
+    }
+}
+
+// A screen reader's press does what a click does: one packet, no repeat.
+TEST_F(RemotePadTest, AccessiblePressSendsLikeAClick)
+{
+    for (const PadKey padKey : {PadKey::Digit5, PadKey::VolumeUp, PadKey::PowerOff, PadKey::Blue}) {
+        m_sink.sent.clear();
+        QAbstractButton *button = key(padKey);
+        QAccessibleInterface *child = QAccessible::queryAccessibleInterface(button);
+        child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(runEventsUntil([&] { return !button->isDown(); }));
+        m_clock->moveTo(m_clock->now() + 2s);
+        EXPECT_EQ(m_sink.sent, QList<QByteArray> {codeOf(padKey)}) << padKeyInfo(padKey).name;
+    }
+}
+
+TEST_F(RemotePadTest, PcKeysPressPadKeysWhileAKeyHasTheFocus)
+{
+    struct Case {
+        int qtKey;
+        PadKey expected;
+    };
+    using enum PadKey;
+    const QList<Case> cases {{Qt::Key_0, Digit0}, {Qt::Key_5, Digit5}, {Qt::Key_9, Digit9},
+        {Qt::Key_Up, Up}, {Qt::Key_Down, Down}, {Qt::Key_Left, Left}, {Qt::Key_Right, Right},
+        {Qt::Key_Return, Enter}, {Qt::Key_Enter, Enter}, {Qt::Key_Escape, Return},
+        {Qt::Key_PageUp, ChannelUp}, {Qt::Key_PageDown, ChannelDown}, {Qt::Key_VolumeUp, VolumeUp},
+        {Qt::Key_VolumeMute, Mute}, {Qt::Key_MediaPlay, Play}, {Qt::Key_MediaPause, Pause},
+        {Qt::Key_MediaStop, Stop}, {Qt::Key_MediaPrevious, Rewind},
+        {Qt::Key_MediaNext, FastForward}, {Qt::Key_MediaRecord, Record}};
+    key(Menu)->setFocus();
+    for (const Case &c : cases) {
+        m_sink.sent.clear();
+        keyClick(c.qtKey);
+        EXPECT_EQ(m_sink.sent, QList<QByteArray> {codeOf(c.expected)}) << std::hex << c.qtKey;
+        // The arrows press the TV's arrows; they do not move the focus.
+        EXPECT_EQ(QApplication::focusWidget(), key(Menu));
+    }
+}
+
+TEST_F(RemotePadTest, PlayPauseKeyAlternates)
+{
+    key(PadKey::Stop)->setFocus();
+    for (int i = 0; i < 3; ++i)
+        keyClick(Qt::Key_MediaTogglePlayPause);
+    QTest::mouseClick(key(PadKey::Stop), Qt::LeftButton);
+    keyClick(Qt::Key_MediaTogglePlayPause);
+    EXPECT_EQ(m_sink.sent,
+        (QList<QByteArray> {"KEY_PLAY", "KEY_PAUSE", "KEY_PLAY", "KEY_STOP", "KEY_PLAY"}));
+}
+
+TEST_F(RemotePadTest, TabWalksTheKeysAndSpacePressesTheFocusedOne)
+{
+    key(PadKey::PowerOff)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Hdmi));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Source));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Hdmi));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray> {"KEY_HDMI"});
+}
+
+// Pressed with the pointer: at once, after 500 ms, then every 200 ms; the
+// release ends it.
+TEST_F(RemotePadTest, HeldPointerRepeatsUntilReleased)
+{
+    QTest::mousePress(key(PadKey::VolumeUp), Qt::LeftButton);
+    EXPECT_EQ(m_sink.sent.size(), 1);
+    m_clock->moveTo(499ms);
+    EXPECT_EQ(m_sink.sent.size(), 1);
+    m_clock->moveTo(500ms);
+    EXPECT_EQ(m_sink.sent.size(), 2);
+    m_clock->moveTo(1100ms);
+    EXPECT_EQ(m_sink.sent.size(), 5);
+    QTest::mouseRelease(key(PadKey::VolumeUp), Qt::LeftButton);
+    m_clock->moveTo(5s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray>(5, "KEY_VOLUP"));
+    EXPECT_FALSE(m_clock->wakeAsked());
+}
+
+// Held on the PC's keyboard: the desktop's own repeats are no presses; the
+// pad repeats by its rule, and not while a packet waits.
+TEST_F(RemotePadTest, HeldKeyRepeatsByTheRuleOnly)
+{
+    keyPress(PadKey::Menu, Qt::Key_PageUp);
+    for (int i = 0; i < 5; ++i) {
+        keyRelease(PadKey::Menu, Qt::Key_PageUp, true);
+        keyPress(PadKey::Menu, Qt::Key_PageUp, true);
+    }
+    EXPECT_EQ(m_sink.sent, QList<QByteArray> {"KEY_CHUP"});
+    m_clock->moveTo(500ms);
+    EXPECT_EQ(m_sink.sent.size(), 2);
+    m_sink.sending = true;
+    m_clock->moveTo(1500ms);
+    EXPECT_EQ(m_sink.sent.size(), 2);
+    m_sink.sending = false;
+    m_clock->moveTo(1520ms);
+    EXPECT_EQ(m_sink.sent.size(), 3);
+    keyRelease(PadKey::Menu, Qt::Key_PageUp);
+    m_clock->moveTo(5s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray>(3, "KEY_CHUP"));
+}
+
+// A release the pad never sees (the focus went elsewhere) must not leave
+// the key repeating.
+TEST_F(RemotePadTest, LosingTheFocusOrHidingStopsTheRepeat)
+{
+    key(PadKey::Menu)->setFocus();
+    keyPress(PadKey::Menu, Qt::Key_Up);
+    key(PadKey::Menu)->clearFocus();
+    m_clock->moveTo(2s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray> {"KEY_UP"});
+
+    m_sink.sent.clear();
+    QTest::mousePress(key(PadKey::ChannelDown), Qt::LeftButton);
+    m_pad->hide();
+    m_clock->moveTo(4s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray> {"KEY_CHDOWN"});
+}
+
+TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
+{
+    EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up (shortcut: Page Up)"_s);
+    EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7 (shortcut: 7)"_s);
+    EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return (shortcut: Escape)"_s);
+    for (const PadKeyInfo &info : padKeys())
+        EXPECT_TRUE(key(info.key)->toolTip().startsWith(latin1(info.name))) << info.name;
+}
+
+} // namespace
