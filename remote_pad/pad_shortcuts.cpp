@@ -45,6 +45,25 @@ constexpr std::array<std::pair<int, PadKey>, 19> PlainKeys {{
     {Qt::Key_PageDown, ChannelDown},
 }};
 
+struct WindowKey {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    PadKey padKey;
+};
+
+// The window's own shortcuts for keys the pad also has, so they work from the
+// pad whether or not the window's shortcuts reach it. Where they do, the
+// window's shortcut takes the key first and the pad never sees it: one packet.
+const std::array<WindowKey, 7> WindowKeys {{
+    {Qt::Key_F5, Qt::NoModifier, Red},
+    {Qt::Key_F6, Qt::NoModifier, Green},
+    {Qt::Key_F7, Qt::NoModifier, Yellow},
+    {Qt::Key_F8, Qt::NoModifier, Blue},
+    {Qt::Key_F9, Qt::NoModifier, Hdmi},
+    {Qt::Key_F10, Qt::NoModifier, Source},
+    {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, PowerOff},
+}};
+
 template <std::size_t N>
 std::optional<PadKey> find(const std::array<std::pair<int, PadKey>, N> &table, int qtKey)
 {
@@ -69,6 +88,10 @@ std::optional<PadKey> padKeyFor(int qtKey, Qt::KeyboardModifiers modifiers, bool
         return playing ? Pause : Play;
     if (const auto media = find(MediaKeys, qtKey))
         return media;
+    for (const WindowKey &windowKey : WindowKeys) {
+        if (windowKey.qtKey == qtKey && windowKey.modifiers == (modifiers & ~Qt::KeypadModifier))
+            return windowKey.padKey;
+    }
     if (isCommand(modifiers))
         return std::nullopt;
     return find(PlainKeys, qtKey);
@@ -146,7 +169,7 @@ std::string_view padShortcutText(PadKey key)
         return "media next or forward key";
     case Record:
         return "media record key";
-    // The window's own shortcuts, which also reach it from the pad.
+    // The window's own shortcuts.
     case Red:
         return "F5";
     case Green:

@@ -5,6 +5,7 @@
 #include "image_detail.h"
 #include "image_loading.h"
 #include "picture_button.h"
+#include "remote_pad.h"
 #include "resource_paths.h"
 #include "virtual_keyboard.h"
 
@@ -71,6 +72,30 @@ TEST(HighDpi, PictureButtonsShowTheirDoubleResolutionPictures)
         EXPECT_EQ(shown.size(), size * 2);
         EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(size));
         EXPECT_GT(finerThanOnePixel(shown.toImage(), QRect(QPoint(), shown.size())), 20);
+    }
+}
+
+class SilentSink final : public KeySink {
+public:
+    void sendKey(const QByteArray &) override { }
+    bool isSending() const override { return false; }
+};
+
+// The remote pad's keys are vectors and text: at a ratio of 2 each shows
+// detail finer than a 1x pixel.
+TEST(HighDpi, RemotePadDrawsAtTheScreensResolution)
+{
+    scaledApp();
+    SilentSink sink;
+    RemotePad pad(sink);
+    pad.adjustSize();
+    const QImage shown = pad.grab().toImage();
+    ASSERT_EQ(shown.devicePixelRatio(), 2.0);
+    ASSERT_EQ(shown.size(), pad.size() * 2);
+    for (const QWidget *key : pad.findChildren<QWidget *>()) {
+        const QRect face = key->geometry().adjusted(4, 4, -4, -4);
+        EXPECT_GT(finerThanOnePixel(shown, QRect(face.topLeft() * 2, face.size() * 2)), 8)
+            << key->accessibleName().toStdString();
     }
 }
 

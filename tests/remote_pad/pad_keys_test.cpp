@@ -1,4 +1,5 @@
 #include "pad_keys.h"
+#include "tv_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,17 @@ TEST(PadKeyTable, EveryKeyOfTheRemoteOnceWithItsCode)
         EXPECT_TRUE(codes.insert(info.code).second) << "sent twice: " << info.code;
     }
     EXPECT_EQ(actual, expectedKeys());
+}
+
+// The pad sends only codes the TV family knows, under the names the rest of
+// the program (telequill-send, the on-screen keyboard) gives them.
+TEST(PadKeyTable, EveryCodeIsInTheSharedTableUnderTheSameName)
+{
+    for (const PadKeyInfo &info : padKeys()) {
+        const QByteArrayView code(info.code.data(), qsizetype(info.code.size()));
+        EXPECT_TRUE(isTvKeyCode(code)) << info.code;
+        EXPECT_EQ(tvKeyName(code).toStdString(), info.name) << info.code;
+    }
 }
 
 TEST(PadKeyTable, EachKeyFindsItsOwnRow)

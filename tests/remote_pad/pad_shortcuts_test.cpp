@@ -42,7 +42,18 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         {Qt::Key_MediaNext, none, FastForward},
         {Qt::Key_AudioForward, none, FastForward},
         {Qt::Key_MediaRecord, none, Record},
-        // Commands stay the window's; Tab and Space are the focused key's.
+        // The window's shortcuts, with exactly their modifiers.
+        {Qt::Key_F5, none, Red},
+        {Qt::Key_F6, none, Green},
+        {Qt::Key_F7, none, Yellow},
+        {Qt::Key_F8, none, Blue},
+        {Qt::Key_F9, none, Hdmi},
+        {Qt::Key_F10, none, Source},
+        {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, PowerOff},
+        {Qt::Key_P, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_P, none, std::nullopt},
+        {Qt::Key_F9, Qt::ShiftModifier, std::nullopt},
+        // Other commands stay the window's; Tab and Space are the focused key's.
         {Qt::Key_5, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Up, Qt::AltModifier, std::nullopt},
         {Qt::Key_Return, Qt::ControlModifier, std::nullopt},
@@ -50,7 +61,7 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         {Qt::Key_Backtab, Qt::ShiftModifier, std::nullopt},
         {Qt::Key_Space, none, std::nullopt},
         {Qt::Key_A, none, std::nullopt},
-        {Qt::Key_F5, none, std::nullopt},
+        {Qt::Key_F11, none, std::nullopt},
     };
     for (const KeyCase &c : cases)
         EXPECT_EQ(padKeyFor(c.qtKey, c.modifiers, false), c.expected) << std::hex << c.qtKey;
@@ -79,7 +90,8 @@ TEST(PadShortcuts, EveryMappedKeyHasShortcutText)
 {
     for (const int qtKey : {Qt::Key_0, Qt::Key_9, Qt::Key_Up, Qt::Key_Return, Qt::Key_Escape,
              Qt::Key_PageDown, Qt::Key_VolumeMute, Qt::Key_MediaPlay, Qt::Key_MediaPause,
-             Qt::Key_MediaStop, Qt::Key_MediaPrevious, Qt::Key_MediaNext, Qt::Key_MediaRecord}) {
+             Qt::Key_MediaStop, Qt::Key_MediaPrevious, Qt::Key_MediaNext, Qt::Key_MediaRecord,
+             Qt::Key_F5, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10}) {
         const std::optional<PadKey> key = padKeyFor(qtKey, Qt::NoModifier, false);
         ASSERT_TRUE(key) << qtKey;
         EXPECT_FALSE(padShortcutText(*key).empty()) << padKeyInfo(*key).name;

@@ -8,6 +8,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,64 @@ TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
     EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return (shortcut: Escape)"_s);
     for (const PadKeyInfo &info : padKeys())
         EXPECT_TRUE(key(info.key)->toolTip().startsWith(latin1(info.name))) << info.name;
+}
+
+} // namespace
+
+namespace {
+
+// The real clock wakes the pad through the event loop, and not once cancelled.
+TEST(QtRepeatClockTest, WakesOnceAskedAndNotWhenCancelled)
+{
+    QtRepeatClock clock;
+    int wakes = 0;
+    clock.wakeAt(clock.now(), [&] { ++wakes; });
+    ASSERT_TRUE(runEventsUntil([&] { return wakes == 1; }));
+
+    clock.wakeAt(clock.now(), [&] { ++wakes; });
+    clock.cancel();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(wakes, 1);
+
+    // A later request replaces an earlier one.
+    const auto start = clock.now();
+    clock.wakeAt(start + std::chrono::hours(1), [&] { wakes += 100; });
+    clock.wakeAt(start, [&] { ++wakes; });
+    ASSERT_TRUE(runEventsUntil([&] { return wakes == 2; }));
+    EXPECT_GE(clock.now(), start);
+}
+
+} // namespace
+
+namespace {
+
+// In a tool window beside the main window, the main window's shortcuts
+// reach the pad; the window's shortcut then takes the key and the pad sends
+// nothing of its own: one packet per press. Keys without such a shortcut
+// the pad sends itself.
+TEST(RemotePadInAToolWindow, TheWindowsShortcutTakesItsKeyOnce)
+{
+    QWidget window;
+    int windowSends = 0;
+    QShortcut hdmi(QKeySequence(Qt::Key_F9), &window);
+    QObject::connect(&hdmi, &QShortcut::activated, &window, [&] { ++windowSends; });
+    window.show();
+    RecordingSink sink;
+    auto *pad = new RemotePad(sink, std::make_unique<HandClock>(), &window);
+    pad->setWindowFlags(Qt::Tool);
+    pad->show();
+    pad->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    pad->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget()->window(), pad);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(windowSends, 1);
+    EXPECT_TRUE(sink.sent.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(sink.sent, QList<QByteArray> {"KEY_SOURCE"});
 }
 
 } // namespace
