@@ -1,11 +1,11 @@
 // telequill-send: the remote from scripts and desktop shortcuts.
 
 #include "discover_command.h"
-#include "key_codes.h"
 #include "network_tv_search.h"
 #include "send_arguments.h"
 #include "send_command.h"
 #include "telequill_version.h"
+#include "tv_keys.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
         return ExitCode::Answered;
     case SendArguments::Action::ListKeys:
-        for (const QByteArray &code : windowKeyCodes())
+        for (const QByteArray &code : tvKeyCodes())
             print(stdout, QString::fromLatin1(code) + u'\n');
         return ExitCode::Answered;
     case SendArguments::Action::UsageError:

@@ -2,6 +2,7 @@
 
 #include "address_lookup.h"
 #include "frames.h"
+#include "tv_keys.h"
 
 #include <getopt.h>
 
@@ -23,6 +24,7 @@ enum OptionId : int {
     TimeoutId,
     DelayId,
     ListKeysId,
+    RawId,
     VersionId,
     DiscoverId,
 };
@@ -41,6 +43,7 @@ const option LongOptions[] = {
     {"timeout", required_argument, nullptr, TimeoutId},
     {"delay", required_argument, nullptr, DelayId},
     {"list-keys", no_argument, nullptr, ListKeysId},
+    {"raw", no_argument, nullptr, RawId},
     {"discover", no_argument, nullptr, DiscoverId},
     {"help", no_argument, nullptr, HelpId},
     {"version", no_argument, nullptr, VersionId},
@@ -74,8 +77,15 @@ public:
                             .arg(code.size())
                             .arg(MaxKeyCodeBytes));
         }
+        if (!m_unknownKey && !isTvKeyCode(code)) {
+            m_unknownKey = unknownKeyError(code);
+            m_unknownKeyFirst = result.error.isEmpty();
+        }
         result.options.items.append({SendItem::Kind::Key, code});
     }
+
+    // --raw may follow the keys it lets through.
+    void setRaw() { m_raw = true; }
 
     void addText(const QByteArray &value)
     {
@@ -135,6 +145,8 @@ public:
 
     SendArguments finish()
     {
+        if (m_unknownKey && !m_raw && m_unknownKeyFirst)
+            result.error = *m_unknownKey;
         if (m_discover && m_answer == SendArguments::Action::Send && result.error.isEmpty())
             checkDiscover();
         if (m_answer != SendArguments::Action::Send)
@@ -162,6 +174,9 @@ private:
 
     SendArguments::Action m_answer = SendArguments::Action::Send;
     bool m_discover = false;
+    bool m_raw = false;
+    std::optional<QString> m_unknownKey; // the first key not in the TV's table
+    bool m_unknownKeyFirst = false; // no error came before it
 };
 
 // The option getopt_long stopped at, as the user wrote it: a short one by
@@ -189,6 +204,16 @@ QString optionError(int id, const char *lastArgument)
 }
 
 } // namespace
+
+QString unknownKeyError(const QByteArray &code)
+{
+    const QString shown
+        = code.size() > 40 ? text(code.left(40).constData()) + u"…"_s : text(code.constData());
+    const QByteArray nearest = nearestTvKeyCode(code);
+    const QString suggestion
+        = nearest.isEmpty() ? QString() : u"; did you mean %1?"_s.arg(QString::fromLatin1(nearest));
+    return u"unknown key '%1'%2 (--list-keys lists them)"_s.arg(shown, suggestion);
+}
 
 QByteArray keyCodeFor(const QByteArray &argument)
 {
@@ -234,6 +259,9 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
         case DelayId:
             collector.setDelay(text(optarg));
             break;
+        case RawId:
+            collector.setRaw();
+            break;
         case ListKeysId:
             collector.answer(SendArguments::Action::ListKeys);
             break;
@@ -267,9 +295,11 @@ With --discover, finds the TVs on this PC's networks instead and prints one
 line for each, sorted by address: ADDRESS, PORT, NAME and MODEL, separated
 by tabs (NAME and MODEL empty when the TV does not tell them).
 
-A KEY that starts with KEY_ is sent as written; any other is upper-cased and
-prefixed with KEY_ ("mute" sends KEY_MUTE). Keys and texts go in the order
-given; the first that cannot be sent ends the run.
+A KEY is one of the TV's key codes that --list-keys prints. One that starts
+with KEY_ is taken as written; any other is upper-cased and prefixed with
+KEY_ ("mute" sends KEY_MUTE, "5" KEY_5, "play" KEY_PLAY). A KEY that is not
+in that list is a usage error, unless --raw is given. Keys and texts go in
+the order given; the first that cannot be sent ends the run.
 
       --text TEXT      send TEXT as typed text
       --settings FILE  read the settings from FILE instead of the window's
@@ -285,7 +315,10 @@ given; the first that cannot be sent ends the run.
                        milliseconds (it takes 6 seconds at most anyway)
       --delay MS       wait at least MS milliseconds between two sends
                        (0 to 60000)
-      --list-keys      print the key codes the window sends, one per line
+      --raw            send every KEY even when it is not in the list of the
+                       TV's key codes (for codes the list lacks)
+      --list-keys      print every key code of the TV's remote that
+                       telequill-send knows, one per line, sorted
       --discover       find the TVs on this PC's networks (see above)
   -h, --help           print this help
       --version        print the version

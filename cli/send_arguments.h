@@ -53,4 +53,8 @@ SendArguments parseSendArguments(const QByteArrayList &arguments);
 // upper-cased and prefixed with "KEY_" ("mute" sends "KEY_MUTE").
 QByteArray keyCodeFor(const QByteArray &argument);
 
+// The usage error for a key code that is not one of the TV's, with the
+// nearest one that is as a suggestion when there is one near enough.
+QString unknownKeyError(const QByteArray &code);
+
 QString sendHelpText();

@@ -231,8 +231,9 @@ QByteArray nearestTvKeyCode(QByteArrayView code)
     const QByteArray wanted = normalized(code);
     if (wanted.isEmpty() || wanted.size() > MaxComparedBytes)
         return {};
-    // A slip is a few edits, more for a longer word ("VOLUMEUP" for VOLUP).
-    const int nearEnough = std::max<int>(2, int(wanted.size() + 2) / 3);
+    // A slip is an edit or two, three for a long word ("VOLUMEUP" for
+    // VOLUP), never half the word ("RAW" is not REC).
+    const int nearEnough = std::min<int>(3, int(wanted.size() / 2));
     const TvKey *best = nullptr;
     int bestDistance = nearEnough + 1;
     for (const TvKey &key : sortedTable()) { // sorted: ties go to the first code

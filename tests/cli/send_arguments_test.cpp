@@ -34,22 +34,67 @@ TEST(SendArguments, KeysAndTextsKeepTheirOrder)
         QList<SendItem> items;
     } cases[] = {
         {args({"mute"}), {key("KEY_MUTE")}},
-        {args({"KEY_VOLUP", "vol_up", "ch_list"}),
-            {key("KEY_VOLUP"), key("KEY_VOL_UP"), key("KEY_CH_LIST")}},
-        {args({"Key_mute"}), {key("KEY_KEY_MUTE")}}, // only "KEY_" as written counts
-        {args({"KEY_odd"}), {key("KEY_odd")}}, // sent as written
+        {args({"KEY_VOLUP", "volup", "ch_list"}),
+            {key("KEY_VOLUP"), key("KEY_VOLUP"), key("KEY_CH_LIST")}},
+        {args({"5", "play", "Pause", "hdmi1", "plus100"}),
+            {key("KEY_5"), key("KEY_PLAY"), key("KEY_PAUSE"), key("KEY_HDMI1"),
+                key("KEY_PLUS100")}},
+        // --raw, wherever it stands, lets codes outside the TV's table through.
+        {args({"--raw", "vol_up", "KEY_VOL+"}), {key("KEY_VOL_UP"), key("KEY_VOL+")}},
+        {args({"Key_mute", "--raw"}), {key("KEY_KEY_MUTE")}}, // only "KEY_" as written counts
+        {args({"--raw", "KEY_odd"}), {key("KEY_odd")}}, // sent as written
         {args({"--text", "hi", "mute", "--text=there"}),
             {text("hi"), key("KEY_MUTE"), text("there")}},
         {args({"--text", "-5", "--text", ""}), {text("-5"), text("")}},
         {args({"--text", "h\xC3\xA9"}), {text("h\xC3\xA9")}}, // the bytes as given
-        {args({"exit", "--", "--text", "-h"}), {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
-        {args({"-"}), {key("KEY_-")}},
+        {args({"exit", "--raw", "--", "--text", "-h"}),
+            {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
+        {args({"--raw", "-"}), {key("KEY_-")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const SendArguments parsed = parseSendArguments(c.arguments);
         EXPECT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
         EXPECT_EQ(parsed.options.items, c.items);
+    }
+}
+
+// A typo must not look like a success: a key the TV's table lacks sends
+// nothing, and the error names the key the user most likely meant.
+TEST(SendArguments, UnknownKeysAreUsageErrorsWithTheLikelyKey)
+{
+    const struct {
+        QByteArrayList arguments;
+        QString error;
+    } cases[] = {
+        {args({"vol+"}),
+            u"unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"_s},
+        {args({"KEY_VOL+"}),
+            u"unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"_s},
+        {args({"mute", "KEY_mute"}),
+            u"unknown key 'KEY_mute'; did you mean KEY_MUTE? (--list-keys lists them)"_s},
+        {args({"chlist"}),
+            u"unknown key 'KEY_CHLIST'; did you mean KEY_CH_LIST? (--list-keys lists them)"_s},
+        {args({"mute", "KEY_FOOBAR", "volup"}),
+            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+        {args({"KEY_FOOBAR", "KEY_VOL+"}), // the first unknown one
+            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+        {args({"exit", "--", "--raw"}), // a key, not the option
+            u"unknown key 'KEY_--RAW' (--list-keys lists them)"_s},
+        {args({QByteArray(50, 'x')}),
+            u"unknown key 'KEY_"_s + QString(36, u'X') + u"…' (--list-keys lists them)"_s},
+        // The first error counts, an unknown key's too.
+        {args({"KEY_FOOBAR", "--delay", "x"}),
+            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+        {args({"--delay", "x", "KEY_FOOBAR"}),
+            u"--delay 'x' is not a whole number of milliseconds from 0 to 60000"_s},
+        {args({"--raw"}), u"nothing to send: give a key or --text"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const SendArguments parsed = parseSendArguments(c.arguments);
+        EXPECT_EQ(parsed.action, Action::UsageError);
+        EXPECT_EQ(parsed.error, c.error);
     }
 }
 
@@ -105,6 +150,7 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
         {args({"-xy", "mute"}), u"unknown or ambiguous option '-x'"_s}, // named by its letter
         {args({"mute", "--host"}), u"option '--host' needs a value"_s},
         {args({"--list-keys=yes"}), u"option '--list-keys' takes no value"_s},
+        {args({"--raw=1", "mute"}), u"option '--raw' takes no value"_s},
         {args({"--host=", "mute"}), u"--host needs a host name or an IPv4 address"_s},
         {args({"--port", "70000", "mute"}),
             u"--port '70000' is neither a service name nor a number from 0 to 65535"_s},
@@ -135,11 +181,11 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
         EXPECT_EQ(parsed.error, c.error);
     }
     // Exactly at the limits, everything fits.
-    EXPECT_EQ(parseSendArguments(args({longestKey})).action, Action::Send);
+    EXPECT_EQ(parseSendArguments(args({"--raw", longestKey})).action, Action::Send);
     EXPECT_EQ(
         parseSendArguments(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
-    EXPECT_EQ(
-        parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m"})).action, Action::Send);
+    EXPECT_EQ(parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m", "--raw"})).action,
+        Action::Send);
 }
 
 TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)

@@ -65,13 +65,18 @@ class SendCommand(unittest.TestCase):
 
     def test_keys_go_in_order_with_the_stored_identity(self):
         self.write_settings()
-        self.expect_sent(["mute", "KEY_VOLUP", "ch_list", "Key_x"],
+        self.expect_sent(["mute", "KEY_VOLUP", "ch_list", "5", "play"],
                          [("key", "KEY_MUTE"), ("key", "KEY_VOLUP"), ("key", "KEY_CH_LIST"),
-                          ("key", "KEY_KEY_X")])
+                          ("key", "KEY_5"), ("key", "KEY_PLAY")])
+
+    def test_raw_sends_codes_the_table_lacks_as_written(self):
+        self.write_settings()
+        self.expect_sent(["Key_x", "KEY_VOL+", "hdmi1", "--raw"],
+                         [("key", "KEY_KEY_X"), ("key", "KEY_VOL+"), ("key", "KEY_HDMI1")])
 
     def test_texts_go_where_they_stand_among_the_keys(self):
         self.write_settings()
-        self.expect_sent(["--text", "Hello, TV", "enter", "--text=", "--", "-x"],
+        self.expect_sent(["--text", "Hello, TV", "enter", "--text=", "--raw", "--", "-x"],
                          [("text", "Hello, TV"), ("key", "KEY_ENTER"), ("text", ""),
                           ("key", "KEY_-X")])
 
@@ -138,6 +143,9 @@ class SendCommand(unittest.TestCase):
             (["mute", "--timeout", "5"],
              "--timeout '5' is not a whole number of milliseconds from 100 to 60000"),
             (["mute", "--text", "x" * 187], "text too long to send (187 bytes, at most 186)"),
+            (["mute", "vol+"],
+             "unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"),
+            (["KEY_FOOBAR"], "unknown key 'KEY_FOOBAR' (--list-keys lists them)"),
             (["mute", "--settings", os.path.join(self.workdir, "missing.ini")],
              f"no settings file {os.path.join(self.workdir, 'missing.ini')}"),
         ]
@@ -190,10 +198,14 @@ class SendCommand(unittest.TestCase):
         code, out, err, _ = self.send("--list-keys")
         self.assertEqual((code, err), (0, ""))
         keys = out.splitlines()
-        self.assertEqual(keys[:7], ["KEY_RED", "KEY_GREEN", "KEY_YELLOW", "KEY_CYAN",
-                                    "KEY_HDMI", "KEY_SOURCE", "KEY_POWEROFF"])
-        self.assertEqual(len(keys), 25)
-        self.assertIn("KEY_CH_LIST", keys)
+        self.assertEqual(keys, sorted(set(keys)))
+        for key in ["KEY_RED", "KEY_CYAN", "KEY_POWEROFF", "KEY_CH_LIST", "KEY_RSS", "KEY_0",
+                    "KEY_9", "KEY_PLAY", "KEY_PAUSE", "KEY_TTX_MIX", "KEY_HDMI4", "KEY_PLUS100"]:
+            self.assertIn(key, keys)
+        # Each listed key is one telequill-send accepts: none is an unknown key.
+        # (The namespace has no route: the first send fails, nothing leaves.)
+        code, _, err, _ = self.send("--host", "192.0.2.1", "--timeout", "100", *keys)
+        self.assertEqual(code, 1, err)
         self.assertEqual(self.send("--version")[:3], (0, "telequill-send 0.1\n", ""))
         code, out, _, _ = self.send("--help")
         self.assertEqual(code, 0)

@@ -8,6 +8,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QtTest/QTest>
 
@@ -215,6 +216,34 @@ TEST_F(RemotePadTest, HeldKeyRepeatsByTheRuleOnly)
     keyRelease(PadKey::Menu, Qt::Key_PageUp);
     m_clock->moveTo(5s);
     EXPECT_EQ(m_sink.sent, QList<QByteArray>(3, "KEY_CHUP"));
+}
+
+// Space held on a focused key presses it as the pointer would: repeats by
+// the rule, the desktop's own repeats ignored; sliding the pointer off a
+// held key lets it go.
+TEST_F(RemotePadTest, SpaceAndPointerHoldsFollowTheRule)
+{
+    key(PadKey::Right)->setFocus();
+    keyPress(PadKey::Right, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) {
+        keyRelease(PadKey::Right, Qt::Key_Space, true);
+        keyPress(PadKey::Right, Qt::Key_Space, true);
+    }
+    m_clock->moveTo(700ms);
+    keyRelease(PadKey::Right, Qt::Key_Space);
+    m_clock->moveTo(3s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray>(3, "KEY_RIGHT"));
+
+    m_sink.sent.clear();
+    QAbstractButton *down = key(PadKey::VolumeDown);
+    QTest::mousePress(down, Qt::LeftButton);
+    m_clock->moveTo(3500ms);
+    QMouseEvent away(QEvent::MouseMove, QPointF(-20, -20), down->mapToGlobal(QPointF(-20, -20)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(down, &away);
+    m_clock->moveTo(6s);
+    EXPECT_EQ(m_sink.sent, QList<QByteArray>(2, "KEY_VOLDOWN"));
+    QTest::mouseRelease(down, Qt::LeftButton, {}, QPoint(-20, -20));
 }
 
 // A release the pad never sees (the focus went elsewhere) must not leave
