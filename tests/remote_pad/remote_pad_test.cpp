@@ -265,11 +265,13 @@ TEST_F(RemotePadTest, LosingTheFocusOrHidingStopsTheRepeat)
 
 TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
 {
-    EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up (shortcut: Page Up)"_s);
-    EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7 (shortcut: 7)"_s);
-    EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return (shortcut: Escape)"_s);
+    EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up: sends KEY_CHUP (Page Up)"_s);
+    EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7: sends KEY_7 (7)"_s);
+    EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return: sends KEY_RETURN (Escape)"_s);
     for (const PadKeyInfo &info : padKeys())
-        EXPECT_TRUE(key(info.key)->toolTip().startsWith(latin1(info.name))) << info.name;
+        EXPECT_TRUE(key(info.key)->toolTip().startsWith(
+            latin1(info.name) + u": sends "_s + latin1(info.code)))
+            << info.name;
 }
 
 } // namespace
