@@ -40,21 +40,20 @@ PcIdentity editedIdentity(
 
 } // namespace
 
-void runFirstRun(MainWindow &mainWindow, OptionsDialog &optionsDialog)
+void runFirstRun(MainWindow &mainWindow, SettingsFile &settings, OptionsDialog &optionsDialog)
 {
     // Nothing stored yet: the dialog looks for the TV at once.
     optionsDialog.setValues(proposedOptions(), TvFillRule::Mode::FirstRun);
     if (optionsDialog.exec() != QDialog::Accepted)
         return;
     const OptionsValues values = optionsDialog.values();
-    mainWindow.settings().writeStrings(settingsEntries(values));
+    settings.writeStrings(settingsEntries(values));
     mainWindow.setIdentity(identityOf(values));
     mainWindow.sendKey(KeyCodes::Announcement);
 }
 
-void editOptions(MainWindow &mainWindow, OptionsDialog &optionsDialog)
+void editOptions(MainWindow &mainWindow, SettingsFile &settings, OptionsDialog &optionsDialog)
 {
-    SettingsFile &settings = mainWindow.settings();
     // Made unreadable since start-up: its values cannot be shown, nor kept.
     if (const auto problem = settings.readProblem()) {
         showErrorBox(&mainWindow, *problem);

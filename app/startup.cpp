@@ -8,9 +8,11 @@
 #include "options_editing.h"
 #include "resource_paths.h"
 #include "settings_file.h"
+#include "settings_location.h"
 #include "settings_schema.h"
 #include "settings_target.h"
 #include "tv_search.h"
+#include "tv_sending.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -56,9 +58,9 @@ void showCentred(QWidget &window)
     window.show();
 }
 
-void loadIdentity(MainWindow &mainWindow)
+void loadIdentity(MainWindow &mainWindow, const SettingsFile &settings)
 {
-    mainWindow.setIdentity(readPcIdentity(mainWindow.settings()));
+    mainWindow.setIdentity(readPcIdentity(settings));
 }
 
 // The search behind the options dialog's "Find TV".
@@ -67,11 +69,9 @@ std::unique_ptr<TvSearch> createTvSearch()
     return std::make_unique<NetworkTvSearch>();
 }
 
-bool isFirstRun(MainWindow &mainWindow)
+bool isFirstRun(const SettingsFile &settings)
 {
-    return mainWindow.settings()
-        .readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {})
-        .isEmpty();
+    return settings.readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
 }
 
 } // namespace
@@ -98,7 +98,10 @@ int runTelequill(int argc, char **argv)
     QApplication::setDesktopFileName(u"com.vornek.telequill"_s);
     QApplication::setWindowIcon(programIcon(icons));
 
-    MainWindow mainWindow;
+    TvSending sending(settingsPathInUse());
+    SettingsFile &settings = sending.settings();
+    MainWindow mainWindow(sending);
+    sending.showIn(mainWindow);
     showCentred(mainWindow);
     // Made when first needed: a normal start never shows it.
     std::unique_ptr<OptionsDialog> optionsDialog;
@@ -107,22 +110,25 @@ int runTelequill(int argc, char **argv)
             optionsDialog = std::make_unique<OptionsDialog>(&mainWindow, createTvSearch());
         return *optionsDialog;
     };
-    QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow,
-        [&] { editOptions(mainWindow, dialog()); });
+    QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow, [&] {
+        editOptions(mainWindow, settings, dialog());
+        // Settings that point at another TV leave its state behind.
+        sending.presenter().showSettingsTarget(sending.targets().currentTarget());
+    });
 
     // Taking an unreadable file for a missing one would ask for settings
     // that could then not be stored either.
-    if (const auto problem = mainWindow.settings().readProblem()) {
+    if (const auto problem = settings.readProblem()) {
         showErrorBox(&mainWindow, *problem);
         return 1;
     }
     try {
-        if (isFirstRun(mainWindow))
-            runFirstRun(mainWindow, dialog());
-        loadIdentity(mainWindow);
+        if (isFirstRun(settings))
+            runFirstRun(mainWindow, settings, dialog());
+        loadIdentity(mainWindow, settings);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.
-        showErrorBox(&mainWindow, mainWindow.errorMessage(error));
+        showErrorBox(&mainWindow, sending.errorMessage(error));
         return 1;
     }
     return QApplication::exec();

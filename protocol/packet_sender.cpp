@@ -67,6 +67,7 @@ void PacketSender::start(const QByteArray &packet)
     m_attempt = Attempt {packet, target.host};
     m_client.setRemoteHost(target.host);
     m_client.setRemotePort(target.port);
+    m_view.showTarget(target);
     showActivity();
     try {
         m_client.connectToHost(); // may end the attempt before it returns

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "send_target.h"
 #include "tv_answer.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct SendActivity {
 // the main window, which turns them into its status texts, bell and error box.
 class SendStatusView {
 public:
+    // An attempt begins towards this TV, as the target source gave it.
+    virtual void showTarget(const SendTarget &target) = 0;
     // How the last packet's send ended.
     virtual void showOutcome(bool sent) = 0;
     // The connection to `host` (as the target gave it) stands when errorCode
@@ -40,6 +43,7 @@ protected:
 // such as a command-line program.
 class SilentStatusView final : public SendStatusView {
 public:
+    void showTarget(const SendTarget &) override { }
     void showOutcome(bool) override { }
     void showConnection(const QString &, int) override { }
     void showActivity(const SendActivity &) override { }

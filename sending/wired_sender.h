@@ -15,6 +15,7 @@ public:
     WiredSender(const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides = {});
 
     PacketSender &sender() { return m_sender; }
+    const PacketSender &sender() const { return m_sender; }
     const SettingsTargetSource &targets() const { return m_targets; }
 
 private:

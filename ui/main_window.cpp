@@ -1,17 +1,12 @@
 #include "main_window.h"
 
 #include "key_codes.h"
-#include "packet_sender.h"
 #include "picture_button.h"
 #include "resource_paths.h"
-#include "settings_file.h"
-#include "settings_location.h"
-#include "socket_errors.h"
 #include "status_panels.h"
-#include "status_texts.h"
 #include "telequill_version.h"
 #include "virtual_keyboard.h"
-#include "wired_sender.h"
+#include "window_sending.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,11 +58,11 @@ QFont windowFont(int pixelSize)
 
 } // namespace
 
-MainWindow::MainWindow(QString settingsPath, QWidget *parent)
+MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_bell([] { QApplication::beep(); })
+    , m_sending(sending)
 {
     applyWindowLook();
     createMainPanel();
@@ -78,7 +73,6 @@ MainWindow::MainWindow(QString settingsPath, QWidget *parent)
     setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
-    openSettings(settingsPath.isEmpty() ? settingsPathInUse() : settingsPath);
 }
 
 MainWindow::~MainWindow() = default;
@@ -238,40 +232,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
         Q_EMIT optionsRequested();
 }
 
-void MainWindow::openSettings(const QString &settingsPath)
-{
-    m_settings = std::make_unique<SettingsFile>(settingsPath);
-    createSender();
-}
-
-void MainWindow::createSender()
-{
-    SendStatusView &view = *this;
-    m_sender = std::make_unique<WiredSender>(*m_settings, view);
-}
-
-PacketSender &MainWindow::packetSender()
-{
-    return m_sender->sender();
-}
-
-const SettingsTargetSource &MainWindow::sendTargets() const
-{
-    return m_sender->targets();
-}
-
-void MainWindow::shutDown()
-{
-    if (!m_sender)
-        return;
-    m_sender->sender().close();
-    m_sender.reset();
-    m_settings.reset();
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    shutDown();
+    m_sending.close();
     event->accept();
 }
 
@@ -302,8 +265,7 @@ void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QS
 
 void MainWindow::sendPacket(const QByteArray &packet)
 {
-    if (m_sender)
-        m_sender->sender().sendPacket(packet);
+    m_sending.sendPacket(packet);
 }
 
 void MainWindow::reportErrors(const std::function<void()> &handler)
@@ -311,83 +273,15 @@ void MainWindow::reportErrors(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        showErrorBox(this, errorMessage(error));
+        showErrorBox(this, m_sending.errorMessage(error));
     }
 }
 
-QString MainWindow::errorMessage(const std::exception &error) const
+void MainWindow::showStatus(StatusPanel panel, const PanelText &text)
 {
-    if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
-        return StatusTexts::portError(badPort->portText(), m_settings->path());
-    return QString::fromStdString(error.what());
-}
-
-// While the TV refuses this PC, a packet that went out still changed nothing.
-void MainWindow::showOutcome(bool sent)
-{
-    m_lastSent = sent;
-    showOutcomePanel();
-}
-
-void MainWindow::showOutcomePanel()
-{
-    m_statusBar->setPanelText(
-        0, StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused));
-}
-
-void MainWindow::showConnection(const QString &host, int errorCode)
-{
-    m_statusBar->setPanelText(1, StatusTexts::connection(host, errorCode));
-    m_statusBar->setPanelToolTip(1, connectionToolTip(errorCode));
-    if (errorCode != 0)
-        m_bell();
-}
-
-// The number alone says little to most users: the error's description; and
-// when the settings file gave no TV host for this send, which values it used.
-QString MainWindow::connectionToolTip(int errorCode) const
-{
-    QStringList paragraphs;
-    if (errorCode != 0)
-        paragraphs << socketErrorDescription(errorCode);
-    if (const auto &kept = m_sender->targets().keptTarget())
-        paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);
-    return paragraphs.join(u"\n\n"_s);
-}
-
-void MainWindow::showActivity(const SendActivity &activity)
-{
-    m_activity = activity;
-    showActivityPanel();
-}
-
-// The TV's state has the word while there is one: the user must act on it.
-void MainWindow::showActivityPanel()
-{
-    m_statusBar->setPanelText(
-        2, m_tvState ? StatusTexts::tvAnswer(*m_tvState) : StatusTexts::activity(m_activity));
-    m_statusBar->setPanelToolTip(
-        2, m_tvState ? StatusTexts::tvAnswerAdvice(*m_tvState) : QString());
-}
-
-void MainWindow::showPortError(const QString &portText)
-{
-    showErrorBox(this, StatusTexts::portError(portText, m_settings->path()));
-}
-
-// Every click's connection brings the same answer while nothing changes on
-// the TV: only a change of its state is shown, and a refusal rings once.
-void MainWindow::showTvAnswer(TvAnswer answer)
-{
-    const std::optional<TvAnswer> before = m_tvState;
-    m_tvState = answer == TvAnswer::Allowed ? std::nullopt : std::optional(answer);
-    if (m_tvState == before)
-        return;
-    if (m_tvState == TvAnswer::Refused)
-        m_bell();
-    if (before == TvAnswer::Refused || m_tvState == TvAnswer::Refused)
-        showOutcomePanel();
-    showActivityPanel();
+    const int index = static_cast<int>(panel);
+    m_statusBar->setPanelText(index, text.text);
+    m_statusBar->setPanelToolTip(index, text.toolTip);
 }
 
 void showErrorBox(QWidget *parent, const QString &message)

@@ -72,6 +72,18 @@ class TvAnswer(harness.E2eTestCase):
         self.click_red()  # still refused; nothing else changes
         self.expect_panels(ERROR, REFUSED)
 
+    def test_refusal_goes_with_the_tv(self):
+        """A refusal is that TV's: once it is gone, the panel no longer
+        claims it, and the failure is the sender's own."""
+        self.start("refuse")
+        self.click_red()
+        self.expect_panels(ERROR, REFUSED)
+        self.tv.__exit__()  # switched off: its port now refuses connections
+        self.desktop.click(self.window, RED)
+        self.expect_panels(ERROR, "")
+        self.assertEqual(self.status.tooltip(2), "")
+        self.assertEqual(self.status.text(1), "127.0.0.1   hata_111")
+
     def test_asked_then_allowed(self):
         self.start("ask-then-allow")
         self.click_red()

@@ -45,12 +45,14 @@ inline void PrintTo(const SendActivity &a, std::ostream *out)
 // Records every state the sender reports, in order.
 class RecordingView final : public SendStatusView {
 public:
+    QList<SendTarget> targets; // where each attempt went
     QList<bool> outcomes; // sent or not
     QList<ShownConnection> connections;
     QList<SendActivity> activities;
     QStringList portErrors; // the port texts
     QList<TvAnswer> answers;
 
+    void showTarget(const SendTarget &target) override { targets << target; }
     void showOutcome(bool sent) override { outcomes << sent; }
     void showConnection(const QString &host, int errorCode) override
     {

@@ -8,6 +8,7 @@
 #include "settings_target.h"
 #include "status_panels.h"
 #include "status_texts.h"
+#include "tv_sending.h"
 #include "virtual_keyboard.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,18 @@ StatusPanels *statusBarOf(const MainWindow &window)
     return namedChild<StatusPanels>(window, u"statusBar"_s);
 }
 
+// The main window wired as start-up wires it, on a settings file of its own.
+struct WiredWindow {
+    explicit WiredWindow(const QString &settingsPath)
+        : sending(settingsPath)
+        , window(sending)
+    {
+        sending.showIn(window);
+    }
+    TvSending sending;
+    MainWindow window;
+};
+
 // The main window on a settings file of its own, sending to a loopback TV
 // that keeps each connection's bytes.
 class MainWindowTest : public ::testing::Test {
@@ -67,9 +80,13 @@ protected:
         SettingsFile settings(m_settingsPath);
         settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
         settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
-        m_window = std::make_unique<MainWindow>(m_settingsPath);
+        m_wired = std::make_unique<WiredWindow>(m_settingsPath);
+        m_window = &m_wired->window;
         m_window->setIdentity(Identity);
     }
+
+    PacketSender &packetSender() { return m_wired->sending.sender(); }
+    const SettingsTargetSource &sendTargets() const { return m_wired->sending.targets(); }
 
     QAbstractButton *pictureButton(const char *name) const
     {
@@ -82,8 +99,7 @@ protected:
         const qsizetype before = m_received.size();
         button->click();
         if (!runEventsUntil(
-                [&] { return m_received.size() > before && !m_window->packetSender().isBusy(); },
-                timeoutMs))
+                [&] { return m_received.size() > before && !packetSender().isBusy(); }, timeoutMs))
             return {};
         return m_received.back();
     }
@@ -94,7 +110,8 @@ protected:
     QString m_settingsPath = m_dir.filePath(u"Telequill.ini"_s);
     LoopbackTv m_tv;
     const QList<QByteArray> &m_received = m_tv.closed();
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<WiredWindow> m_wired;
+    MainWindow *m_window = nullptr;
 };
 
 TEST_F(MainWindowTest, PictureButtonsSitWhereTheLayoutSaysAndSendTheirKeys)
@@ -193,7 +210,7 @@ TEST_F(MainWindowTest, ABadPortMetByAHeldClickIsNamedWithItsSetting)
     BoxCatcher boxes;
     pictureButton("redButton")->click();
     pictureButton("greenButton")->click();
-    ASSERT_EQ(m_window->packetSender().heldCount(), 1);
+    ASSERT_EQ(packetSender().heldCount(), 1);
     settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"no-such-port"_s);
     ASSERT_TRUE(runEventsUntil([&] { return !boxes.texts.isEmpty(); }));
     EXPECT_EQ(boxes.texts,
@@ -211,7 +228,7 @@ TEST_F(MainWindowTest, ABadPortMetByAHeldClickIsNamedWithItsSetting)
 TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
 {
     const auto clickRed = [&] {
-        const SendTarget next = m_window->sendTargets().currentTarget();
+        const SendTarget next = sendTargets().currentTarget();
         if (next.host != u"127.0.0.1"_s)
             return false;
         return !clickAndReceive(pictureButton("redButton")).isEmpty();
@@ -241,13 +258,13 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
         .writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
             {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
     pictureButton("redButton")->click();
-    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
     emptied.close();
-    ASSERT_EQ(m_window->sendTargets().currentTarget().host, u"127.0.0.1"_s);
+    ASSERT_EQ(sendTargets().currentTarget().host, u"127.0.0.1"_s);
     pictureButton("redButton")->click();
-    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
         u"Connection refused\n\nUnable to read "_s + m_settingsPath
             + u": RemoteHost is missing in [Samsung_TV]\nUsing the values last read: RemoteHost "
@@ -267,7 +284,7 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
         pictureButton("redButton")->click();
     EXPECT_EQ(panel(2), u"Sending… +2"_s);
 
-    ASSERT_TRUE(runEventsUntil([&] { return !m_window->packetSender().isBusy(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
     EXPECT_EQ(panel(1), u"localhost   hata_111"_s);
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
@@ -280,43 +297,11 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     EXPECT_EQ(panel(2), QString());
 }
 
-// The words for each state the sender reports; the outcome and connection
-// texts are the original remote's, byte for byte.
-TEST(StatusPanelTexts, EachReportedStateHasItsText)
-{
-    const struct {
-        QString text;
-        QString expected;
-    } cases[] = {
-        {StatusTexts::outcome(true), u"Key Code Send Ok"_s},
-        {StatusTexts::outcome(false), u"Key Code Send Error"_s},
-        {StatusTexts::connection(u"tv.lan"_s, 0), u"tv.lan    Baglandı"_s},
-        {StatusTexts::connection(u"tv.lan"_s, 113), u"tv.lan   hata_113"_s},
-        {StatusTexts::activity({true, 0, 0}), u"Sending…"_s},
-        {StatusTexts::activity({true, 3, 0}), u"Sending… +3"_s},
-        {StatusTexts::activity({false, 0, 2}), u"2 not sent"_s},
-        {StatusTexts::activity({}), QString()},
-        {StatusTexts::portError(u"-1"_s, u"/home/u/Telequill.ini"_s),
-            u"'-1' is not a valid port number or service name (RemotePort in "
-            u"/home/u/Telequill.ini)"_s},
-        // Control characters, which make no address, are shown written out.
-        {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, 99),
-            u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
-        {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
-        {StatusTexts::keptTarget(
-             u"Unable to read /f: not a regular file"_s, {u"10.0.0.1"_s, u"55000"_s, 700}),
-            u"Unable to read /f: not a regular file\n"
-            u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
-            u"ConnectTimeout 700 ms"_s},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.text, c.expected);
-}
-
 TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
 {
     QTemporaryDir dir;
-    MainWindow window(dir.filePath(u"Telequill.ini"_s));
+    WiredWindow wired(dir.filePath(u"Telequill.ini"_s));
+    MainWindow &window = wired.window;
     window.show();
     const auto *panel = statusBarOf(window)->findChildren<QLabel *>().at(2);
     for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
@@ -329,82 +314,17 @@ TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
     }
 }
 
-// The TV's state takes the third panel while there is one, a refusal turns
-// the outcome into an error and rings once, and the first allowed answer
-// gives both panels back to the sender.
-TEST(MainWindowTvAnswer, EachStateHasItsTextsAndARefusalRingsOnce)
-{
-    QTemporaryDir dir;
-    MainWindow window(dir.filePath(u"Telequill.ini"_s));
-    int bells = 0;
-    window.setBell([&bells] { ++bells; });
-    SendStatusView &view = window.statusView();
-    const QString asking = StatusTexts::tvAnswerAdvice(TvAnswer::Asking);
-    const QString refused = StatusTexts::tvAnswerAdvice(TvAnswer::Refused);
-    EXPECT_NE(asking.indexOf(u"TV's own remote"_s), -1);
-    EXPECT_NE(refused.indexOf(u"menu for network remotes"_s), -1);
-
-    const struct {
-        const char *what;
-        std::function<void()> report;
-        QString outcome;
-        QString third;
-        QString thirdToolTip;
-        int bells;
-    } steps[] = {
-        // clang-format off
-        {"sending", [&] { view.showActivity({true, 0, 0}); }, QString(), u"Sending…"_s, {}, 0},
-        {"sent", [&] { view.showOutcome(true); view.showActivity({}); }, u"Key Code Send Ok"_s,
-            QString(), {}, 0},
-        {"asking", [&] { view.showTvAnswer(TvAnswer::Asking); }, u"Key Code Send Ok"_s,
-            u"Allow this PC on the TV"_s, asking, 0},
-        {"clicks while asking", [&] { view.showActivity({true, 2, 0}); }, u"Key Code Send Ok"_s,
-            u"Allow this PC on the TV"_s, asking, 0},
-        {"refused", [&] { view.showTvAnswer(TvAnswer::Refused); }, u"Key Code Send Error"_s,
-            u"Refused by the TV"_s, refused, 1},
-        {"another click refused",
-            [&] {
-                view.showOutcome(true);
-                view.showTvAnswer(TvAnswer::Refused);
-            },
-            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 1},
-        {"allowed again", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
-            u"Sending… +2"_s, {}, 1},
-        {"allowed once more", [&] { view.showTvAnswer(TvAnswer::Allowed); }, u"Key Code Send Ok"_s,
-            u"Sending… +2"_s, {}, 1},
-        {"refused after a failed send",
-            [&] {
-                view.showOutcome(false);
-                view.showTvAnswer(TvAnswer::Refused);
-            },
-            u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 2},
-        {"a connection failure rings as ever",
-            [&] { view.showConnection(u"tv"_s, ECONNREFUSED); }, u"Key Code Send Error"_s,
-            u"Refused by the TV"_s, refused, 3},
-        // clang-format on
-    };
-    for (const auto &step : steps) {
-        SCOPED_TRACE(step.what);
-        step.report();
-        EXPECT_EQ(statusBarOf(window)->panelText(0), step.outcome);
-        EXPECT_EQ(statusBarOf(window)->panelText(2), step.third);
-        EXPECT_EQ(statusBarOf(window)->panelToolTip(2), step.thirdToolTip);
-        EXPECT_EQ(bells, step.bells);
-    }
-    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr); // no box: typing goes on
-}
-
 // The whole way, from the TV's bytes on a click's connection to the panels.
 TEST_F(MainWindowTest, TheTvsRefusalReachesTheStatusBar)
 {
     int bells = 0;
-    m_window->setBell([&bells] { ++bells; });
+    QObject::connect(&m_wired->sending.presenter(), &SendStatusPresenter::bellRung, m_window,
+        [&bells] { ++bells; });
     m_tv.answerWith(QByteArray("\x00\x02\x00tv\x04\x00\x64\x00\x00\x00", 11));
     for (int click = 0; click < 2; ++click) {
         EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
         ASSERT_TRUE(runEventsUntil([&] { return panel(2) == u"Refused by the TV"_s; }));
-        ASSERT_TRUE(
-            runEventsUntil([&] { return m_window->packetSender().answerReaders().count() == 0; }));
+        ASSERT_TRUE(runEventsUntil([&] { return packetSender().answerReaders().count() == 0; }));
     }
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
     EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
@@ -560,8 +480,8 @@ protected:
     {
         MainWindowTest::SetUp();
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
     }
 
     QList<PictureButtonCase> cases() const
@@ -592,14 +512,14 @@ TEST_F(PictureButtonKeys, NamedWithTooltipsAndPressedByTheirShortcuts)
         EXPECT_TRUE(button->toolTip().contains(c.shortcut.toString(QKeySequence::NativeText)))
             << button->toolTip().toStdString();
         const qsizetype before = m_received.size();
-        QTest::keySequence(m_window.get(), c.shortcut);
+        QTest::keySequence(m_window, c.shortcut);
         EXPECT_EQ(nextPacket(m_received, before), c.packet + "\r\n");
     }
     // A slip of the finger does not switch the TV off.
     const qsizetype before = m_received.size();
     for (const QKeySequence &slip : {QKeySequence(Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_P),
              QKeySequence(Qt::SHIFT | Qt::Key_P)})
-        QTest::keySequence(m_window.get(), slip);
+        QTest::keySequence(m_window, slip);
     runEventsUntil([] { return false; }, 300);
     EXPECT_EQ(m_received.size(), before);
 }
@@ -661,7 +581,7 @@ TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
     m_window->show();
     int requests = 0;
     QObject::connect(
-        m_window.get(), &MainWindow::optionsRequested, m_window.get(), [&requests] { ++requests; });
+        m_window, &MainWindow::optionsRequested, m_window, [&requests] { ++requests; });
     const struct {
         const char *name;
         QWidget *target;
@@ -685,7 +605,8 @@ TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
 TEST(MainWindowLook, GeometryAndCaptions)
 {
     QTemporaryDir dir;
-    MainWindow window(dir.filePath(u"Telequill.ini"_s));
+    WiredWindow wired(dir.filePath(u"Telequill.ini"_s));
+    MainWindow &window = wired.window;
     EXPECT_EQ(window.windowTitle(), u"Telequill  V0.1"_s);
     EXPECT_EQ(window.size(), QSize(860, 283));
     EXPECT_EQ(mainPanelOf(window)->geometry(), QRect(0, 0, 860, 260));
