@@ -164,6 +164,18 @@ TEST_F(RemotePadTest, PlayPauseKeyAlternates)
         (QList<QByteArray> {"KEY_PLAY", "KEY_PAUSE", "KEY_PLAY", "KEY_STOP", "KEY_PLAY"}));
 }
 
+// A new pad's focus is on Enter, not on Power off; once the user moved it,
+// hiding and showing the pad keeps it where it was.
+TEST_F(RemotePadTest, FocusStartsOnEnterAndStaysWhereTheUserLeftIt)
+{
+    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Enter));
+    key(PadKey::Digit5)->setFocus();
+    m_pad->hide();
+    m_pad->show();
+    // The key the window gives the focus to when it is active again.
+    EXPECT_EQ(m_pad->focusWidget(), key(PadKey::Digit5));
+}
+
 TEST_F(RemotePadTest, TabWalksTheKeysAndSpacePressesTheFocusedOne)
 {
     key(PadKey::PowerOff)->setFocus();
