@@ -64,6 +64,44 @@ const std::array<WindowKey, 7> WindowKeys {{
     {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, PowerOff},
 }};
 
+// As tooltips write them, in the words the window's tooltips use.
+constexpr std::pair<PadKey, std::string_view> ShortcutTexts[] {
+    {Digit0, "0"},
+    {Digit1, "1"},
+    {Digit2, "2"},
+    {Digit3, "3"},
+    {Digit4, "4"},
+    {Digit5, "5"},
+    {Digit6, "6"},
+    {Digit7, "7"},
+    {Digit8, "8"},
+    {Digit9, "9"},
+    {Up, "Up arrow"},
+    {Down, "Down arrow"},
+    {Left, "Left arrow"},
+    {Right, "Right arrow"},
+    {Enter, "Return or Enter"},
+    {Return, "Escape"},
+    {ChannelUp, "Page Up"},
+    {ChannelDown, "Page Down"},
+    {VolumeUp, "volume up key"},
+    {VolumeDown, "volume down key"},
+    {Mute, "mute key"},
+    {Play, "media play or play/pause key"},
+    {Pause, "media pause or play/pause key"},
+    {Stop, "media stop key"},
+    {Rewind, "media previous or rewind key"},
+    {FastForward, "media next or forward key"},
+    {Record, "media record key"},
+    {Red, "F5"},
+    {Green, "F6"},
+    {Yellow, "F7"},
+    {Blue, "F8"},
+    {Hdmi, "F9"},
+    {Source, "F10"},
+    {PowerOff, "Ctrl+Shift+P"},
+};
+
 template <std::size_t N>
 std::optional<PadKey> find(const std::array<std::pair<int, PadKey>, N> &table, int qtKey)
 {
@@ -114,77 +152,9 @@ bool playingAfter(PadKey sent, bool playing)
 
 std::string_view padShortcutText(PadKey key)
 {
-    switch (key) {
-    case Digit0:
-        return "0";
-    case Digit1:
-        return "1";
-    case Digit2:
-        return "2";
-    case Digit3:
-        return "3";
-    case Digit4:
-        return "4";
-    case Digit5:
-        return "5";
-    case Digit6:
-        return "6";
-    case Digit7:
-        return "7";
-    case Digit8:
-        return "8";
-    case Digit9:
-        return "9";
-    case Up:
-        return "Up arrow";
-    case Down:
-        return "Down arrow";
-    case Left:
-        return "Left arrow";
-    case Right:
-        return "Right arrow";
-    case Enter:
-        return "Return or Enter";
-    case Return:
-        return "Escape";
-    case ChannelUp:
-        return "Page Up";
-    case ChannelDown:
-        return "Page Down";
-    case VolumeUp:
-        return "volume up key";
-    case VolumeDown:
-        return "volume down key";
-    case Mute:
-        return "mute key";
-    case Play:
-        return "media play or play/pause key";
-    case Pause:
-        return "media pause or play/pause key";
-    case Stop:
-        return "media stop key";
-    case Rewind:
-        return "media previous or rewind key";
-    case FastForward:
-        return "media next or forward key";
-    case Record:
-        return "media record key";
-    // The window's own shortcuts.
-    case Red:
-        return "F5";
-    case Green:
-        return "F6";
-    case Yellow:
-        return "F7";
-    case Blue:
-        return "F8";
-    case Hdmi:
-        return "F9";
-    case Source:
-        return "F10";
-    case PowerOff:
-        return "Ctrl+Shift+P";
-    default:
-        return {};
+    for (const auto &[padKey, text] : ShortcutTexts) {
+        if (padKey == key)
+            return text;
     }
+    return {};
 }

@@ -43,7 +43,9 @@ void RemotePad::createKeys()
         connect(button, &PadButton::pressed, this, [this, key] { press(key); });
         connect(button, &PadButton::released, this, [this, key] { release(key); });
         button->installEventFilter(this);
-        if (!focusProxy())
+        // The pad's focus rests on Enter, as a thumb on the remote's OK key:
+        // a Space pressed at random in a new pad then switches nothing off.
+        if (key == PadKey::Enter)
             setFocusProxy(button);
     }
 }
@@ -150,6 +152,14 @@ bool RemotePad::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RemotePad::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void RemotePad::hideEvent(QHideEvent *event)
