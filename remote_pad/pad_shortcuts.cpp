@@ -1,5 +1,8 @@
 #include "pad_shortcuts.h"
 
+#include "key_codes.h"
+#include "tv_key_shortcuts.h"
+
 #include <array>
 #include <utility>
 
@@ -51,8 +54,9 @@ struct WindowKey {
     PadKey padKey;
 };
 
-// The window's own shortcuts for keys the pad also has, so they work from the
-// pad whether or not the window's shortcuts reach it. Where they do, the
+// The picture buttons' shortcuts, which the pad's keys of the same code
+// share, so they work from the pad whether or not the window's shortcuts
+// reach it (keymap's table gives the on-screen TV keys' ones). Where they do, the
 // window's shortcut takes the key first and the pad never sees it: one packet.
 const std::array<WindowKey, 7> WindowKeys {{
     {Qt::Key_F5, Qt::NoModifier, Red},
@@ -112,6 +116,38 @@ std::optional<PadKey> find(const std::array<std::pair<int, PadKey>, N> &table, i
     return std::nullopt;
 }
 
+std::optional<PadKey> padKeyWithCode(QByteArrayView code)
+{
+    for (const PadKeyInfo &info : padKeys()) {
+        if (code == QByteArrayView(info.code.data(), qsizetype(info.code.size())))
+            return info.key;
+    }
+    return std::nullopt;
+}
+
+// The window's shortcuts for the on-screen keyboard's TV keys (F1 to F4,
+// F11, F12, Ctrl+M), by the code they send.
+std::optional<TvKeyShortcut> tvShortcutFor(PadKey key)
+{
+    for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
+        const std::optional<QByteArray> code = tvKeyCode(shortcut.button);
+        if (code && padKeyWithCode(*code) == key)
+            return shortcut;
+    }
+    return std::nullopt;
+}
+
+std::optional<PadKey> tvShortcutKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
+        if (shortcut.keys.key() != qtKey || shortcut.keys.keyboardModifiers() != modifiers)
+            continue;
+        if (const std::optional<QByteArray> code = tvKeyCode(shortcut.button))
+            return padKeyWithCode(*code);
+    }
+    return std::nullopt;
+}
+
 // Ctrl, Alt and Meta make a key a command for the window, never a pad key.
 bool isCommand(Qt::KeyboardModifiers modifiers)
 {
@@ -126,10 +162,13 @@ std::optional<PadKey> padKeyFor(int qtKey, Qt::KeyboardModifiers modifiers, bool
         return playing ? Pause : Play;
     if (const auto media = find(MediaKeys, qtKey))
         return media;
+    const Qt::KeyboardModifiers exact = modifiers & ~Qt::KeypadModifier;
     for (const WindowKey &windowKey : WindowKeys) {
-        if (windowKey.qtKey == qtKey && windowKey.modifiers == (modifiers & ~Qt::KeypadModifier))
+        if (windowKey.qtKey == qtKey && windowKey.modifiers == exact)
             return windowKey.padKey;
     }
+    if (const auto key = tvShortcutKey(qtKey, exact))
+        return key;
     if (isCommand(modifiers))
         return std::nullopt;
     return find(PlainKeys, qtKey);
@@ -156,5 +195,7 @@ std::string_view padShortcutText(PadKey key)
         if (padKey == key)
             return text;
     }
+    if (const auto shortcut = tvShortcutFor(key))
+        return shortcut->text;
     return {};
 }

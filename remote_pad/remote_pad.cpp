@@ -25,6 +25,9 @@ RemotePad::RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget 
 
 RemotePad::~RemotePad()
 {
+    // The keys go while the pad is whole: a focus or release event on the way
+    // out reaches a pad whose clock still exists.
+    qDeleteAll(findChildren<PadButton *>(Qt::FindDirectChildrenOnly));
     m_clock->cancel();
 }
 

@@ -280,6 +280,9 @@ TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
     EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up: sends KEY_CHUP (Page Up)"_s);
     EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7: sends KEY_7 (7)"_s);
     EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return: sends KEY_RETURN (Escape)"_s);
+    // Worded as the on-screen keyboard's key of the same code.
+    EXPECT_EQ(key(PadKey::Menu)->toolTip(), u"Menu: sends KEY_MENU (Ctrl+M)"_s);
+    EXPECT_EQ(key(PadKey::PowerOff)->toolTip(), u"Power off: sends KEY_POWEROFF (Ctrl+Shift+P)"_s);
     for (const PadKeyInfo &info : padKeys())
         EXPECT_TRUE(key(info.key)->toolTip().startsWith(
             latin1(info.name) + u": sends "_s + latin1(info.code)))
