@@ -7,7 +7,7 @@
 TvSending::TvSending(const QString &settingsPath)
     : m_settings(settingsPath)
     , m_presenter(settingsPath)
-    , m_wired(m_settings, m_presenter)
+    , m_wired(m_settings, m_presenter, {}, PosixTcpClient::ServiceLookup::InBackground)
 {
     m_presenter.setTargets(&m_wired.targets());
 }

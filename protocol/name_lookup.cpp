@@ -46,20 +46,27 @@ NameLookup::~NameLookup()
 
 void NameLookup::start(const QString &hostName, ResultHandler handler)
 {
+    // International names go to the resolver in their ASCII form, as QHostInfo
+    // sent them; a name that has none cannot be looked up.
+    const QByteArray aceName = QUrl::toAce(hostName);
+    run(
+        [aceName, resolver = m_resolver]() -> Ipv4Result {
+            return aceName.isEmpty() ? std::nullopt : resolver(aceName);
+        },
+        std::move(handler));
+}
+
+void NameLookup::run(std::function<Ipv4Result()> job, ResultHandler handler)
+{
     abandon();
     auto ticket = std::make_shared<Ticket>();
     ticket->receiver = this;
     m_current = ticket;
     m_handler = std::move(handler);
-    // International names go to the resolver in their ASCII form, as QHostInfo
-    // sent them; a name that has none cannot be looked up.
-    const QByteArray aceName = QUrl::toAce(hostName);
     try {
-        std::thread([ticket, aceName, resolver = m_resolver] {
-            post(ticket, aceName.isEmpty() ? std::nullopt : resolver(aceName));
-        }).detach();
+        std::thread([ticket, job = std::move(job)] { post(ticket, job()); }).detach();
     } catch (const std::system_error &) {
-        post(ticket, std::nullopt); // no thread to be had: the name gives no address
+        post(ticket, std::nullopt); // no thread to be had: the lookup finds nothing
     }
 }
 

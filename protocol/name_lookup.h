@@ -37,6 +37,9 @@ public:
     // Abandons any lookup under way. The handler runs later from the event
     // loop, never from inside start().
     void start(const QString &hostName, ResultHandler handler);
+    // The same for any other lookup that may block, such as a service name
+    // in the services database: `job` runs on a thread of its own.
+    void run(std::function<Ipv4Result()> job, ResultHandler handler);
     // Safe at any time; the handler of the lookup under way never runs.
     void abandon();
     bool isRunning() const { return m_current != nullptr; }

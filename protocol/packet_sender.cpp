@@ -108,6 +108,21 @@ void PacketSender::onConnectDone(bool connected)
     finish(connected && m_client.sendLine(m_attempt->packet, LineEnd) >= 0);
 }
 
+// Found only after the attempt began (a service name looked up in the
+// background): ends like a port text refused at once, shown by the view
+// since no caller is left to catch it.
+void PacketSender::onPortNotFound(const QString &portText)
+{
+    if (!m_attempt)
+        return;
+    m_timer.stop();
+    m_client.disconnectFromHost();
+    m_attempt.reset();
+    dropHeld();
+    showActivity();
+    m_view.showPortError(portText);
+}
+
 void PacketSender::onTimeout()
 {
     if (!m_attempt)

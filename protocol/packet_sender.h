@@ -77,6 +77,7 @@ private:
     void onConnected() override;
     void onError(int socketError) override;
     void onConnectDone(bool connected) override;
+    void onPortNotFound(const QString &portText) override;
 
     TcpClient &m_client;
     AttemptTimer &m_timer;

@@ -1,6 +1,7 @@
 #include "posix_tcp_client.h"
 
 #include "address_lookup.h"
+#include "port_text.h"
 #include "posix_answer_channel.h"
 
 #include <arpa/inet.h>
@@ -17,8 +18,9 @@ PortConversionError::PortConversionError(const QString &portText)
 {
 }
 
-PosixTcpClient::PosixTcpClient(QObject *parent)
+PosixTcpClient::PosixTcpClient(ServiceLookup serviceLookup, QObject *parent)
     : QObject(parent)
+    , m_serviceLookup(serviceLookup)
 {
     connect(&m_writable, &QSocketNotifier::activated, this, &PosixTcpClient::onWritable);
 }
@@ -53,10 +55,42 @@ void PosixTcpClient::connectToHost()
         return;
     }
     // Before the socket exists, so a bad port reports nothing but itself.
+    if (m_serviceLookup == ServiceLookup::InBackground
+        && readPortText(m_port).kind == PortText::Kind::ServiceName) {
+        lookUpServiceInBackground();
+        return;
+    }
     const auto port = lookUpPort(m_port);
     if (!port)
         throw PortConversionError(m_port);
     m_portNumber = *port;
+    connectToPort();
+}
+
+void PosixTcpClient::lookUpServiceInBackground()
+{
+    m_lookup.run(
+        [name = m_port]() -> Ipv4Result {
+            if (const auto port = lookUpService(name))
+                return *port;
+            return std::nullopt;
+        },
+        [this](Ipv4Result port) { onServiceLookedUp(port); });
+}
+
+void PosixTcpClient::onServiceLookedUp(Ipv4Result port)
+{
+    if (!port) {
+        if (m_events)
+            m_events->onPortNotFound(m_port);
+        return;
+    }
+    m_portNumber = static_cast<std::uint16_t>(*port);
+    connectToPort();
+}
+
+void PosixTcpClient::connectToPort()
+{
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
         fail(errno);

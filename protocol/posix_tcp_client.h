@@ -17,7 +17,13 @@ class PosixTcpClient final : public QObject, public TcpClient {
     Q_OBJECT
 
 public:
-    explicit PosixTcpClient(QObject *parent = nullptr);
+    // Where a port text that names a service is looked up in the services
+    // database, which may be served over the network: a window must not
+    // wait for it, a command-line run may.
+    enum class ServiceLookup { AtOnce, InBackground };
+
+    explicit PosixTcpClient(
+        ServiceLookup serviceLookup = ServiceLookup::AtOnce, QObject *parent = nullptr);
     ~PosixTcpClient() override;
 
     void setEvents(TcpClientEvents *events) override { m_events = events; }
@@ -29,6 +35,9 @@ public:
     void disconnectFromHost() override;
 
 private:
+    void lookUpServiceInBackground();
+    void onServiceLookedUp(Ipv4Result port);
+    void connectToPort();
     void onLookedUp(Ipv4Result address);
     void connectTo(std::uint32_t address);
     void onWritable();
@@ -39,6 +48,7 @@ private:
     void closeSocket();
 
     TcpClientEvents *m_events = nullptr;
+    ServiceLookup m_serviceLookup;
     QString m_host;
     QString m_port;
     std::uint16_t m_portNumber = 0;
@@ -47,5 +57,5 @@ private:
     // One notifier for every socket: making one per packet cost more than
     // the connect itself on loopback.
     QSocketNotifier m_writable {QSocketNotifier::Write};
-    NameLookup m_lookup;
+    NameLookup m_lookup; // the host's name, or the port's service name before it
 };

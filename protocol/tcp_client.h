@@ -35,6 +35,10 @@ public:
     virtual void onError(int socketError) = 0;
     // The connect attempt that connectToHost() started has ended.
     virtual void onConnectDone(bool connected) = 0;
+    // A port text that is a service name turned out to name no service, as
+    // a client that looks service names up in the background finds later:
+    // the same failure as PortConversionError, and the attempt is over.
+    virtual void onPortNotFound(const QString &portText) = 0;
 
 protected:
     ~TcpClientEvents() = default;
@@ -49,7 +53,8 @@ public:
     virtual void setEvents(TcpClientEvents *events) = 0;
     virtual void setRemoteHost(const QString &host) = 0;
     virtual void setRemotePort(const QString &port) = 0;
-    // Throws PortConversionError before any connection attempt.
+    // Throws PortConversionError before any connection attempt (or reports
+    // onPortNotFound() later, for a service name looked up in the background).
     virtual void connectToHost() = 0;
     // Data plus line end in one send call; the count sent, or -1.
     virtual qint64 sendLine(const QByteArray &data, QByteArrayView lineEnd) = 0;

@@ -12,7 +12,8 @@ class SettingsFile;
 // overrides) as the source of every packet's target.
 class WiredSender {
 public:
-    WiredSender(const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides = {});
+    WiredSender(const SettingsFile &settings, SendStatusView &view, TargetOverrides overrides = {},
+        PosixTcpClient::ServiceLookup serviceLookup = PosixTcpClient::ServiceLookup::AtOnce);
 
     PacketSender &sender() { return m_sender; }
     const PacketSender &sender() const { return m_sender; }

@@ -93,6 +93,8 @@ protected:
     SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
     RecordingView m_view;
     WiredSender m_wired {m_settings, m_view};
+    // As the window wires it: service names looked up off the caller's thread.
+    WiredSender m_windowWired {m_settings, m_view, {}, PosixTcpClient::ServiceLookup::InBackground};
 };
 
 TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
@@ -198,6 +200,40 @@ TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
     EXPECT_FALSE(sender().isBusy());
     EXPECT_TRUE(m_view.connections.isEmpty());
     EXPECT_TRUE(m_view.outcomes.isEmpty());
+}
+
+// The window's sender never waits for the services database: an unknown
+// service name is reported once the lookup is over, to the view, and the
+// clicks held behind it are dropped as for a port refused at once.
+TEST_F(LoopbackTest, AnUnknownServiceNameLookedUpInTheBackgroundIsReportedLater)
+{
+    configure(u"127.0.0.1"_s, u"no-such-service"_s);
+    PacketSender &window = m_windowWired.sender();
+
+    window.sendPacket("first"); // raises nothing
+    window.sendPacket("held");
+    EXPECT_TRUE(window.isBusy());
+
+    ASSERT_TRUE(runEventsUntil([&] { return !m_view.portErrors.isEmpty(); }));
+    EXPECT_EQ(m_view.portErrors, QStringList {u"no-such-service"_s});
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_EQ(window.heldCount(), 0);
+    EXPECT_TRUE(m_view.connections.isEmpty());
+    EXPECT_TRUE(m_view.outcomes.isEmpty());
+}
+
+TEST_F(LoopbackTest, AKnownServiceNameLookedUpInTheBackgroundIsConnectedTo)
+{
+    // "discard" is port 9 in every services database; nothing need listen.
+    configure(u"127.0.0.1"_s, u"discard"_s);
+    PacketSender &window = m_windowWired.sender();
+
+    window.sendPacket("x");
+
+    ASSERT_TRUE(runEventsUntil([&] { return !m_view.outcomes.isEmpty(); }));
+    EXPECT_TRUE(m_view.portErrors.isEmpty());
+    ASSERT_EQ(m_view.connections.size(), 1);
+    EXPECT_EQ(m_view.connections[0].host, u"127.0.0.1"_s);
 }
 
 TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
