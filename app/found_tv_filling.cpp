@@ -1,6 +1,8 @@
 #include "found_tv_filling.h"
 
 #include "address_lookup.h"
+#include "device_description.h"
+#include "plain_text.h"
 
 #include <arpa/inet.h>
 
@@ -11,16 +13,36 @@ namespace {
 // A name a TV sends can be of any length; the list stays readable.
 constexpr qsizetype MaxShownLength = 40;
 
-QString shown(const QString &told)
+// No character of the name can reach the text around it: what a device
+// sent is cleaned again here (a search is not the only source of a FoundTv),
+// then set apart in an isolate of its own (U+2068 ... U+2069), so that even
+// right-to-left letters in it cannot move the address or the other name.
+QString shown(const QString &told, qsizetype maxLength)
 {
-    QString text = told.simplified();
-    if (text.size() <= MaxShownLength)
+    QString text = plainLine(told, MaxDeviceNameLength);
+    if (text.isEmpty())
         return text;
-    qsizetype cut = MaxShownLength - 1;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    text.truncate(cut);
-    return text + u'\u2026';
+    if (text.size() > maxLength) {
+        qsizetype cut = maxLength - 1;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+        text += u'\u2026';
+    }
+    return u'\u2068' + text + u'\u2069';
+}
+
+QString labelOf(const FoundTv &tv, qsizetype maxLength)
+{
+    const QString name = shown(tv.name, maxLength);
+    const QString model = shown(tv.model, maxLength);
+    QString about;
+    if (!name.isEmpty() && !model.isEmpty())
+        about = name + u" ("_s + model + u')';
+    else
+        about = name.isEmpty() ? model : name;
+    // The address first: it is what the choice puts in the field.
+    return about.isEmpty() ? tv.address : tv.address + u" \u2013 "_s + about;
 }
 
 bool isLoopback(const QString &address)
@@ -33,35 +55,33 @@ bool isLoopback(const QString &address)
 
 QString foundTvLabel(const FoundTv &tv)
 {
-    const QString name = shown(tv.name);
-    const QString model = shown(tv.model);
-    QString about;
-    if (!name.isEmpty() && !model.isEmpty())
-        about = name + u" ("_s + model + u')';
-    else
-        about = name.isEmpty() ? model : name;
-    return about.isEmpty() ? tv.address : about + u" \u2013 "_s + tv.address;
+    return labelOf(tv, MaxShownLength);
 }
 
-void PcAddressRule::opened(const QString &fieldText)
+QString foundTvToolTip(const FoundTv &tv)
+{
+    return labelOf(tv, MaxDeviceNameLength);
+}
+
+void PcAddressRule::opened(const QString &fieldText, bool programSet)
 {
     m_lastSet = fieldText;
-    m_setByFill = false;
+    m_setByProgram = programSet;
 }
 
 QString PcAddressRule::afterFill(const QString &fieldText, const FoundTv &tv)
 {
-    const bool untouched = fieldText == m_lastSet && (m_setByFill || isLoopback(fieldText));
+    const bool untouched = fieldText == m_lastSet && (m_setByProgram || isLoopback(fieldText));
     if (!untouched || tv.localAddress.isEmpty())
         return fieldText;
     m_lastSet = tv.localAddress;
-    m_setByFill = true;
+    m_setByProgram = true;
     return tv.localAddress;
 }
 
 TvFillRule::Outcome TvFillRule::tvFound()
 {
-    if (m_mode != Mode::FirstRun || m_userEntered || m_filled)
+    if (m_mode != Mode::FirstRun || m_userTouched || m_filled)
         return Outcome::None;
     m_filled = true;
     return Outcome::Fill;
@@ -69,7 +89,7 @@ TvFillRule::Outcome TvFillRule::tvFound()
 
 TvFillRule::Outcome TvFillRule::finished(qsizetype tvCount)
 {
-    if (tvCount == 0 || m_userEntered)
+    if (tvCount == 0 || m_userTouched)
         return Outcome::None;
     if (m_mode == Mode::FirstRun)
         return tvFound(); // for a TV that finished() alone told of

@@ -4,29 +4,38 @@
 
 #include <QString>
 
-// How a TV found is listed for a choice: "name (model) – address", with only
-// what the TV told about itself.
+// How a TV found is listed for a choice: "address – name (model)", with only
+// what the TV told about itself, each name cut to a readable length and held
+// in a bidirectional isolate (U+2068 ... U+2069): nothing a TV calls itself
+// can move or hide the address.
 QString foundTvLabel(const FoundTv &tv);
+// The same with the names whole, for the entry's tooltip.
+QString foundTvToolTip(const FoundTv &tv);
 
-// What "PC RemoteHost :" holds once a TV found is filled in. It takes the
-// address this PC uses to reach that TV only while it still holds what it
-// was opened with and that is a loopback address, which can never identify
-// this PC to a TV on the network; or what an earlier TV filled in put there.
-// Anything else is the user's (or the settings file's) and stays.
+// What "PC RemoteHost :" holds once a TV found is filled in. It follows the
+// TV, taking the address this PC uses to reach it (on a PC with two
+// networks, the one on the TV's network), while it still holds what the
+// program put there: the address detected when the dialog opened, or what
+// an earlier TV filled in. A loopback address it was opened with, which can
+// never identify this PC to a TV on the network, is taken over too.
+// Anything else is the user's (typed, or stored in the settings) and stays.
 class PcAddressRule {
 public:
-    void opened(const QString &fieldText);
+    // programSet: the text is the program's (detected), not the user's.
+    void opened(const QString &fieldText, bool programSet = false);
     // The field's text after `tv` is filled in.
     QString afterFill(const QString &fieldText, const FoundTv &tv);
 
 private:
     QString m_lastSet; // by opening, or by the last fill
-    bool m_setByFill = false;
+    bool m_setByProgram = false;
 };
 
-// When the options dialog fills in a TV it found by itself. What the user
-// entered in "TV RemoteHost :" (typed, or picked from the TVs found) is never
-// overwritten.
+// When the options dialog fills in a TV it found by itself. Once the user
+// has touched "TV RemoteHost :" (a key pressed or a click in it, a TV picked
+// from the list) nothing is written into it any more: a TV found is only
+// offered in the list. Not only an edit counts: Ctrl+A and then typing must
+// never find a TV filled in between the two.
 class TvFillRule {
 public:
     enum class Mode {
@@ -41,7 +50,7 @@ public:
     }
 
     Mode mode() const { return m_mode; }
-    void userEntered() { m_userEntered = true; }
+    void userTouched() { m_userTouched = true; }
     void searchStarted() { m_filled = false; }
     // A TV has just been found: Fill when it is to go into the fields now.
     Outcome tvFound();
@@ -50,6 +59,6 @@ public:
 
 private:
     Mode m_mode;
-    bool m_userEntered = false;
+    bool m_userTouched = false;
     bool m_filled = false; // in this search
 };

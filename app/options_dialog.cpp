@@ -1,5 +1,6 @@
 #include "options_dialog.h"
 
+#include "search_button.h"
 #include "tv_finder.h"
 #include "tv_search.h"
 
@@ -28,9 +29,10 @@ constexpr QRect FindTvPlace(FieldLeft + FieldSize.width() + 8, 23, 64, 23);
 // "Cancel" and "Ok" stay centred below the groups.
 constexpr int ButtonShift = FindTvColumn / 2;
 
-QPushButton *dialogButton(const QString &caption, QRect place, QWidget *parent)
+template <class Button = QPushButton>
+Button *dialogButton(const QString &caption, QRect place, QWidget *parent)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setGeometry(place);
     // Neither button answers Enter: only a press of the button itself counts.
     button->setAutoDefault(false);
@@ -72,7 +74,7 @@ QWidget *OptionsDialog::createTvGroup(QWidget *panel)
     m_tvHostField = addField(group, u"tvHostField"_s, u"TV RemoteHost :"_s, {16, 32}, 24);
     m_tvPortField = addField(group, u"tvPortField"_s, u"TV RemotePort :"_s, {16, 64}, 56);
     m_tvModelField = addField(group, u"tvModelField"_s, u"TV Model :"_s, {16, 96}, 88);
-    m_findTvButton = dialogButton(u"Find TV"_s, FindTvPlace, group);
+    m_findTvButton = dialogButton<SearchButton>(u"Find TV"_s, FindTvPlace, group);
     m_findTvButton->setObjectName(u"findTvButton"_s);
     return group;
 }

@@ -11,7 +11,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class SearchButton;
 class TvFinder;
 class TvSearch;
 
@@ -69,7 +69,7 @@ private:
     QLineEdit *m_pcNameField = nullptr; // PC Name
     QLineEdit *m_pcAddressField = nullptr; // PC RemoteHost
     QLineEdit *m_pcMacField = nullptr; // PC MacAdress
-    QPushButton *m_findTvButton = nullptr; // beside the TV's host
+    SearchButton *m_findTvButton = nullptr; // beside the TV's host
     QLabel *m_problemLabel = nullptr; // in the status strip
     TvFinder *m_tvFinder = nullptr;
     QPalette m_fieldPalette;

@@ -1,8 +1,10 @@
 #include "tv_finder.h"
 
 #include "address_lookup.h"
+#include "search_button.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -50,7 +52,7 @@ QString menuText(const QString &label)
 } // namespace
 
 TvFinder::TvFinder(
-    std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields, QObject *parent)
+    std::unique_ptr<TvSearch> search, SearchButton *button, const Fields &fields, QObject *parent)
     : QObject(parent)
     , m_search(search.release())
     , m_button(button)
@@ -59,7 +61,6 @@ TvFinder::TvFinder(
     m_button->setText(FindCaption);
     m_button->setAccessibleName(FindCaption);
     m_button->setToolTip(u"Search this PC's networks for TVs"_s);
-    m_button->setCheckable(true);
     connect(m_button, &QPushButton::clicked, this, &TvFinder::onButtonClicked);
     if (m_search) {
         m_search->setParent(this);
@@ -67,7 +68,10 @@ TvFinder::TvFinder(
         connect(m_search, &TvSearch::finished, this, &TvFinder::onFinished);
     }
     m_button->setEnabled(m_search != nullptr);
-    connect(m_fields.tvHost, &QLineEdit::textEdited, this, [this] { m_fillRule.userEntered(); });
+    // Any key or click in the host field, before it edits anything: a
+    // selection (Ctrl+A) followed by typing must not be split by a fill.
+    m_fields.tvHost->installEventFilter(this);
+    connect(m_fields.tvHost, &QLineEdit::textEdited, this, [this] { m_fillRule.userTouched(); });
     createChoice();
     showSearchState();
 }
@@ -93,6 +97,7 @@ void TvFinder::createChoice()
     }
     m_choiceMenu = new QMenu(m_fields.tvHost);
     m_choiceMenu->setAccessibleName(u"TVs found"_s);
+    m_choiceMenu->setToolTipsVisible(true); // the names whole
     updateChoice();
 }
 
@@ -101,7 +106,8 @@ void TvFinder::reset(TvFillRule::Mode mode)
     stop();
     m_found.clear();
     m_fillRule = TvFillRule(mode);
-    m_pcAddressRule.opened(m_fields.pcAddress->text());
+    // On a first run "PC RemoteHost :" holds what was detected.
+    m_pcAddressRule.opened(m_fields.pcAddress->text(), mode == TvFillRule::Mode::FirstRun);
     m_startWhenShown = mode == TvFillRule::Mode::FirstRun;
     updateChoice();
     Q_EMIT statusChanged({});
@@ -138,7 +144,6 @@ void TvFinder::onButtonClicked()
         stop();
     else
         start();
-    showSearchState(); // a click toggles the check mark by itself
 }
 
 void TvFinder::start()
@@ -210,9 +215,18 @@ void TvFinder::fill(const FoundTv &tv)
     Q_EMIT filledIn();
 }
 
+bool TvFinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fields.tvHost
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick))
+        m_fillRule.userTouched();
+    return QObject::eventFilter(watched, event);
+}
+
 void TvFinder::pick(const FoundTv &tv)
 {
-    m_fillRule.userEntered();
+    m_fillRule.userTouched();
     fill(tv);
 }
 
@@ -224,6 +238,7 @@ void TvFinder::showChoice()
     QAction *current = nullptr;
     for (const FoundTv &tv : m_found) {
         QAction *action = m_choiceMenu->addAction(menuText(foundTvLabel(tv)));
+        action->setToolTip(foundTvToolTip(tv));
         // By value: a search that ends meanwhile sorts the list anew.
         connect(action, &QAction::triggered, this, [this, tv] { pick(tv); });
         if (tv.address == m_fields.tvHost->text())
@@ -237,7 +252,7 @@ void TvFinder::showChoice()
 void TvFinder::showSearchState()
 {
     const bool searching = isSearching();
-    m_button->setChecked(searching);
+    m_button->setSearching(searching);
     m_button->setText(searching ? StopCaption : FindCaption);
     m_button->setAccessibleDescription(
         searching ? u"Searching for TVs; press to stop"_s : u"Search this PC's networks for TVs"_s);

@@ -11,7 +11,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-class QPushButton;
+class SearchButton;
 
 // The options dialog's search for TVs. Its button starts a search on the
 // port in the port field and stops it again; TVs found go into the fields as
@@ -29,7 +29,7 @@ public:
     };
 
     // Without a search the button stays disabled.
-    TvFinder(std::unique_ptr<TvSearch> search, QPushButton *button, const Fields &fields,
+    TvFinder(std::unique_ptr<TvSearch> search, SearchButton *button, const Fields &fields,
         QObject *parent);
     ~TvFinder() override;
 
@@ -55,6 +55,9 @@ Q_SIGNALS:
     // A TV found has been put into the fields.
     void filledIn();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createChoice();
     void onButtonClicked();
@@ -68,7 +71,7 @@ private:
     void updateChoice();
 
     TvSearch *m_search = nullptr; // a child of this
-    QPushButton *m_button;
+    SearchButton *m_button;
     Fields m_fields;
     TvFillRule m_fillRule;
     PcAddressRule m_pcAddressRule;

@@ -1,6 +1,8 @@
 #include "discover_command.h"
 
 #include "address_lookup.h"
+#include "device_description.h"
+#include "plain_text.h"
 #include "send_command.h"
 #include "settings_file.h"
 #include "settings_location.h"
@@ -27,7 +29,7 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
     if (!port) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                portText, QDir::toNativeSeparators(settings.path())));
+                escapeControlCharacters(portText), QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
     if (*port == 0) {
@@ -49,7 +51,13 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
         errors(u"No TV found on this network"_s);
         return ExitCode::NoTvFound;
     }
-    for (const FoundTv &tv : std::as_const(*found))
-        lines(u"%1\t%2\t%3\t%4"_s.arg(tv.address).arg(tv.port).arg(tv.name, tv.model));
+    // No field can hold a tab, a line break or a character that reorders the
+    // line: what a device calls itself is cleaned once more on the way out.
+    for (const FoundTv &tv : std::as_const(*found)) {
+        lines(u"%1\t%2\t%3\t%4"_s.arg(plainLine(tv.address, MaxDeviceNameLength))
+                  .arg(tv.port)
+                  .arg(plainLine(tv.name, MaxDeviceNameLength),
+                      plainLine(tv.model, MaxDeviceNameLength)));
+    }
     return ExitCode::TvFound;
 }

@@ -7,15 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-// Room for the answer's headers besides the description's limit.
-constexpr qsizetype MaxResponseBytes = MaxDescriptionBytes + 16 * 1024;
-} // namespace
-
 DescriptionFetch::DescriptionFetch(DescriptionUrl url, int timeoutMs, Done done, QObject *parent)
     : QObject(parent)
     , m_url(std::move(url))
     , m_done(std::move(done))
+    , m_reader(MaxDescriptionBytes)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(timeoutMs);
@@ -59,8 +55,8 @@ void DescriptionFetch::onConnected()
 void DescriptionFetch::onReadable()
 {
     char buffer[16 * 1024];
-    // Bounded: the limit ends the answer after a few rounds at most.
-    while (m_response.size() < MaxResponseBytes) {
+    // Bounded: the reader's limits end the answer after a few rounds at most.
+    for (;;) {
         const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return; // more later
@@ -68,11 +64,11 @@ void DescriptionFetch::onReadable()
             continue;
         if (got <= 0)
             return finish(); // the end of the answer, or a broken connection
-        m_response.append(buffer, std::min<qsizetype>(got, MaxResponseBytes - m_response.size()));
-        if (isCompleteHttpResponse(m_response))
+        const HttpResponseReader::State state = m_reader.feed(QByteArrayView(buffer, got));
+        if (state == HttpResponseReader::State::Complete
+            || state == HttpResponseReader::State::Failed)
             return finish();
     }
-    finish();
 }
 
 void DescriptionFetch::stop()
@@ -88,5 +84,5 @@ void DescriptionFetch::finish()
 {
     stop();
     if (const Done done = std::exchange(m_done, nullptr))
-        done(std::exchange(m_response, {}));
+        done(m_reader.body());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http_response.h"
 #include "ssdp_messages.h"
 
 #include <QByteArray>
@@ -11,15 +12,16 @@
 
 // Fetches a device's description over plain HTTP on a non-blocking socket:
 // the request goes out, then the answer is read until the device closes
-// the connection, the answer is whole, the size limit is reached or the
-// time is up. Written on the socket rather than with QtNetwork, which the
+// the connection, the answer is whole or cannot be read, the size limit is
+// reached or the time is up. Written on the socket rather than with QtNetwork, which the
 // window does not load.
 class DescriptionFetch final : public QObject {
     Q_OBJECT
 
 public:
-    // The answer's bytes as far as they arrived (empty when nothing did).
-    using Done = std::function<void(const QByteArray &response)>;
+    // The description as far as it arrived; nothing when the device sent no
+    // usable "200" answer (see HttpResponseReader::body()).
+    using Done = std::function<void(const std::optional<QByteArray> &body)>;
 
     DescriptionFetch(DescriptionUrl url, int timeoutMs, Done done, QObject *parent = nullptr);
     ~DescriptionFetch() override;
@@ -37,7 +39,7 @@ private:
     DescriptionUrl m_url;
     Done m_done;
     int m_fd = -1;
-    QByteArray m_response;
+    HttpResponseReader m_reader;
     QSocketNotifier m_writable {QSocketNotifier::Write};
     QSocketNotifier m_readable {QSocketNotifier::Read};
     QTimer m_timer;

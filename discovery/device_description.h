@@ -18,14 +18,14 @@ inline constexpr qsizetype MaxDescriptionBytes = 64 * 1024;
 // ends when the device closes the connection.
 QByteArray descriptionRequest(const DescriptionUrl &url);
 
-// Whether `response` holds a whole answer already: its headers and as many
-// body bytes as its Content-Length says. Without a Content-Length only the
-// end of the connection tells.
+// A whole answer at once, through HttpResponseReader: whether it is
+// complete (a fetch reads it with the reader itself, as it arrives) ...
 bool isCompleteHttpResponse(QByteArrayView response);
 
-// The body of a "200" answer (cut to its Content-Length; chunks joined when
-// a device chunks it anyway); nothing for another status or no headers.
-// What arrived counts even when the answer was cut short.
+// ... and the body of a "200" answer (cut to its Content-Length; chunks
+// joined when a device chunks it anyway); nothing for another status, no
+// head, or two different Content-Length values. What arrived counts even
+// when the answer was cut short.
 std::optional<QByteArray> httpResponseBody(QByteArrayView response);
 
 struct DeviceNames {
@@ -39,7 +39,8 @@ inline constexpr qsizetype MaxDeviceNameLength = 128;
 
 // friendlyName and modelName of the root device (not of embedded devices),
 // with or without the UPnP device namespace, under any prefix. Each is one
-// line of plain text: control characters (tabs, line breaks) become blanks,
-// blanks are simplified. A document that is malformed or cut short gives
+// line of plain text (plainLine()): control characters (tabs, line breaks)
+// become blanks, format characters (U+202E and the like) go, blanks are
+// simplified. A document that is malformed or cut short gives
 // what was read completely before the fault; a missing one gives empty names.
 DeviceNames readDeviceNames(QByteArrayView xml);

@@ -1,5 +1,6 @@
 #include "network_tv_search.h"
 
+#include "answer_filter.h"
 #include "description_fetch.h"
 #include "found_tv_list.h"
 #include "network_interfaces.h"
@@ -7,6 +8,15 @@
 #include "ssdp_socket.h"
 
 #include <algorithm>
+
+namespace {
+
+std::size_t urlBytes(const DescriptionUrl &url)
+{
+    return static_cast<std::size_t>(url.target.size());
+}
+
+} // namespace
 
 NetworkTvSearch::NetworkTvSearch(QObject *parent)
     : NetworkTvSearch(upIpv4Interfaces, SearchTimes {}, parent)
@@ -77,32 +87,55 @@ void NetworkTvSearch::onRoundGap()
 
 void NetworkTvSearch::onAnswer(QByteArrayView datagram, Ipv4 sender)
 {
-    if (m_windowOver || !isUnicastHostAddress(sender))
+    if (m_windowOver || !isUnicastHostAddress(sender) || !isOnOwnSubnet(sender, m_interfaces))
         return;
     const std::optional<SsdpAnswer> answer = parseSsdpAnswer(datagram);
     if (!answer)
         return;
     auto known = m_devices.find(sender);
     if (known == m_devices.end()) {
-        if (m_devices.size() >= MaxAnsweringDevices)
+        if (m_keptBytes + DeviceBytes > MaxKeptBytes)
             return;
+        m_keptBytes += DeviceBytes;
         known = m_devices.try_emplace(sender).first;
-        known->second.check
-            = startPortCheck(sender, m_times.answerCheckMs, &NetworkTvSearch::onChecked);
+        m_checkQueue.push_back(sender);
     }
     // A device answers each search round and each search target: its
     // description is fetched once, from the first answer that names one.
     Device &device = known->second;
-    if (device.fetchTried)
+    if (!device.url && !device.fetchTried && device.port != Device::Port::Closed)
+        keepUrl(device, answer->location, sender);
+    goOn();
+}
+
+void NetworkTvSearch::keepUrl(Device &device, QByteArrayView location, Ipv4 sender)
+{
+    std::optional<DescriptionUrl> url = descriptionToFetch(location, sender, m_port, m_interfaces);
+    if (!url || m_keptBytes + urlBytes(*url) > MaxKeptBytes)
         return;
-    const std::optional<DescriptionUrl> url = descriptionUrl(answer->location, sender);
-    if (!url)
-        return;
-    device.fetchTried = true;
-    device.fetch.reset(new DescriptionFetch(
-        *url, m_times.descriptionMs,
-        [this, sender](const QByteArray &response) { onDescribed(sender, response); }, this));
-    device.fetch->start();
+    m_keptBytes += urlBytes(*url);
+    device.url = std::move(url);
+    if (device.port == Device::Port::Open)
+        m_fetchQueue.push_back(sender);
+}
+
+void NetworkTvSearch::dropUrl(Device &device)
+{
+    if (device.url)
+        m_keptBytes -= urlBytes(*device.url);
+    device.url.reset();
+}
+
+void NetworkTvSearch::launchChecks()
+{
+    while (m_checking < ChecksAtOnce && !m_checkQueue.empty()) {
+        const Ipv4 address = m_checkQueue.front();
+        m_checkQueue.pop_front();
+        Device &device = m_devices.at(address);
+        device.port = Device::Port::Checking;
+        ++m_checking;
+        device.check = startPortCheck(address, m_times.answerCheckMs, &NetworkTvSearch::onChecked);
+    }
 }
 
 NetworkTvSearch::Owned<PortCheck> NetworkTvSearch::startPortCheck(
@@ -119,21 +152,54 @@ void NetworkTvSearch::onChecked(Ipv4 address, bool open)
 {
     Device &device = m_devices.at(address);
     device.check.reset();
+    --m_checking;
     device.port = open ? Device::Port::Open : Device::Port::Closed;
-    // A TV is reported with its names, so once its description is in.
-    if (open && !device.fetch && !report(address, device))
+    if (!open) {
+        dropUrl(device); // no TV: its name is not wanted
+    } else if (device.url) {
+        m_fetchQueue.push_back(address);
+    } else if (!report(address, device)) {
         return;
-    finishWhenDone();
+    }
+    goOn();
 }
 
-void NetworkTvSearch::onDescribed(Ipv4 address, const QByteArray &response)
+void NetworkTvSearch::launchFetches()
+{
+    while (m_fetching < FetchesAtOnce && !m_fetchQueue.empty()) {
+        const Ipv4 address = m_fetchQueue.front();
+        m_fetchQueue.pop_front();
+        Device &device = m_devices.at(address);
+        if (!device.url || device.fetchTried)
+            continue;
+        device.fetchTried = true;
+        ++m_fetching;
+        device.fetch.reset(new DescriptionFetch(
+            *device.url, m_times.descriptionMs,
+            [this, address](const std::optional<QByteArray> &body) { onDescribed(address, body); },
+            this));
+        dropUrl(device);
+        device.fetch->start();
+    }
+}
+
+void NetworkTvSearch::onDescribed(Ipv4 address, const std::optional<QByteArray> &body)
 {
     Device &device = m_devices.at(address);
     device.fetch.reset();
-    if (const std::optional<QByteArray> body = httpResponseBody(response))
+    --m_fetching;
+    if (body)
         device.names = readDeviceNames(*body);
-    if (device.port == Device::Port::Open && !report(address, device))
+    // A TV is reported with its names, so once its description is in.
+    if (!report(address, device))
         return;
+    goOn();
+}
+
+void NetworkTvSearch::goOn()
+{
+    launchChecks();
+    launchFetches();
     finishWhenDone();
 }
 
@@ -199,9 +265,7 @@ void NetworkTvSearch::finishWhenDone()
 {
     if (!m_windowOver || !m_probes.empty() || m_probeNext < m_probeQueue.size())
         return;
-    const bool busy = std::any_of(m_devices.begin(), m_devices.end(),
-        [](const auto &entry) { return entry.second.check || entry.second.fetch; });
-    if (!busy)
+    if (m_checking == 0 && m_fetching == 0 && m_checkQueue.empty() && m_fetchQueue.empty())
         finish();
 }
 
@@ -225,6 +289,11 @@ void NetworkTvSearch::tearDown()
     m_limit.stop();
     m_sockets.clear();
     m_devices.clear();
+    m_keptBytes = 0;
+    m_checkQueue.clear();
+    m_checking = 0;
+    m_fetchQueue.clear();
+    m_fetching = 0;
     m_probes.clear();
     m_probeQueue.clear();
     m_probeNext = 0;

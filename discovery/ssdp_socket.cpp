@@ -14,6 +14,9 @@ constexpr size_t DatagramBufferSize = 2048;
 constexpr int DatagramsPerWakeUp = 32;
 // The search stays on the PC's own networks: no router passes it on.
 constexpr unsigned char MulticastHops = 1;
+// Room for the answers that arrive together (a thousand devices answer
+// within a second), asked for; the system grants what its limit allows.
+constexpr int ReceiveBufferBytes = 1024 * 1024;
 
 // Binds fd to the interface's address (answers come back to it) and sends
 // its multicast out of that interface.
@@ -53,6 +56,7 @@ bool SsdpSocket::open(Ipv4 interfaceAddress)
         stop();
         return false;
     }
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
     m_readable.setSocket(m_fd);
     m_readable.setEnabled(true);
     return true;

@@ -5,10 +5,13 @@
 #include "image_loading.h"
 #include "physical_keys.h"
 #include "resource_paths.h"
+#include "tv_key_shortcuts.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -149,6 +152,35 @@ const QFont &VirtualKeyboard::captionFont() const
     if (!m_captionFont)
         m_captionFont = keyboardCaptionFont();
     return *m_captionFont;
+}
+
+KeyboardButton VirtualKeyboard::buttonAt(QPoint point) const
+{
+    KeyboardButton found = KeyboardButton::Reserved;
+    m_model.forEachPlaced([&](KeyboardButton button, const KeyCell &cell) {
+        if (cell.rect.contains({point.x(), point.y()}))
+            found = button;
+    });
+    return found;
+}
+
+// Each TV key tells its name, its code and the PC's key that sends it.
+bool VirtualKeyboard::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const KeyboardButton button = buttonAt(help->pos());
+    const QString tip = tvKeyToolTip(button);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const KeyRect r = buttonRect(button);
+    QToolTip::showText(
+        help->globalPos(), tip, this, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    return true;
 }
 
 // Places the buttons and draws each in its state over the button colour; the

@@ -63,6 +63,9 @@ public:
     // 1 or 2: how many image pixels make one logical pixel on this screen.
     int imageScale() const;
 
+    // The placed button at point, or Reserved between buttons.
+    KeyboardButton buttonAt(QPoint point) const;
+
     // How long a key pressed on the PC's keyboard shows its pressed face.
     static constexpr int KeyFlashMs = 150;
 
@@ -74,6 +77,7 @@ Q_SIGNALS:
     void bufferEdited();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

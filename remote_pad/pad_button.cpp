@@ -18,10 +18,11 @@ QString latin1(std::string_view view)
 
 QString toolTipFor(const PadKeyInfo &key)
 {
-    const std::string_view shortcut = padShortcutText(key.key);
-    if (shortcut.empty())
-        return latin1(key.name);
-    return QStringLiteral("%1 (shortcut: %2)").arg(latin1(key.name), latin1(shortcut));
+    // Worded as the on-screen keyboard's tooltips: "Menu: sends KEY_MENU (Ctrl+M)".
+    QString tip = QStringLiteral("%1: sends %2").arg(latin1(key.name), latin1(key.code));
+    if (const std::string_view shortcut = padShortcutText(key.key); !shortcut.empty())
+        tip += QStringLiteral(" (%1)").arg(latin1(shortcut));
+    return tip;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "pad_shortcuts.h"
 
+#include "key_codes.h"
+#include "tv_key_shortcuts.h"
+
 #include <array>
 #include <utility>
 
@@ -51,8 +54,9 @@ struct WindowKey {
     PadKey padKey;
 };
 
-// The window's own shortcuts for keys the pad also has, so they work from the
-// pad whether or not the window's shortcuts reach it. Where they do, the
+// The picture buttons' shortcuts, which the pad's keys of the same code
+// share, so they work from the pad whether or not the window's shortcuts
+// reach it (keymap's table gives the on-screen TV keys' ones). Where they do, the
 // window's shortcut takes the key first and the pad never sees it: one packet.
 const std::array<WindowKey, 7> WindowKeys {{
     {Qt::Key_F5, Qt::NoModifier, Red},
@@ -64,12 +68,82 @@ const std::array<WindowKey, 7> WindowKeys {{
     {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, PowerOff},
 }};
 
+// As tooltips write them, in the words the window's tooltips use.
+constexpr std::pair<PadKey, std::string_view> ShortcutTexts[] {
+    {Digit0, "0"},
+    {Digit1, "1"},
+    {Digit2, "2"},
+    {Digit3, "3"},
+    {Digit4, "4"},
+    {Digit5, "5"},
+    {Digit6, "6"},
+    {Digit7, "7"},
+    {Digit8, "8"},
+    {Digit9, "9"},
+    {Up, "Up arrow"},
+    {Down, "Down arrow"},
+    {Left, "Left arrow"},
+    {Right, "Right arrow"},
+    {Enter, "Return or Enter"},
+    {Return, "Escape"},
+    {ChannelUp, "Page Up"},
+    {ChannelDown, "Page Down"},
+    {VolumeUp, "volume up key"},
+    {VolumeDown, "volume down key"},
+    {Mute, "mute key"},
+    {Play, "media play or play/pause key"},
+    {Pause, "media pause or play/pause key"},
+    {Stop, "media stop key"},
+    {Rewind, "media previous or rewind key"},
+    {FastForward, "media next or forward key"},
+    {Record, "media record key"},
+    {Red, "F5"},
+    {Green, "F6"},
+    {Yellow, "F7"},
+    {Blue, "F8"},
+    {Hdmi, "F9"},
+    {Source, "F10"},
+    {PowerOff, "Ctrl+Shift+P"},
+};
+
 template <std::size_t N>
 std::optional<PadKey> find(const std::array<std::pair<int, PadKey>, N> &table, int qtKey)
 {
     for (const auto &[tableKey, padKey] : table) {
         if (tableKey == qtKey)
             return padKey;
+    }
+    return std::nullopt;
+}
+
+std::optional<PadKey> padKeyWithCode(QByteArrayView code)
+{
+    for (const PadKeyInfo &info : padKeys()) {
+        if (code == QByteArrayView(info.code.data(), qsizetype(info.code.size())))
+            return info.key;
+    }
+    return std::nullopt;
+}
+
+// The window's shortcuts for the on-screen keyboard's TV keys (F1 to F4,
+// F11, F12, Ctrl+M), by the code they send.
+std::optional<TvKeyShortcut> tvShortcutFor(PadKey key)
+{
+    for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
+        const std::optional<QByteArray> code = tvKeyCode(shortcut.button);
+        if (code && padKeyWithCode(*code) == key)
+            return shortcut;
+    }
+    return std::nullopt;
+}
+
+std::optional<PadKey> tvShortcutKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
+        if (shortcut.keys.key() != qtKey || shortcut.keys.keyboardModifiers() != modifiers)
+            continue;
+        if (const std::optional<QByteArray> code = tvKeyCode(shortcut.button))
+            return padKeyWithCode(*code);
     }
     return std::nullopt;
 }
@@ -88,10 +162,13 @@ std::optional<PadKey> padKeyFor(int qtKey, Qt::KeyboardModifiers modifiers, bool
         return playing ? Pause : Play;
     if (const auto media = find(MediaKeys, qtKey))
         return media;
+    const Qt::KeyboardModifiers exact = modifiers & ~Qt::KeypadModifier;
     for (const WindowKey &windowKey : WindowKeys) {
-        if (windowKey.qtKey == qtKey && windowKey.modifiers == (modifiers & ~Qt::KeypadModifier))
+        if (windowKey.qtKey == qtKey && windowKey.modifiers == exact)
             return windowKey.padKey;
     }
+    if (const auto key = tvShortcutKey(qtKey, exact))
+        return key;
     if (isCommand(modifiers))
         return std::nullopt;
     return find(PlainKeys, qtKey);
@@ -114,77 +191,11 @@ bool playingAfter(PadKey sent, bool playing)
 
 std::string_view padShortcutText(PadKey key)
 {
-    switch (key) {
-    case Digit0:
-        return "0";
-    case Digit1:
-        return "1";
-    case Digit2:
-        return "2";
-    case Digit3:
-        return "3";
-    case Digit4:
-        return "4";
-    case Digit5:
-        return "5";
-    case Digit6:
-        return "6";
-    case Digit7:
-        return "7";
-    case Digit8:
-        return "8";
-    case Digit9:
-        return "9";
-    case Up:
-        return "Up arrow";
-    case Down:
-        return "Down arrow";
-    case Left:
-        return "Left arrow";
-    case Right:
-        return "Right arrow";
-    case Enter:
-        return "Return or Enter";
-    case Return:
-        return "Escape";
-    case ChannelUp:
-        return "Page Up";
-    case ChannelDown:
-        return "Page Down";
-    case VolumeUp:
-        return "volume up key";
-    case VolumeDown:
-        return "volume down key";
-    case Mute:
-        return "mute key";
-    case Play:
-        return "media play or play/pause key";
-    case Pause:
-        return "media pause or play/pause key";
-    case Stop:
-        return "media stop key";
-    case Rewind:
-        return "media previous or rewind key";
-    case FastForward:
-        return "media next or forward key";
-    case Record:
-        return "media record key";
-    // The window's own shortcuts.
-    case Red:
-        return "F5";
-    case Green:
-        return "F6";
-    case Yellow:
-        return "F7";
-    case Blue:
-        return "F8";
-    case Hdmi:
-        return "F9";
-    case Source:
-        return "F10";
-    case PowerOff:
-        return "Ctrl+Shift+P";
-    default:
-        return {};
+    for (const auto &[padKey, text] : ShortcutTexts) {
+        if (padKey == key)
+            return text;
     }
+    if (const auto shortcut = tvShortcutFor(key))
+        return shortcut->text;
+    return {};
 }

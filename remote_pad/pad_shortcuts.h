@@ -9,9 +9,9 @@
 
 // Which pad key a key of the PC's keyboard presses while the pad has the
 // focus. The arrows, Return, Escape, Page Up/Down and the volume keys do
-// what they do on the on-screen keyboard, the window's shortcuts (F5 to
-// F10, Ctrl+Shift+P) what they do in the window; digits and media keys are
-// the pad's own. Tab and Space are left to the keys themselves.
+// what they do on the on-screen keyboard, the window's shortcuts (F1 to
+// F12, Ctrl+M, Ctrl+Shift+P) what they do in the window; digits and media
+// keys are the pad's own. Tab and Space are left to the keys themselves.
 
 // `playing`: whether the last playback key sent set the TV playing; the
 // play/pause key sends the other one.

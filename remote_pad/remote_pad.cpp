@@ -25,6 +25,9 @@ RemotePad::RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget 
 
 RemotePad::~RemotePad()
 {
+    // The keys go while the pad is whole: a focus or release event on the way
+    // out reaches a pad whose clock still exists.
+    qDeleteAll(findChildren<PadButton *>(Qt::FindDirectChildrenOnly));
     m_clock->cancel();
 }
 
@@ -43,7 +46,9 @@ void RemotePad::createKeys()
         connect(button, &PadButton::pressed, this, [this, key] { press(key); });
         connect(button, &PadButton::released, this, [this, key] { release(key); });
         button->installEventFilter(this);
-        if (!focusProxy())
+        // The pad's focus rests on Enter, as a thumb on the remote's OK key:
+        // a Space pressed at random in a new pad then switches nothing off.
+        if (key == PadKey::Enter)
             setFocusProxy(button);
     }
 }
@@ -150,6 +155,14 @@ bool RemotePad::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RemotePad::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void RemotePad::hideEvent(QHideEvent *event)

@@ -16,7 +16,8 @@ class RepeatClock;
 // an accessible push button; it sends its code through the sink at the
 // press and, for the volume, channel and arrow keys, again while held.
 // While a key of the pad has the focus, the PC's keyboard presses its keys
-// too: digits, arrows, Return, Escape, Page Up/Down and the media keys.
+// too: digits, arrows, Return, Escape, Page Up/Down, the volume and media
+// keys, and the window's own F5 to F10 and Ctrl+Shift+P (pad_shortcuts.h).
 class RemotePad final : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

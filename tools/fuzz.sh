@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
 dir=build-fuzz
 targets=(ini_document_fuzz settings_file_fuzz packet_decoder_fuzz packet_builders_fuzz
-         answer_decoder_fuzz)
+         answer_decoder_fuzz ssdp_answer_fuzz http_response_fuzz device_description_fuzz)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELEQUILL_WERROR=ON -DTELEQUILL_FUZZ=ON -DTELEQUILL_SANITIZE=ON \

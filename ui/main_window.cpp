@@ -7,6 +7,7 @@
 #include "resource_paths.h"
 #include "status_panels.h"
 #include "telequill_version.h"
+#include "tv_key_shortcuts_hookup.h"
 #include "virtual_keyboard.h"
 #include "window_sending.h"
 
@@ -99,6 +100,8 @@ MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
+    addTvKeyShortcuts(
+        *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
     createPadToggle();
 }
 

@@ -13,27 +13,36 @@ FoundTv tvAt(const QString &address, const QString &localAddress = u"192.168.1.1
     return {address, 55000, {}, {}, localAddress};
 }
 
-TEST(FoundTvLabel, ShowsWhatTheTvToldBeforeItsAddress)
+// A name or model as the label holds it: in an isolate of its own.
+QString isolated(const QString &text)
+{
+    return u'\u2068' + text + u'\u2069';
+}
+
+TEST(FoundTvLabel, ShowsTheAddressFirstThenWhatTheTvTold)
 {
     const QString longName(50, u'x');
     // A character outside the BMP across the cut is dropped whole.
     const QString wideAtCut = QString(38, u'y') + u"\U0001F4FA"_s + u"tail"_s;
+    const QString address = u"192.168.1.20 \u2013 "_s;
     const struct {
         QString name;
         QString model;
         QString label;
     } cases[] = {
-        {u"Living room"_s, u"UE40D5500"_s, u"Living room (UE40D5500) \u2013 192.168.1.20"_s},
-        {u"Living room"_s, u""_s, u"Living room \u2013 192.168.1.20"_s},
-        {u""_s, u"UE40D5500"_s, u"UE40D5500 \u2013 192.168.1.20"_s},
+        {u"Living room"_s, u"UE40D5500"_s,
+            address + isolated(u"Living room"_s) + u" ("_s + isolated(u"UE40D5500"_s) + u')'},
+        {u"Living room"_s, u""_s, address + isolated(u"Living room"_s)},
+        {u""_s, u"UE40D5500"_s, address + isolated(u"UE40D5500"_s)},
         {u""_s, u""_s, u"192.168.1.20"_s},
         {u"  \t "_s, u"\n"_s, u"192.168.1.20"_s}, // blanks tell nothing
+        {u"\u202E\u200B"_s, u"\uFEFF"_s, u"192.168.1.20"_s}, // nor format characters
         {u" Living\n  room "_s, u"UE40\tD5500"_s,
-            u"Living room (UE40 D5500) \u2013 192.168.1.20"_s},
-        {u"Tom & Jerry"_s, u""_s, u"Tom & Jerry \u2013 192.168.1.20"_s},
-        {longName, u""_s, QString(39, u'x') + u"\u2026 \u2013 192.168.1.20"_s},
-        {QString(40, u'x'), u""_s, QString(40, u'x') + u" \u2013 192.168.1.20"_s},
-        {wideAtCut, u""_s, QString(38, u'y') + u"\u2026 \u2013 192.168.1.20"_s},
+            address + isolated(u"Living room"_s) + u" ("_s + isolated(u"UE40 D5500"_s) + u')'},
+        {u"Tom & Jerry"_s, u""_s, address + isolated(u"Tom & Jerry"_s)},
+        {longName, u""_s, address + isolated(QString(39, u'x') + u"\u2026"_s)},
+        {QString(40, u'x'), u""_s, address + isolated(QString(40, u'x'))},
+        {wideAtCut, u""_s, address + isolated(QString(38, u'y') + u"\u2026"_s)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
@@ -42,6 +51,58 @@ TEST(FoundTvLabel, ShowsWhatTheTvToldBeforeItsAddress)
         tv.model = c.model;
         EXPECT_EQ(foundTvLabel(tv), c.label);
     }
+}
+
+// A name or model that would move the address (10.77.0.53 shown as
+// "35.0.77.01") or turn the text around it: the address stays first and
+// whole, and the only direction characters left are the label's own
+// isolates, each closed before the next part begins.
+TEST(FoundTvLabel, NoNameOrModelCanMoveTheAddress)
+{
+    const struct {
+        const char *what;
+        QString name;
+        QString model;
+    } cases[] = {
+        {"override as the model", u"TV"_s, u"\u202E"_s},
+        {"override around a file name", u"Photos \u202Eexe.live\u202C.txt"_s, u""_s},
+        {"overrides and embeddings left open", u"\u202B\u202D\u202A"_s, u"\u202E\u202E"_s},
+        {"isolates left open or closed early", u"\u2067\u2066TV"_s, u"\u2069\u2069\u2068"_s},
+        {"marks", u"\u200F\u061C"_s, u"\u200E"_s},
+        {"right-to-left letters and digits", u"\u05E1\u05DC\u05D5\u05DF 12"_s,
+            u"\u0645\u0648\u062F\u064A\u0644 34"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FoundTv tv = tvAt(u"10.77.0.53"_s);
+        tv.name = c.name;
+        tv.model = c.model;
+        for (const QString &label : {foundTvLabel(tv), foundTvToolTip(tv)}) {
+            EXPECT_TRUE(label.startsWith(u"10.77.0.53"_s)) << label.toStdString();
+            int open = 0;
+            for (const QChar ch : label) {
+                if (ch == u'\u2068') {
+                    EXPECT_EQ(open, 0);
+                    ++open;
+                } else if (ch == u'\u2069') {
+                    EXPECT_EQ(open, 1);
+                    --open;
+                } else {
+                    EXPECT_NE(ch.category(), QChar::Other_Format) << label.toStdString();
+                }
+            }
+            EXPECT_EQ(open, 0);
+        }
+    }
+}
+
+TEST(FoundTvLabel, TheToolTipShowsTheNamesWhole)
+{
+    FoundTv tv = tvAt(u"192.168.1.20"_s);
+    tv.name = QString(100, u'n');
+    tv.model = u"UE40\u202ED5500"_s;
+    EXPECT_EQ(foundTvToolTip(tv),
+        u"192.168.1.20 \u2013 "_s + isolated(tv.name) + u" ("_s + isolated(u"UE40D5500"_s) + u')');
 }
 
 TEST(PcAddressRule, TakesTheAddressThatReachesTheTvOnlyForAnUntouchedLoopbackAddress)
@@ -76,6 +137,39 @@ TEST(PcAddressRule, TakesTheAddressThatReachesTheTvOnlyForAnUntouchedLoopbackAdd
     }
 }
 
+// A PC on two networks: what was detected (its first network's address)
+// follows the TV chosen, on whichever network that TV is; what the user
+// typed or the settings hold stays.
+TEST(PcAddressRule, WhatTheProgramPutThereFollowsTheTvChosen)
+{
+    const FoundTv secondNetwork = tvAt(u"10.77.0.9"_s, u"10.77.0.2"_s);
+    const struct {
+        const char *name;
+        QString opened;
+        bool programSet;
+        QString now;
+        QString after;
+    } cases[] = {
+        {"detected, untouched", u"192.168.1.10"_s, true, u"192.168.1.10"_s, u"10.77.0.2"_s},
+        {"detected, then typed over", u"192.168.1.10"_s, true, u"192.168.1.11"_s,
+            u"192.168.1.11"_s},
+        {"detected, emptied by the user", u"192.168.1.10"_s, true, u""_s, u""_s},
+        {"stored in the settings", u"192.168.1.10"_s, false, u"192.168.1.10"_s, u"192.168.1.10"_s},
+        {"stored loopback address", u"127.0.1.1"_s, false, u"127.0.1.1"_s, u"10.77.0.2"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PcAddressRule rule;
+        rule.opened(c.opened, c.programSet);
+        EXPECT_EQ(rule.afterFill(c.now, secondNetwork), c.after);
+    }
+    // Chosen again on the first network: back to the address there.
+    PcAddressRule rule;
+    rule.opened(u"192.168.1.10"_s, true);
+    const QString second = rule.afterFill(u"192.168.1.10"_s, secondNetwork);
+    EXPECT_EQ(rule.afterFill(second, tvAt(u"192.168.1.20"_s)), u"192.168.1.10"_s);
+}
+
 TEST(PcAddressRule, FollowsTheTvFilledInUntilTheUserEditsIt)
 {
     PcAddressRule rule;
@@ -96,7 +190,7 @@ TEST(PcAddressRule, FollowsTheTvFilledInUntilTheUserEditsIt)
 using Mode = TvFillRule::Mode;
 using Outcome = TvFillRule::Outcome;
 
-enum class Event { SearchStarted, UserEntered, TvFound, Finished };
+enum class Event { SearchStarted, UserTouched, TvFound, Finished };
 
 struct Step {
     Event event;
@@ -113,9 +207,11 @@ Step finished(qsizetype count, Outcome expected)
     return {Event::Finished, expected, count};
 }
 const Step Started {Event::SearchStarted};
-const Step Entered {Event::UserEntered}; // typed in the host field, or picked a TV
+// A key pressed or a click in the host field (before any edit: Ctrl+A, an
+// arrow key, a click that places the cursor), typing, or a TV picked.
+const Step Touched {Event::UserTouched};
 
-TEST(TvFillRule, FillsInOnlyWhatTheUserHasNotEntered)
+TEST(TvFillRule, FillsInOnlyUntilTheUserTouchesTheField)
 {
     const struct {
         const char *name;
@@ -124,10 +220,10 @@ TEST(TvFillRule, FillsInOnlyWhatTheUserHasNotEntered)
     } cases[] = {
         {"first run: the first TV found goes in at once", Mode::FirstRun,
             {Started, found(Outcome::Fill), found(Outcome::None), finished(2, Outcome::None)}},
-        {"first run: typed before any TV was found", Mode::FirstRun,
-            {Started, Entered, found(Outcome::None), finished(1, Outcome::None)}},
-        {"first run: typed after the first TV went in", Mode::FirstRun,
-            {Started, found(Outcome::Fill), Entered, found(Outcome::None),
+        {"first run: touched before any TV was found", Mode::FirstRun,
+            {Started, Touched, found(Outcome::None), finished(1, Outcome::None)}},
+        {"first run: touched after the first TV went in", Mode::FirstRun,
+            {Started, found(Outcome::Fill), Touched, found(Outcome::None),
                 finished(2, Outcome::None), Started, found(Outcome::None)}},
         {"first run: a TV told of only at the end", Mode::FirstRun,
             {Started, finished(1, Outcome::Fill)}},
@@ -140,10 +236,10 @@ TEST(TvFillRule, FillsInOnlyWhatTheUserHasNotEntered)
         {"on request: several are offered", Mode::OnRequest,
             {Started, found(Outcome::None), found(Outcome::None),
                 finished(3, Outcome::OfferChoice)}},
-        {"on request: typed, then a single TV", Mode::OnRequest,
-            {Entered, Started, found(Outcome::None), finished(1, Outcome::None)}},
-        {"on request: typed during the search for several", Mode::OnRequest,
-            {Started, found(Outcome::None), Entered, finished(2, Outcome::None)}},
+        {"on request: touched, then a single TV", Mode::OnRequest,
+            {Touched, Started, found(Outcome::None), finished(1, Outcome::None)}},
+        {"on request: touched during the search for several", Mode::OnRequest,
+            {Started, found(Outcome::None), Touched, finished(2, Outcome::None)}},
         {"on request: nothing found", Mode::OnRequest, {Started, finished(0, Outcome::None)}},
     };
     for (const auto &c : cases) {
@@ -156,8 +252,8 @@ TEST(TvFillRule, FillsInOnlyWhatTheUserHasNotEntered)
             case Event::SearchStarted:
                 rule.searchStarted();
                 break;
-            case Event::UserEntered:
-                rule.userEntered();
+            case Event::UserTouched:
+                rule.userTouched();
                 break;
             case Event::TvFound:
                 EXPECT_EQ(rule.tvFound(), step.expected);

@@ -1,9 +1,11 @@
 #include "event_loop.h"
 #include "named_child.h"
 #include "options_dialog.h"
+#include "search_button.h"
 #include "tv_finder.h"
 #include "tv_search.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -136,9 +139,9 @@ protected:
 
     // The dialog's parts, by the names they carry.
     QLineEdit *field(const QString &name) const { return namedChild<QLineEdit>(*m_dialog, name); }
-    QPushButton *findTvButton() const
+    SearchButton *findTvButton() const
     {
-        return namedChild<QPushButton>(*m_dialog, u"findTvButton"_s);
+        return namedChild<SearchButton>(*m_dialog, u"findTvButton"_s);
     }
     QLabel *problemLabel() const { return namedChild<QLabel>(*m_dialog, u"problemLabel"_s); }
     TvFinder *tvFinder() const { return namedChild<TvFinder>(*m_dialog, u"tvFinder"_s); }
@@ -216,6 +219,81 @@ TEST_F(OptionsDialogSearchTest, FirstRunNeverOverwritesWhatTheUserTyped)
     EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
 }
 
+// Ctrl+A and then typing "10.1.2.3" must give "10.1.2.3", even when a TV is
+// found between the two: the first key or click in the field ends the
+// filling, before it edits anything. A TV found after that is only listed.
+TEST_F(OptionsDialogSearchTest, FirstRunFillsInOnlyUntilTheFirstKeyOrClickInTheHostField)
+{
+    const struct {
+        const char *what;
+        std::function<void(QLineEdit *)> touch;
+    } touches[] = {
+        {"Ctrl+A", [](QLineEdit *f) { QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier); }},
+        {"End", [](QLineEdit *f) { QTest::keyClick(f, Qt::Key_End); }},
+        {"Shift alone", [](QLineEdit *f) { QTest::keyClick(f, Qt::Key_Shift); }},
+        {"a click", [](QLineEdit *f) { QTest::mouseClick(f, Qt::LeftButton); }},
+        {"a double click", [](QLineEdit *f) { QTest::mouseDClick(f, Qt::LeftButton); }},
+    };
+    for (const auto &touch : touches) {
+        SCOPED_TRACE(touch.what);
+        open(detected(), TvFillRule::Mode::FirstRun);
+        QLineEdit *host = field(u"tvHostField"_s);
+        touch.touch(host);
+        m_search->find(LivingRoom);
+        EXPECT_EQ(host->text(), detected().tvHost);
+        EXPECT_EQ(field(u"tvModelField"_s)->text(), detected().tvModel);
+        m_search->finish();
+        EXPECT_EQ(m_dialog->values(), detected());
+        ASSERT_TRUE(choiceArrow());
+        EXPECT_TRUE(choiceArrow()->isVisible()); // listed, for the user to pick
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+
+    // The whole of it: the selection, a TV found, then the typing.
+    open(detected(), TvFillRule::Mode::FirstRun);
+    QLineEdit *host = field(u"tvHostField"_s);
+    QTest::keyClick(host, Qt::Key_A, Qt::ControlModifier);
+    m_search->find(LivingRoom);
+    QTest::keyClicks(host, u"10.1.2.3"_s);
+    EXPECT_EQ(host->text(), u"10.1.2.3"_s);
+    m_dialog->done(OptionsDialog::ResultCancel);
+
+    // Untouched, the field takes the TV.
+    open(detected(), TvFillRule::Mode::FirstRun);
+    m_search->find(LivingRoom);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+    m_dialog->done(OptionsDialog::ResultCancel);
+}
+
+// A PC on two networks, first run: "PC RemoteHost :" holds the address
+// detected on the first; choosing a TV on the second takes the address
+// there. What the user typed into it stays.
+TEST_F(OptionsDialogSearchTest, TheDetectedPcAddressFollowsTheTvChosen)
+{
+    const FoundTv secondNetwork {
+        u"10.77.0.9"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s, u"10.77.0.2"_s};
+    OptionsValues onTwoNetworks = detected();
+    onTwoNetworks.pcAddress = u"192.168.1.10"_s;
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        open(onTwoNetworks, TvFillRule::Mode::FirstRun);
+        if (typed) {
+            field(u"pcAddressField"_s)->clear();
+            typeInto(field(u"pcAddressField"_s), u"192.168.1.11"_s);
+        }
+        m_search->find(LivingRoom);
+        m_search->find(secondNetwork);
+        m_search->finish();
+        tvFinder()->showChoice();
+        ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+        choiceMenu()->actions().at(0)->trigger(); // 10.77.0.9 sorts first here
+        EXPECT_EQ(field(u"tvHostField"_s)->text(), secondNetwork.address);
+        EXPECT_EQ(field(u"pcAddressField"_s)->text(),
+            typed ? u"192.168.1.11"_s : secondNetwork.localAddress);
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+}
+
 TEST_F(OptionsDialogSearchTest, LaterTheStoredValuesStayUntilFindTvAndASingleTvGoesIn)
 {
     open(Stored, TvFillRule::Mode::OnRequest);
@@ -246,8 +324,9 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
     // In the order the search ends with: by address.
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
     EXPECT_EQ(choiceLabels(),
-        (QStringList {u"Living room (UE40D5500) \u2013 192.168.1.20"_s,
-            u"Bedroom (UE32D4000) \u2013 192.168.1.21"_s, u"192.168.1.30"_s}));
+        (QStringList {u"192.168.1.20 \u2013 \u2068Living room\u2069 (\u2068UE40D5500\u2069)"_s,
+            u"192.168.1.21 \u2013 \u2068Bedroom\u2069 (\u2068UE32D4000\u2069)"_s,
+            u"192.168.1.30"_s}));
 
     choiceMenu()->actions().at(1)->trigger();
     EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);
@@ -285,7 +364,10 @@ TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
     EXPECT_EQ(m_dialog->values(), Stored);
 }
 
-TEST_F(OptionsDialogSearchTest, AnUntouchedLoopbackPcAddressTakesTheAddressThatReachesTheTv)
+// What was detected, loopback or not, is the program's: the TV filled in
+// brings the address that reaches it (the detected one may be on another of
+// the PC's networks). What the user typed stays.
+TEST_F(OptionsDialogSearchTest, AnUntouchedDetectedPcAddressTakesTheAddressThatReachesTheTv)
 {
     const struct {
         const char *name;
@@ -294,7 +376,7 @@ TEST_F(OptionsDialogSearchTest, AnUntouchedLoopbackPcAddressTakesTheAddressThatR
         QString expected;
     } cases[] = {
         {"loopback, untouched", u"127.0.1.1"_s, {}, LivingRoom.localAddress},
-        {"on the network", u"192.168.1.34"_s, {}, u"192.168.1.34"_s},
+        {"on another network", u"192.168.1.34"_s, {}, LivingRoom.localAddress},
         {"edited by the user", u"127.0.1.1"_s, u"10.9.8.7"_s, u"10.9.8.7"_s},
     };
     for (const auto &c : cases) {
@@ -315,16 +397,16 @@ TEST_F(OptionsDialogSearchTest, AnUntouchedLoopbackPcAddressTakesTheAddressThatR
 
 TEST_F(OptionsDialogSearchTest, TheButtonShowsTheSearchAndStopsIt)
 {
-    QPushButton *button = findTvButton();
+    SearchButton *button = findTvButton();
     open(Stored, TvFillRule::Mode::OnRequest);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->accessibleName(), u"Find TV"_s);
     EXPECT_EQ(button->text(), u"Find TV"_s);
-    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(button->isSearching());
 
     clickFindTv();
     EXPECT_TRUE(m_search->isRunning());
-    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(button->isSearching());
     EXPECT_EQ(button->text(), u"Stop"_s);
     EXPECT_EQ(button->accessibleName(), u"Find TV"_s);
     m_search->find(LivingRoom);
@@ -332,7 +414,7 @@ TEST_F(OptionsDialogSearchTest, TheButtonShowsTheSearchAndStopsIt)
     clickFindTv();
     EXPECT_EQ(m_search->cancels, 1);
     EXPECT_FALSE(m_search->isRunning());
-    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(button->isSearching());
     EXPECT_EQ(button->text(), u"Find TV"_s);
     EXPECT_EQ(status(), u"Search stopped: 1 TV found"_s);
     m_search->straySignals(Bedroom);
@@ -342,11 +424,48 @@ TEST_F(OptionsDialogSearchTest, TheButtonShowsTheSearchAndStopsIt)
     // Again, and stopped before anything is found.
     clickFindTv();
     EXPECT_EQ(m_search->starts, 2);
-    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(button->isSearching());
     clickFindTv();
     EXPECT_EQ(m_search->cancels, 2);
     EXPECT_EQ(status(), u"Search stopped"_s);
     EXPECT_FALSE(choiceArrow()->isVisible());
+}
+
+// As a screen reader sees and drives it: a push button (not a check box),
+// pressed while searching, whose press action starts and stops the search
+// as a click does; no toggle action that would only flip a mark.
+TEST_F(OptionsDialogSearchTest, AssistiveTechnologyPressesFindTvLikeAClick)
+{
+    open(Stored, TvFillRule::Mode::OnRequest);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(findTvButton());
+    ASSERT_NE(button, nullptr);
+    QAccessibleActionInterface *actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), u"Find TV"_s);
+    EXPECT_FALSE(button->state().checkable);
+    EXPECT_FALSE(button->state().pressed);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_search->starts, 1);
+    EXPECT_TRUE(m_search->isRunning());
+    EXPECT_TRUE(button->state().pressed);
+    EXPECT_FALSE(button->state().checked);
+    EXPECT_EQ(status(), u"Searching for TVs\u2026"_s);
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_search->cancels, 1);
+    EXPECT_FALSE(button->state().pressed);
+    EXPECT_EQ(status(), u"Search stopped"_s);
+
+    // A search that ends by itself lets the button up.
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(button->state().pressed);
+    m_search->finish();
+    EXPECT_FALSE(button->state().pressed);
+    EXPECT_EQ(m_search->starts, 2);
 }
 
 TEST_F(OptionsDialogSearchTest, EndingTheDialogEndsTheSearch)
@@ -395,7 +514,7 @@ TEST_F(OptionsDialogSearchTest, TheStatusStripSaysHowManyTvsWereFound)
             m_search->find(tv);
         m_search->finish();
         EXPECT_EQ(status(), c.status);
-        EXPECT_FALSE(findTvButton()->isChecked());
+        EXPECT_FALSE(findTvButton()->isSearching());
         m_dialog->done(OptionsDialog::ResultCancel);
     }
 }
@@ -422,7 +541,7 @@ TEST_F(OptionsDialogSearchTest, FindTvWithoutAUsablePortMarksThePort)
         open(values, TvFillRule::Mode::OnRequest);
         clickFindTv();
         EXPECT_EQ(m_search->starts, 0);
-        EXPECT_FALSE(findTvButton()->isChecked());
+        EXPECT_FALSE(findTvButton()->isSearching());
         EXPECT_FALSE(status().isEmpty());
         EXPECT_TRUE(runEventsUntil([&] { return field(u"tvPortField"_s)->hasFocus(); }, 1000));
         m_dialog->done(OptionsDialog::ResultCancel);

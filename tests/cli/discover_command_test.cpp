@@ -78,6 +78,17 @@ TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
     EXPECT_EQ(errors, QStringList());
 }
 
+// Whatever a search hands over, each line keeps its four fields, in their
+// order and direction: no tab, line break, control or format character.
+TEST_F(DiscoverCommandTest, NoFieldHoldsAControlOrFormatCharacter)
+{
+    writePort(u"55000"_s);
+    search.result = {{u"10.77.0.53"_s, 55000, u"TV\t\u202Eevil.exe\u202C\n"_s,
+        u"\u2067\u200B\u00AD\uFEFFM\u0085"_s, {}}};
+    EXPECT_EQ(run(), ExitCode::TvFound);
+    EXPECT_EQ(lines, QStringList {u"10.77.0.53\t55000\tTV evil.exe\tM"_s});
+}
+
 TEST_F(DiscoverCommandTest, NoTvIsExitCode1WithAMessage)
 {
     writePort(u"55000"_s);
@@ -133,6 +144,9 @@ TEST_F(DiscoverCommandTest, SettingsThatCannotBeUsedStopBeforeTheSearch)
         {"missing named file", [] {}, u"no settings file "_s + path},
         {"bad port", [this] { writePort(u"tv-port"_s); },
             u"RemotePort 'tv-port' in "_s + path
+                + u" is neither a service name nor a number from 0 to 65535"_s},
+        {"a control character in the port, written out", [this] { writePort(u"55\u001B[2J000"_s); },
+            u"RemotePort '55\\x1B[2J000' in "_s + path
                 + u" is neither a service name nor a number from 0 to 65535"_s},
         {"port 0", [this] { writePort(u"0"_s); },
             u"no TV listens on port 0: give a port from 1 to 65535"_s},

@@ -1,6 +1,7 @@
 // The description's HTTP exchange and the names read from it.
 
 #include "device_description.h"
+#include "http_response.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
             "hel", false},
         {"chunked, not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello", "",
             false},
+        {"chunk size with 0x", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0x5\r\nhello",
+            "", false},
+        {"chunk size with a sign",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n+5\r\nhello", "", false},
+        {"chunk size with a blank inside",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1 0\r\nhello", "", false},
+        {"chunk size in upper-case hex",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nB\r\nhello world\r\n0\r\n",
+            "hello world", false},
+        {"the same length twice",
+            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nhello", "hello",
+            true},
+        {"two different lengths",
+            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 2\r\n\r\nhello", std::nullopt,
+            false},
         {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", std::nullopt, true},
         {"headers not over", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", std::nullopt, false},
         {"no HTTP", "hello\r\n\r\nworld", std::nullopt, false},
@@ -65,6 +81,61 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
     }
     const QByteArray huge(MaxDescriptionBytes + 100, 'x');
     EXPECT_EQ(httpResponseBody("HTTP/1.0 200 OK\r\n\r\n" + huge)->size(), MaxDescriptionBytes);
+}
+
+// Whatever the pieces an answer comes in, the reader ends up where the whole
+// answer takes it; it ends as soon as the answer is whole or cannot be read.
+TEST(DeviceDescription, TheReaderTakesAnAnswerInAnyPieces)
+{
+    using State = HttpResponseReader::State;
+    const struct {
+        const char *what;
+        QByteArray response;
+        State state;
+    } cases[] = {
+        {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", State::Complete},
+        {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", State::Complete},
+        {"no length", "HTTP/1.0 200 OK\r\n\r\nhello", State::Body},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n",
+            State::Body},
+        {"two different lengths",
+            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello",
+            State::Failed},
+        {"head not over", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", State::Head},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpResponseReader whole(MaxDescriptionBytes);
+        EXPECT_EQ(whole.feed(c.response), c.state);
+        for (const qsizetype piece : {1, 2, 3, 7}) {
+            HttpResponseReader pieces(MaxDescriptionBytes);
+            for (qsizetype at = 0; at < c.response.size(); at += piece)
+                pieces.feed(c.response.sliced(at, std::min(piece, c.response.size() - at)));
+            EXPECT_EQ(pieces.state(), c.state) << piece;
+            EXPECT_EQ(pieces.body(), whole.body()) << piece;
+        }
+    }
+}
+
+TEST(DeviceDescription, TheReaderKeepsNoMoreThanItsLimits)
+{
+    using State = HttpResponseReader::State;
+    // A head that never ends.
+    HttpResponseReader endless(MaxDescriptionBytes);
+    endless.feed("HTTP/1.1 200 OK\r\n");
+    for (int i = 0; i < 2000 && endless.state() == State::Head; ++i)
+        endless.feed("X-Padding: 0123456789\r\n");
+    EXPECT_EQ(endless.state(), State::Failed);
+    EXPECT_EQ(endless.body(), std::nullopt);
+
+    // A body without a length stops at the limit.
+    HttpResponseReader large(100);
+    large.feed("HTTP/1.0 200 OK\r\n\r\n");
+    EXPECT_EQ(large.feed(QByteArray(99, 'x')), State::Body);
+    EXPECT_EQ(large.feed(QByteArray(50, 'y')), State::Complete);
+    EXPECT_EQ(large.body(), QByteArray(99, 'x') + 'y');
+    EXPECT_EQ(large.feed("more"), State::Complete);
+    EXPECT_EQ(large.body()->size(), 100);
 }
 
 TEST(DeviceDescription, NamesOfTheRootDevice)
@@ -104,6 +175,11 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
             description("<friendlyName>A&#13;B&#x85;C\xE2\x80\xA8"
                         "D&#x7F;E\r\nF</friendlyName><modelName>&#9;&#10; </modelName>"),
             {u"A B C D E F"_s, {}}},
+        {"format characters go: overrides, isolates, zero-width, soft hyphen, BOM",
+            description("<friendlyName>TV \xE2\x80\xAE"
+                        "evil.exe\xE2\x80\xAC&#x2068;&#x200B;&#xAD;&#xFEFF;!</friendlyName>"
+                        "<modelName>&#x202E;</modelName>"),
+            {u"TV evil.exe!"_s, {}}},
         {"a control character XML forbids ends the reading",
             description("<friendlyName>A&#1;B</friendlyName><modelName>M</modelName>"), {}},
         {"child elements inside a name are skipped",

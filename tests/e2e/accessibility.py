@@ -17,6 +17,7 @@ from waits import COMMAND_SECONDS, poll, stop_process
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ROLE_LABEL = 29
 STATE_CHECKED = 4  # bit numbers in GetState's answer
+STATE_PRESSED = 20
 STATE_SHOWING = 24
 REGISTRY = "org.a11y.atspi.Registry"
 ROOT = "/org/a11y/atspi/accessible/root"
@@ -120,6 +121,19 @@ class AccessibilityBus:
         return {32 * index + bit for index, word in enumerate(words) for bit in range(32)
                 if word >> bit & 1}
 
+    def actions(self, node):
+        """The names of the node's actions, in their order."""
+        out = self._call(*node, "org.a11y.atspi.Action.GetActions")
+        # Each action is a struct of three strings: name, description, key binding.
+        strings = re.findall(r'string "((?:[^"\\]|\\.)*)"', out)
+        return strings[0::3]
+
+    def do_action(self, node, name):
+        """Does the node's action called name, as a screen reader would."""
+        index = self.actions(node).index(name)
+        out = self._call(*node, "org.a11y.atspi.Action.DoAction", f"int32:{index}")
+        return "boolean true" in out
+
     def whole_text(self, node):
         """A field's text."""
         return self._string(node, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
@@ -187,8 +201,8 @@ class OptionsDialog:
             role = self.bus.role_name(node)
             if role == "text":
                 fields[self.bus.text(node, "Name")] = node
-            elif role == "check box" and self.bus.text(node, "Name") == "Find TV":
-                find_tv = node  # checkable: it stays down while a search runs
+            elif role == "push button" and self.bus.text(node, "Name") == "Find TV":
+                find_tv = node  # pressed while a search runs
             else:
                 pending.extend(self.bus.children(node))
         return fields, find_tv, self.bus.children(strip)[0]
@@ -200,7 +214,12 @@ class OptionsDialog:
         return self.bus.text(self.status_label, "Name")
 
     def searching(self):
-        return STATE_CHECKED in self.bus.states(self.find_tv)
+        return STATE_PRESSED in self.bus.states(self.find_tv)
+
+    def press_find_tv(self):
+        """Presses "Find TV" through its accessible action, as a screen
+        reader does: no pointer, no key, no focus moved."""
+        return self.bus.do_action(self.find_tv, "Press")
 
     def wait(self, condition, what):
         poll(condition, what, interval=0.2)

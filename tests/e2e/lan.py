@@ -11,6 +11,7 @@ import sys
 from harness import LineProcess, NetNamespace
 from waits import run
 
+SSDP_FLOOD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ssdp_flood.py")
 FAKE_SSDP = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                          "tools", "fake-ssdp", "fake_ssdp.py")
 
@@ -68,3 +69,19 @@ class FakeSsdp(LineProcess):
         if words[:2] != ["listening", self.address]:
             raise AssertionError(f"the fake SSDP device did not start: {first_line!r}")
         self.http_port = int(words[2])
+
+
+class SsdpFlood(LineProcess):
+    """tests/e2e/ssdp_flood.py inside a namespace already on a switch: count
+    devices from first on (prefix: the subnet's length), each answering
+    every search; "flooded" lines arrive in a queue."""
+
+    def __init__(self, namespace, listen_address, first, count, prefix, device="eth0"):
+        self.first = first
+        super().__init__("the SSDP flood", namespace.exec_argv(
+            [sys.executable, "-u", SSDP_FLOOD, "--device", device, "--listen-address",
+             listen_address, "--first", first, "--count", str(count), "--prefix", str(prefix)]))
+
+    def check_ready(self, first_line):
+        if first_line.split()[:2] != ["listening", self.first]:
+            raise AssertionError(f"the SSDP flood did not start: {first_line!r}")

@@ -3,7 +3,9 @@ and other devices each in a network namespace of their own, plugged into
 one switch (a bridge in its own namespace), with no way out.
 
 Covers the multicast search (name and model from the TV's description), a
-device that answers the search but not on the TV's port, the probe of the
+device that answers the search but not on the TV's port, a device whose
+LOCATION names the TV's remote-control port, hundreds of devices that answer
+before the TV, the probe of the
 PC's subnet when nothing answers the search, the limit given with
 --timeout, a PC on two networks, and a search that finds nothing. Every
 connection the search makes to a TV is an empty one: the fake TV reports
@@ -19,7 +21,7 @@ import unittest
 import harness
 from harness import (PC_ADDRESS, PC_CIDR, PROBE_REPORT, TV_ADDRESS, TV_CIDR, FakeTv, NetNamespace,
                      Program)
-from lan import FakeSsdp, Lan
+from lan import FakeSsdp, Lan, SsdpFlood
 from waits import COMMAND_SECONDS, run
 
 TV_NAME = "[TV] Living Room"
@@ -118,6 +120,40 @@ class Discover(unittest.TestCase):
         self.assert_only_empty_connections(tv)
         self.assertFalse([line for line in other.lines_so_far()
                           if line.startswith("description ")])
+
+    def test_a_location_on_the_remote_control_port_is_not_fetched(self):
+        # The device names its own remote-control port as the place of its
+        # description: a GET there would reach the TV as a frame of "G...".
+        tv_space = self.device("tv", TV_CIDR)
+        tv = self.fake_tv(tv_space, TV_ADDRESS)
+        self.fake_ssdp(tv_space, TV_ADDRESS, "--name", TV_NAME, "--model", TV_MODEL,
+                       "--location-port", "55000")
+        self.assertEqual(self.discover(), (0, f"{TV_ADDRESS}\t55000\t\t\n", ""))
+        # The port check, and nothing else: a GET would be reported between
+        # it and the empty connection made now (the fake TV reports in turn).
+        self.assertEqual(tv.next_line("the port check"), PROBE_REPORT)
+        self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_hundreds_of_devices_answering_first_do_not_hide_the_tv(self):
+        # A second network, a /16, where 500 devices answer each search at
+        # once and the TV only half a second later, outside the /24 around
+        # the PC that a probe would try.
+        second = self.enterContext(Lan("lan2"))
+        second.join(self.pc, "10.77.0.2/16", device="eth1")
+        crowd_space = self.enterContext(NetNamespace("crowd"))
+        second.join(crowd_space, "10.77.0.3/16")
+        flood = self.enterContext(SsdpFlood(crowd_space, "10.77.0.3", "10.77.1.1", 500, 16))
+        tv_space = self.enterContext(NetNamespace("tv"))
+        second.join(tv_space, "10.77.5.9/16")
+        tv = self.fake_tv(tv_space, "10.77.5.9")
+        self.fake_ssdp(tv_space, "10.77.5.9", "--name", TV_NAME, "--model", TV_MODEL,
+                       "--delay-ms", "500")
+        # The search's bound when the TV answers it: 3 seconds.
+        self.assertEqual(self.discover("--timeout", "3000"),
+                         (0, f"10.77.5.9\t55000\t{TV_NAME}\t{TV_MODEL}\n", ""))
+        print(f"flood: TV listed after {self.seconds:.2f} s", file=sys.stderr)
+        self.assert_only_empty_connections(tv)
+        self.assertTrue(flood.lines_so_far())
 
     def test_without_answers_the_probe_of_the_subnet_finds_the_tv(self):
         tv_space = self.device("tv", TV_CIDR)

@@ -163,6 +163,40 @@ class FindTv(harness.E2eTestCase):
         self.assertEqual(tv.next_line("KEY_RED"),
                          packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT))
 
+    def test_a_screen_reader_presses_find_tv_to_start_and_stop_a_search(self):
+        tv = self.tv_with_ssdp()
+        stored = [
+            ("Samsung_TV", "RemoteHost", DEFAULT_TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ]
+        self.app.write_ini(harness.ini_text(stored))
+        self.start()
+        self.desktop.focus(self.window)
+        self.desktop.keys("ctrl+comma")
+        window, dialog = self.dialog()
+        self.assertFalse(dialog.searching())
+        # Pressed and let go again at once: a search starts and stops.
+        self.assertTrue(dialog.press_find_tv())
+        self.assertTrue(dialog.searching())
+        self.assertTrue(dialog.press_find_tv())
+        dialog.wait(lambda: not dialog.searching() and dialog.status().startswith(
+            "Search stopped"), "the search stopped")
+        # Pressed and left to run: the TV goes in, the button comes up.
+        self.assertTrue(dialog.press_find_tv())
+        dialog.wait_search_end(ONE_FOUND)
+        self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
+                                          PC_HOST: PC_ADDRESS})
+        self.desktop.click(window, CANCEL_BUTTON)
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        # Only empty connections reached the TV (the stopped search may have
+        # made one too); any byte would show as a packet or an error.
+        self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
+        self.assertEqual(tv.lines_before_probe(), [])
+
     def test_nothing_on_the_network_is_said_in_the_status_strip(self):
         # A device that answers the search but is no TV.
         self.ssdp(self.device("speaker", SPEAKER_ADDRESS), SPEAKER_ADDRESS,

@@ -5,8 +5,10 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,36 @@ TEST_F(VirtualKeyboardTest, OnlyTheLastKeyShowsPressed)
     EXPECT_EQ(bodyOnScreen(KeyboardButton::Q), NormalBody);
     EXPECT_EQ(bodyOnScreen(KeyboardButton::W), DownBody);
     EXPECT_EQ(m_keyboard.buffer(), "qw");
+}
+
+} // namespace
+
+namespace {
+
+// A pointer resting on a TV key is told the key's name, code and shortcut;
+// on a typing key or between keys, nothing.
+TEST_F(VirtualKeyboardTest, TvKeysTellTheirShortcutInATooltip)
+{
+    m_keyboard.show();
+    const struct {
+        QPoint at;
+        QString tip;
+    } cases[] = {
+        {at(KeyboardButton::Menu), u"Menu: sends KEY_MENU (Ctrl+M)"_s},
+        {at(KeyboardButton::ChannelList), u"Channel list: sends KEY_CH_LIST (F11)"_s},
+        {at(KeyboardButton::A), QString()},
+        {QPoint(1, 1), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tip.toStdString());
+        QHelpEvent event(QEvent::ToolTip, c.at, m_keyboard.mapToGlobal(c.at));
+        QCoreApplication::sendEvent(&m_keyboard, &event);
+        EXPECT_EQ(event.isAccepted(), !c.tip.isEmpty());
+        if (!c.tip.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), c.tip);
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "key_codes.h"
 #include "pad_shortcuts.h"
+#include "tv_key_shortcuts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,15 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         {Qt::Key_F9, none, Hdmi},
         {Qt::Key_F10, none, Source},
         {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, PowerOff},
+        {Qt::Key_F1, none, SmartHub},
+        {Qt::Key_F2, none, Tools},
+        {Qt::Key_F3, none, Info},
+        {Qt::Key_F4, none, Exit},
+        {Qt::Key_F11, none, ChannelList},
+        {Qt::Key_F12, none, PreviousChannel},
+        {Qt::Key_M, Qt::ControlModifier, Menu},
+        {Qt::Key_M, none, std::nullopt},
+        {Qt::Key_F1, Qt::ControlModifier, std::nullopt},
         {Qt::Key_P, Qt::ControlModifier, std::nullopt},
         {Qt::Key_P, none, std::nullopt},
         {Qt::Key_F9, Qt::ShiftModifier, std::nullopt},
@@ -61,7 +72,7 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         {Qt::Key_Backtab, Qt::ShiftModifier, std::nullopt},
         {Qt::Key_Space, none, std::nullopt},
         {Qt::Key_A, none, std::nullopt},
-        {Qt::Key_F11, none, std::nullopt},
+        {Qt::Key_F13, none, std::nullopt},
     };
     for (const KeyCase &c : cases)
         EXPECT_EQ(padKeyFor(c.qtKey, c.modifiers, false), c.expected) << std::hex << c.qtKey;
@@ -82,6 +93,20 @@ TEST(PadShortcuts, PlayPauseSendsTheOtherOfPlayAndPause)
              {Stop, true, false}, {FastForward, false, true}, {Rewind, false, true},
              {Digit5, true, true}, {VolumeUp, false, false}, {Exit, true, true}}) {
         EXPECT_EQ(playingAfter(s.sent, s.playingBefore), s.playingAfter) << padKeyInfo(s.sent).name;
+    }
+}
+
+// Whatever the window's table of shortcuts holds also presses the pad's key
+// of the same code, and the pad's tooltip names it.
+TEST(PadShortcuts, TheWindowsTvKeyShortcutsPressThePadsKeys)
+{
+    ASSERT_FALSE(tvKeyShortcuts().empty());
+    for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
+        const std::optional<PadKey> key
+            = padKeyFor(shortcut.keys.key(), shortcut.keys.keyboardModifiers(), false);
+        ASSERT_TRUE(key) << shortcut.text;
+        EXPECT_EQ(QByteArray(padKeyInfo(*key).code.data()), tvKeyCode(shortcut.button));
+        EXPECT_EQ(padShortcutText(*key), shortcut.text);
     }
 }
 

@@ -164,6 +164,18 @@ TEST_F(RemotePadTest, PlayPauseKeyAlternates)
         (QList<QByteArray> {"KEY_PLAY", "KEY_PAUSE", "KEY_PLAY", "KEY_STOP", "KEY_PLAY"}));
 }
 
+// A new pad's focus is on Enter, not on Power off; once the user moved it,
+// hiding and showing the pad keeps it where it was.
+TEST_F(RemotePadTest, FocusStartsOnEnterAndStaysWhereTheUserLeftIt)
+{
+    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Enter));
+    key(PadKey::Digit5)->setFocus();
+    m_pad->hide();
+    m_pad->show();
+    // The key the window gives the focus to when it is active again.
+    EXPECT_EQ(m_pad->focusWidget(), key(PadKey::Digit5));
+}
+
 TEST_F(RemotePadTest, TabWalksTheKeysAndSpacePressesTheFocusedOne)
 {
     key(PadKey::PowerOff)->setFocus();
@@ -265,11 +277,16 @@ TEST_F(RemotePadTest, LosingTheFocusOrHidingStopsTheRepeat)
 
 TEST_F(RemotePadTest, TooltipsNameTheKeyAndItsShortcut)
 {
-    EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up (shortcut: Page Up)"_s);
-    EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7 (shortcut: 7)"_s);
-    EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return (shortcut: Escape)"_s);
+    EXPECT_EQ(key(PadKey::ChannelUp)->toolTip(), u"Channel up: sends KEY_CHUP (Page Up)"_s);
+    EXPECT_EQ(key(PadKey::Digit7)->toolTip(), u"7: sends KEY_7 (7)"_s);
+    EXPECT_EQ(key(PadKey::Return)->toolTip(), u"Return: sends KEY_RETURN (Escape)"_s);
+    // Worded as the on-screen keyboard's key of the same code.
+    EXPECT_EQ(key(PadKey::Menu)->toolTip(), u"Menu: sends KEY_MENU (Ctrl+M)"_s);
+    EXPECT_EQ(key(PadKey::PowerOff)->toolTip(), u"Power off: sends KEY_POWEROFF (Ctrl+Shift+P)"_s);
     for (const PadKeyInfo &info : padKeys())
-        EXPECT_TRUE(key(info.key)->toolTip().startsWith(latin1(info.name))) << info.name;
+        EXPECT_TRUE(key(info.key)->toolTip().startsWith(
+            latin1(info.name) + u": sends "_s + latin1(info.code)))
+            << info.name;
 }
 
 } // namespace

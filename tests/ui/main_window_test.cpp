@@ -544,6 +544,38 @@ TEST_F(PictureButtonKeys, TabReachesEachButtonAndSpacePressesIt)
     EXPECT_EQ(QApplication::focusWidget(), textFieldOf(*m_window));
 }
 
+// The TV keys that only the on-screen keyboard had are sent by their
+// shortcuts whichever control has the focus, and leave the text alone.
+TEST_F(PictureButtonKeys, TvKeyShortcutsSendFromEveryControl)
+{
+    const struct {
+        QKeySequence keys;
+        QByteArray code;
+    } shortcuts[] = {
+        {Qt::Key_F1, "KEY_RSS"},
+        {Qt::Key_F2, "KEY_TOOLS"},
+        {Qt::Key_F3, "KEY_INFO"},
+        {Qt::Key_F4, "KEY_EXIT"},
+        {Qt::Key_F11, "KEY_CH_LIST"},
+        {Qt::Key_F12, "KEY_PRECH"},
+        {Qt::CTRL | Qt::Key_M, "KEY_MENU"},
+    };
+    QWidget *focusTargets[]
+        = {textFieldOf(*m_window), keyboardOf(*m_window), pictureButton("hdmiButton")};
+    for (QWidget *target : focusTargets) {
+        target->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        for (const auto &s : shortcuts) {
+            SCOPED_TRACE((target->objectName() + u' ' + s.keys.toString()).toStdString());
+            const qsizetype before = m_received.size();
+            QTest::keySequence(target, s.keys);
+            EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, s.code) + "\r\n");
+        }
+    }
+    EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
+    EXPECT_EQ(keyboardOf(*m_window)->buffer(), "");
+}
+
 // Right click on `target`: the menu it brings up, if any, is recorded and
 // answered by choosing its first entry. The watch is bounded, so a menu that
 // fails to show ends the wait instead of hanging the test.

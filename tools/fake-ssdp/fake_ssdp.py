@@ -24,6 +24,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 import uuid
 from xml.sax.saxutils import escape
 
@@ -126,6 +127,12 @@ def main():
     parser.add_argument("--location-host",
                         help="host named in LOCATION (default: --address); another one "
                              "makes the description unreachable for Telequill, on purpose")
+    parser.add_argument("--location-port", type=int,
+                        help="port named in LOCATION (default: the description server's); "
+                             "the remote-control port makes a device that aims the search's "
+                             "description fetch at the TV")
+    parser.add_argument("--delay-ms", type=int, default=0,
+                        help="wait this long before answering a search (default 0)")
     parser.add_argument("--no-location", action="store_true",
                         help="answer without a LOCATION header")
     parser.add_argument("--silent", action="store_true",
@@ -137,8 +144,9 @@ def main():
     udn = f"uuid:{uuid.uuid5(uuid.NAMESPACE_DNS, options.address + options.name)}"
     http_port = serve_description(options.address, options.http_port,
                                   description_xml(options.name, options.model, udn))
+    location_port = options.location_port or http_port
     location = "" if options.no_location else (
-        f"http://{options.location_host or options.address}:{http_port}{DESCRIPTION_PATH}")
+        f"http://{options.location_host or options.address}:{location_port}{DESCRIPTION_PATH}")
     listener = ssdp_socket(options.address)
     report("listening", options.address, http_port)
     while True:
@@ -150,6 +158,8 @@ def main():
         report("search", target, "from", f"{peer[0]}:{peer[1]}")
         if options.silent:
             continue
+        if options.delay_ms:
+            time.sleep(options.delay_ms / 1000)
         for answered in answered_targets(target, udn):
             for _ in range(options.repeat):
                 listener.sendto(answer(answered, location, udn), peer)

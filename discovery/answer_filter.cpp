@@ -1,0 +1,23 @@
+#include "answer_filter.h"
+
+#include <algorithm>
+
+bool isOnOwnSubnet(Ipv4 address, const QList<InterfaceAddress> &own)
+{
+    return std::any_of(own.begin(), own.end(), [address](const InterfaceAddress &interface) {
+        return (address & interface.netmask) == (interface.address & interface.netmask);
+    });
+}
+
+std::optional<DescriptionUrl> descriptionToFetch(QByteArrayView location, Ipv4 sender,
+    std::uint16_t searchedPort, const QList<InterfaceAddress> &own)
+{
+    std::optional<DescriptionUrl> url = descriptionUrl(location, sender);
+    if (!url || url->port == searchedPort)
+        return std::nullopt;
+    const bool isOwn = std::any_of(own.begin(), own.end(),
+        [&](const InterfaceAddress &interface) { return interface.address == url->host; });
+    if (isOwn)
+        return std::nullopt;
+    return url;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "probe_addresses.h"
+#include "ssdp_messages.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+#include <cstdint>
+#include <optional>
+
+// Which answers to a search count, and which descriptions may be fetched.
+// Pure: the PC's own addresses are given.
+
+// Whether address lies in the subnet of one of the PC's own addresses. An
+// answer from anywhere else (a spoofed source, a device behind a router)
+// cannot come from a TV this PC can reach on its own network.
+bool isOnOwnSubnet(Ipv4 address, const QList<InterfaceAddress> &own);
+
+// The description to fetch for an answer from `sender`: descriptionUrl(),
+// but never on the port being searched for (the remote-control port takes
+// nothing but the empty port check) and never from the PC itself (a spoofed
+// answer could aim the GET at any of its services). Such an answer counts
+// like one without LOCATION.
+std::optional<DescriptionUrl> descriptionToFetch(QByteArrayView location, Ipv4 sender,
+    std::uint16_t searchedPort, const QList<InterfaceAddress> &own);
