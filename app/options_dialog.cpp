@@ -1,5 +1,7 @@
 #include "options_dialog.h"
 
+#include "port_lookup.h"
+#include "port_text.h"
 #include "search_button.h"
 #include "tv_finder.h"
 #include "tv_search.h"
@@ -62,6 +64,7 @@ OptionsDialog::OptionsDialog(QWidget *parent, std::unique_ptr<TvSearch> tvSearch
     createButtons(panel);
     createStatusStrip();
     createTvFinder(std::move(tvSearch));
+    m_portLookup = new PortLookup(this);
     setValues(OptionsValues::presets());
 }
 
@@ -154,10 +157,31 @@ void OptionsDialog::setValues(const OptionsValues &values, TvFillRule::Mode find
 }
 
 // A first run must not store a port the sender would refuse at every click.
+// A service name is looked up first, off the GUI thread; "Ok" takes effect
+// when it is known, for the values it was pressed on.
 void OptionsDialog::acceptIfUsable()
 {
     clearProblem();
-    if (const auto problem = checkOptions(values()))
+    const OptionsValues pressedOn = values();
+    const QString port = pressedOn.tvPort.trimmed();
+    if (readPortText(port).kind != PortText::Kind::ServiceName
+        || pressedOn.tvHost.trimmed().isEmpty()) {
+        acceptChecked(pressedOn, std::nullopt);
+        return;
+    }
+    m_portLookup->start(port, [this, pressedOn](std::optional<std::uint16_t> found) {
+        // Edited meanwhile: the user presses "Ok" again for the new values.
+        if (values() == pressedOn)
+            acceptChecked(pressedOn, found);
+    });
+}
+
+void OptionsDialog::acceptChecked(
+    const OptionsValues &checked, std::optional<std::uint16_t> servicePort)
+{
+    const auto problem
+        = checkOptions(checked, [servicePort](const QString &) { return servicePort; });
+    if (problem)
         showProblem(*problem);
     else
         accept();
@@ -207,8 +231,9 @@ QLineEdit *OptionsDialog::addField(
 
 void OptionsDialog::done(int result)
 {
-    // Nothing of the search runs on after the dialog.
+    // Nothing of the search, nor of a port's lookup, runs on after the dialog.
     m_tvFinder->stop();
+    m_portLookup->abandon();
     QDialog::done(result);
 }
 

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QPalette>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
+class PortLookup;
 class QLabel;
 class QLineEdit;
 class SearchButton;
@@ -57,6 +59,8 @@ private:
     void createStatusStrip();
     void createTvFinder(std::unique_ptr<TvSearch> tvSearch);
     void acceptIfUsable();
+    // servicePort: what the port field's service name was looked up as.
+    void acceptChecked(const OptionsValues &checked, std::optional<std::uint16_t> servicePort);
     void showProblem(const OptionsProblem &problem);
     void clearProblem();
     void showSearchStatus(const QString &text);
@@ -72,6 +76,7 @@ private:
     SearchButton *m_findTvButton = nullptr; // beside the TV's host
     QLabel *m_problemLabel = nullptr; // in the status strip
     TvFinder *m_tvFinder = nullptr;
+    PortLookup *m_portLookup = nullptr; // a service name as the TV's port, on "Ok"
     QPalette m_fieldPalette;
     QString m_searchStatus; // shown while no problem is
     std::optional<OptionsProblem::Field> m_markedField; // a problem is shown

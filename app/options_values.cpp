@@ -1,6 +1,6 @@
 #include "options_values.h"
 
-#include "address_lookup.h"
+#include "port_text.h"
 #include "settings_schema.h"
 
 using namespace Qt::StringLiterals;
@@ -31,18 +31,30 @@ OptionsValues OptionsValues::presets()
     return {DefaultTvHost, DefaultTvPort, DefaultTvModel, u"192.168.1.34"_s, {}, {}};
 }
 
-std::optional<OptionsProblem> checkOptions(const OptionsValues &values)
+std::optional<OptionsProblem> checkOptions(const OptionsValues &values, const ServiceLookup &lookUp)
 {
     using Field = OptionsProblem::Field;
     if (values.tvHost.trimmed().isEmpty())
         return OptionsProblem {Field::TvHost, u"Enter the TV's host name or address."_s};
     const QString port = values.tvPort.trimmed();
-    // The sender takes an empty port for 0, where no TV listens.
-    if (port.isEmpty())
-        return OptionsProblem {Field::TvPort, u"Enter the TV's port."_s};
-    if (!lookUpPort(port)) // the sender's own rule: only it knows service names
-        return OptionsProblem {Field::TvPort, u"Port: a number 0 to 65535 or a service name."_s};
-    return std::nullopt;
+    const PortText read = readPortText(port);
+    switch (read.kind) {
+    case PortText::Kind::Number:
+        return std::nullopt;
+    case PortText::Kind::ServiceName:
+        if (lookUp(port))
+            return std::nullopt;
+        break;
+    case PortText::Kind::NoPort:
+        // Stored, it would make every click fail: no TV listens on port 0.
+        if (port.isEmpty())
+            return OptionsProblem {Field::TvPort, u"Enter the TV's port."_s};
+        return OptionsProblem {
+            Field::TvPort, u"No TV listens on port 0: a number 1 to 65535 or a service name."_s};
+    case PortText::Kind::Invalid:
+        break;
+    }
+    return OptionsProblem {Field::TvPort, u"Port: a number 1 to 65535 or a service name."_s};
 }
 
 OptionsValues storedOptions(const SettingsFile &settings, const OptionsValues &proposed)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "port_text.h"
 #include "settings_file.h"
 
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 // The six settings of the options dialog, as the user sees and types them.
@@ -28,10 +31,15 @@ struct OptionsProblem {
     QString message;
 };
 
+// The port a service name stands for, or nothing (lookUpService() blocks:
+// the dialog hands in what it looked up on another thread).
+using ServiceLookup = std::function<std::optional<std::uint16_t>(const QString &name)>;
+
 // A TV host and a port the sender can use, or what is wrong with them. The
-// port follows the sender's own rule, as the stored text will be read back
-// (without surrounding blanks).
-std::optional<OptionsProblem> checkOptions(const OptionsValues &values);
+// port follows the rule every part shares (readPortText()), as the stored
+// text will be read back (without surrounding blanks): port 0 is no TV's.
+std::optional<OptionsProblem> checkOptions(
+    const OptionsValues &values, const ServiceLookup &lookUp = lookUpService);
 
 // The stored values; a key that is not stored keeps its value from `proposed`.
 OptionsValues storedOptions(const SettingsFile &settings, const OptionsValues &proposed);

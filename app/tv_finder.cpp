@@ -1,6 +1,6 @@
 #include "tv_finder.h"
 
-#include "address_lookup.h"
+#include "port_text.h"
 #include "search_button.h"
 
 #include <QAction>
@@ -126,6 +126,7 @@ void TvFinder::stop()
     if (!isSearching())
         return;
     m_searching = false;
+    m_portLookup.abandon();
     m_search->cancel();
     showSearchState();
     Q_EMIT statusChanged(m_found.isEmpty()
@@ -135,7 +136,7 @@ void TvFinder::stop()
 
 bool TvFinder::isSearching() const
 {
-    return m_searching && m_search->isRunning();
+    return m_searching && (m_search->isRunning() || m_portLookup.isRunning());
 }
 
 void TvFinder::onButtonClicked()
@@ -150,8 +151,9 @@ void TvFinder::start()
 {
     if (!m_search)
         return;
-    const std::optional<quint16> port = lookUpPort(m_fields.tvPort->text().trimmed());
-    if (!port || *port == 0) {
+    const QString portText = m_fields.tvPort->text().trimmed();
+    const PortText port = readPortText(portText);
+    if (port.kind != PortText::Kind::Number && port.kind != PortText::Kind::ServiceName) {
         showSearchState();
         Q_EMIT portUnusable();
         return;
@@ -162,7 +164,26 @@ void TvFinder::start()
     m_searching = true;
     // Before start(): a search may end within it, with its own news.
     Q_EMIT statusChanged(u"Searching for TVs\u2026"_s);
-    m_search->start(*port);
+    if (port.kind == PortText::Kind::Number) {
+        startOn(port.number);
+        return;
+    }
+    m_portLookup.start(portText, [this](std::optional<std::uint16_t> found) {
+        if (found) {
+            startOn(*found);
+            return;
+        }
+        m_searching = false;
+        showSearchState();
+        Q_EMIT statusChanged({});
+        Q_EMIT portUnusable();
+    });
+    showSearchState();
+}
+
+void TvFinder::startOn(quint16 port)
+{
+    m_search->start(port);
     showSearchState();
 }
 

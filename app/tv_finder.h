@@ -1,6 +1,7 @@
 #pragma once
 
 #include "found_tv_filling.h"
+#include "port_lookup.h"
 #include "tv_search.h"
 
 #include <QList>
@@ -62,6 +63,7 @@ private:
     void createChoice();
     void onButtonClicked();
     void start();
+    void startOn(quint16 port);
     void onTvFound(const FoundTv &tv);
     void onFinished(const QList<FoundTv> &tvs);
     void apply(TvFillRule::Outcome outcome);
@@ -71,6 +73,7 @@ private:
     void updateChoice();
 
     TvSearch *m_search = nullptr; // a child of this
+    PortLookup m_portLookup; // a service name in the port field, before the search
     SearchButton *m_button;
     Fields m_fields;
     TvFillRule m_fillRule;
@@ -79,6 +82,7 @@ private:
     QAction *m_choiceAction = nullptr;
     QMenu *m_choiceMenu = nullptr;
     bool m_startWhenShown = false;
-    // Between start() and the search's end: signals outside it are ignored.
+    // Between start() and the search's end (its port looked up first when it
+    // is a service name): signals outside it are ignored.
     bool m_searching = false;
 };

@@ -103,11 +103,18 @@ public:
         result.options.overrides.host = host;
     }
 
+    // The rule every part shares: port 0 is no TV's, for a send as for a search.
     void setPort(const QString &port)
     {
-        if (port.isEmpty() || !lookUpPort(port))
+        const std::optional<std::uint16_t> number
+            = port.isEmpty() ? std::nullopt : lookUpPort(port);
+        if (!number) {
+            return fail(u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(
+                escapeControlCharacters(port)));
+        }
+        if (*number == 0)
             return fail(
-                u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(port));
+                u"--port '%1': no TV listens on port 0; give a port from 1 to 65535"_s.arg(port));
         result.options.overrides.port = port;
     }
 

@@ -75,10 +75,16 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     SilentStatusView view;
     WiredSender wired(settings, view, options.overrides);
     const QString port = wired.targets().currentTarget().port;
-    if (!lookUpPort(port)) {
+    const std::optional<std::uint16_t> number = lookUpPort(port);
+    if (!number) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
                 escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
+        return ExitCode::UsageError;
+    }
+    // As --discover and the options dialog say: no TV listens there.
+    if (*number == 0) {
+        errors(u"no TV listens on port 0: give a port from 1 to 65535"_s);
         return ExitCode::UsageError;
     }
 

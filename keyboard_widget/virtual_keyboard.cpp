@@ -3,6 +3,7 @@
 #include "button_image.h"
 #include "caption_font.h"
 #include "image_loading.h"
+#include "keyboard_accessible.h"
 #include "physical_keys.h"
 #include "resource_paths.h"
 #include "tv_key_shortcuts.h"
@@ -14,6 +15,8 @@
 #include <QToolTip>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -88,7 +91,13 @@ VirtualKeyboard::VirtualKeyboard(
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(DefaultSize);
 
-    m_model.setOnButtonPressed([this](KeyboardButton button) { Q_EMIT buttonPressed(button); });
+    m_model.setOnButtonPressed([this](KeyboardButton button) {
+        if (button == KeyboardButton::Shift)
+            KeyboardAccessible::notifyShiftToggled(this);
+        Q_EMIT buttonPressed(button);
+    });
+    KeyboardAccessible::installFactory();
+    setAccessibleName(u"On-screen keyboard"_s);
 
     m_flashTimer.setSingleShot(true);
     m_flashTimer.setInterval(KeyFlashMs);
@@ -233,9 +242,14 @@ void VirtualKeyboard::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    pressAt(pixelAt(event));
+}
+
+void VirtualKeyboard::pressAt(KeyPoint point)
+{
     m_flashTimer.stop();
     m_flashed = KeyboardButton::Reserved;
-    m_model.pointerDown(pixelAt(event));
+    m_model.pointerDown(point);
     refresh();
 }
 
@@ -243,8 +257,27 @@ void VirtualKeyboard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    m_model.pointerUp(pixelAt(event));
+    releaseAt(pixelAt(event));
+}
+
+void VirtualKeyboard::releaseAt(KeyPoint point)
+{
+    m_model.pointerUp(point);
     refresh();
+}
+
+// A screen reader's press: the same steps as a click, wherever the pointer
+// is. Keys are placed by the first composition; before it, place them.
+void VirtualKeyboard::clickButton(KeyboardButton button)
+{
+    if (m_model.rectOf(button) == KeyRect {})
+        compose();
+    const KeyRect r = m_model.rectOf(button);
+    if (r == KeyRect {})
+        return; // not a placed key
+    const KeyPoint centre {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    pressAt(centre);
+    releaseAt(centre);
 }
 
 // Qt grabs the mouse for the widget while a button is held; with the left

@@ -63,6 +63,15 @@ public:
     // 1 or 2: how many image pixels make one logical pixel on this screen.
     int imageScale() const;
 
+    bool isShifted() const { return m_model.isShifted(); }
+    // Clicks button as the pointer would: pressed and released at its centre.
+    void clickButton(KeyboardButton button);
+    // Calls visit(button) for each placed button, row by row.
+    template <typename Fn> void forEachPlacedButton(Fn &&visit) const
+    {
+        m_model.forEachPlaced([&](KeyboardButton button, const KeyCell &) { visit(button); });
+    }
+
     // The placed button at point, or Reserved between buttons.
     KeyboardButton buttonAt(QPoint point) const;
 
@@ -95,6 +104,8 @@ private:
         QWidget *parent);
     const QImage &faceFor(KeyState state) const;
     void compose();
+    void pressAt(KeyPoint point);
+    void releaseAt(KeyPoint point);
     void refresh();
     void flash(KeyboardButton button);
     void endFlash();

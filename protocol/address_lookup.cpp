@@ -1,9 +1,10 @@
 #include "address_lookup.h"
 
+#include "port_text.h"
+
 #include <algorithm>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +13,6 @@ namespace {
 bool isControl(QChar c)
 {
     return c.category() == QChar::Other_Control;
-}
-
-bool isDecimal(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -38,21 +34,18 @@ HostPlan planHost(const QString &host)
 
 std::optional<std::uint16_t> lookUpPort(const QString &port)
 {
-    if (port.isEmpty())
+    const PortText read = readPortText(port);
+    switch (read.kind) {
+    case PortText::Kind::NoPort:
         return 0;
-    // A service name holds at least one letter (RFC 6335), so digits alone
-    // are a number: no need to parse the services database for every packet.
-    if (!isDecimal(port)) {
-        const QByteArray name = port.toLocal8Bit();
-        // Any protocol, as the services database lists it.
-        if (const servent *service = getservbyname(name.constData(), nullptr))
-            return ntohs(static_cast<std::uint16_t>(service->s_port));
+    case PortText::Kind::Number:
+        return read.number;
+    case PortText::Kind::ServiceName:
+        return lookUpService(port);
+    case PortText::Kind::Invalid:
+        break;
     }
-    bool ok = false;
-    const int number = port.toInt(&ok, 10);
-    if (!ok || number < 0 || number > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(number);
+    return std::nullopt;
 }
 
 bool holdsControlCharacter(const QString &text)

@@ -19,8 +19,9 @@ struct HostPlan {
 
 HostPlan planHost(const QString &host);
 
-// Port text: a service name first, then a decimal number; empty means 0.
-// Nothing when it is neither or out of range.
+// Port text as readPortText() reads it, a service name looked up at once
+// (blocking: not for the GUI thread when the text is a service name); empty
+// and "0" give 0, where no TV listens. Nothing when it is no port.
 std::optional<std::uint16_t> lookUpPort(const QString &port);
 
 // Whether the text holds a control character (U+0000 to U+001F, U+007F to

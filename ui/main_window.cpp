@@ -169,6 +169,7 @@ void MainWindow::createTextField()
     m_textField->setObjectName(u"textField"_s);
     m_textField->setGeometry(TextFieldRect);
     m_textField->setFont(windowFont(23));
+    m_textField->setAccessibleName(u"Text to send"_s);
     QPalette palette = m_textField->palette();
     // The classic desktop's active title colour, behind black text.
     palette.setColor(QPalette::Base, QColor(153, 180, 209));

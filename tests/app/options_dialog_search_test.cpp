@@ -534,24 +534,40 @@ TEST_F(OptionsDialogSearchTest, AProblemKeepsTheStripUntilItIsMended)
 
 TEST_F(OptionsDialogSearchTest, FindTvWithoutAUsablePortMarksThePort)
 {
-    for (const QString &port : {u"notaport"_s, u"0"_s, u""_s, u"65536"_s}) {
+    // "notaport" is a service name the services database lacks: that is
+    // known once it is looked up, off the GUI thread.
+    for (const QString &port : {u"notaport"_s, u"0"_s, u"00"_s, u""_s, u"65536"_s, u"+5"_s}) {
         SCOPED_TRACE(port.toStdString());
         OptionsValues values = Stored;
         values.tvPort = port;
         open(values, TvFillRule::Mode::OnRequest);
         clickFindTv();
+        EXPECT_TRUE(runEventsUntil([&] { return field(u"tvPortField"_s)->hasFocus(); }, 5000));
         EXPECT_EQ(m_search->starts, 0);
         EXPECT_FALSE(findTvButton()->isSearching());
         EXPECT_FALSE(status().isEmpty());
-        EXPECT_TRUE(runEventsUntil([&] { return field(u"tvPortField"_s)->hasFocus(); }, 1000));
         m_dialog->done(OptionsDialog::ResultCancel);
     }
-    // A service name is a port.
+    // A service name is a port, looked up on another thread: the click
+    // returns before the search starts, the button pressed meanwhile.
     OptionsValues values = Stored;
     values.tvPort = u"http"_s;
     open(values, TvFillRule::Mode::OnRequest);
     clickFindTv();
+    EXPECT_EQ(m_search->starts, 0);
+    EXPECT_TRUE(findTvButton()->isSearching());
+    ASSERT_TRUE(runEventsUntil([&] { return m_search->starts == 1; }, 5000));
     EXPECT_EQ(m_search->startedPort, 80);
+    m_dialog->done(OptionsDialog::ResultCancel);
+
+    // Stopped while the name is looked up: no search starts after all.
+    open(values, TvFillRule::Mode::OnRequest);
+    clickFindTv();
+    clickFindTv();
+    EXPECT_FALSE(findTvButton()->isSearching());
+    EXPECT_EQ(status(), u"Search stopped"_s);
+    QTest::qWait(200);
+    EXPECT_EQ(m_search->starts, 1);
 }
 
 TEST(OptionsDialogWithoutSearch, FindTvIsDisabledAndAFirstRunOpensAsBefore)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,7 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
     } cases[] = {
         {"port not a number", u"tvPortField"_s, u"notaport"_s},
         {"port out of range", u"tvPortField"_s, u"65536"_s},
+        {"port 0, where no TV listens", u"tvPortField"_s, u"0"_s},
         {"empty port", u"tvPortField"_s, u""_s},
         {"empty host", u"tvHostField"_s, u""_s},
     };
@@ -146,9 +148,10 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
         QLineEdit *marked = field(c.field);
         marked->setText(c.text);
         pushButton(u"Ok"_s)->click();
+        // "notaport" is a service name the database lacks: known once looked up.
+        EXPECT_TRUE(runEventsUntil([&] { return !problemLabel()->text().isEmpty(); }, 5000));
         EXPECT_EQ(m_result, -1);
         EXPECT_TRUE(m_dialog.isVisible());
-        EXPECT_FALSE(problemLabel()->text().isEmpty());
         EXPECT_NE(marked->palette().color(QPalette::Base), normal);
         EXPECT_TRUE(runEventsUntil([&] { return marked->hasFocus(); }, 1000));
     }
@@ -164,11 +167,34 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
     EXPECT_EQ(m_dialog.values().tvPort, u"55000"_s);
 }
 
+// The services database may be served over the network: "Ok" does not wait
+// for it on the GUI thread, and ends the dialog once the name is known.
+TEST_F(OptionsDialogTest, OkWithAServiceNameEndsTheDialogOnceItIsLookedUp)
+{
+    m_dialog.setValues(OptionsValues::presets());
+    field(u"tvPortField"_s)->setText(u"http"_s);
+    pushButton(u"Ok"_s)->click();
+    EXPECT_EQ(m_result, -1); // looked up on another thread
+    ASSERT_TRUE(runEventsUntil([&] { return m_result == QDialog::Accepted; }, 5000));
+    EXPECT_EQ(m_dialog.values().tvPort, u"http"_s);
+
+    // A field edited while the name is looked up: that "Ok" lapses.
+    m_result = -1;
+    m_dialog.setValues(OptionsValues::presets());
+    m_dialog.open();
+    field(u"tvPortField"_s)->setText(u"http"_s);
+    pushButton(u"Ok"_s)->click();
+    field(u"tvModelField"_s)->setText(u"D5501"_s);
+    QTest::qWait(300);
+    EXPECT_EQ(m_result, -1);
+    EXPECT_TRUE(m_dialog.isVisible());
+}
+
 TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
 {
     field(u"tvPortField"_s)->setText(u"x"_s);
     pushButton(u"Ok"_s)->click();
-    ASSERT_FALSE(problemLabel()->text().isEmpty());
+    ASSERT_TRUE(runEventsUntil([&] { return !problemLabel()->text().isEmpty(); }, 5000));
     const OptionsValues stored {u"tv"_s, u"1"_s, u"M"_s, u"10.0.0.1"_s, u"mac"_s, u"name"_s};
     m_dialog.setValues(stored);
     EXPECT_EQ(m_dialog.values(), stored);

@@ -11,6 +11,29 @@ namespace {
 
 using Field = OptionsProblem::Field;
 
+// A service name is looked up by whoever checks, the dialog off its thread.
+TEST(OptionsCheck, AServiceNameIsWhatItsLookupSays)
+{
+    OptionsValues values = OptionsValues::presets();
+    values.tvPort = u" tv-remote "_s;
+    QStringList asked;
+    const auto knows = [&](std::optional<std::uint16_t> port) {
+        return [&asked, port](const QString &name) {
+            asked << name;
+            return port;
+        };
+    };
+    EXPECT_FALSE(checkOptions(values, knows(55000)));
+    const auto unknown = checkOptions(values, knows(std::nullopt));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->field, Field::TvPort);
+    EXPECT_EQ(asked, (QStringList {u"tv-remote"_s, u"tv-remote"_s}));
+    // A number is never looked up.
+    values.tvPort = u"55000"_s;
+    EXPECT_FALSE(checkOptions(values, knows(std::nullopt)));
+    EXPECT_EQ(asked.size(), 2);
+}
+
 TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
 {
     const struct {
@@ -20,7 +43,10 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
     } cases[] = {
         // clang-format off
         {u"192.168.1.33"_s, u"55000"_s, std::nullopt},
-        {u"tv.lan"_s, u"0"_s, std::nullopt},
+        {u"tv.lan"_s, u"1"_s, std::nullopt},
+        {u"tv.lan"_s, u"0"_s, Field::TvPort},      // no TV listens there
+        {u"tv.lan"_s, u"00"_s, Field::TvPort},
+        {u"tv.lan"_s, u"+5"_s, Field::TvPort},     // digits only
         {u"tv.lan"_s, u"65535"_s, std::nullopt},
         {u"tv.lan"_s, u" 55000 "_s, std::nullopt}, // read back without the blanks
         {u"tv.lan"_s, u"http"_s, std::nullopt},    // a service name

@@ -158,6 +158,15 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
             u"--port '-1' is neither a service name nor a number from 0 to 65535"_s},
         {args({"--port", "", "mute"}),
             u"--port '' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--port", "+5", "mute"}), // digits only, as everywhere
+            u"--port '+5' is neither a service name nor a number from 0 to 65535"_s},
+        {args({"--port", "55\x1b[2J000", "mute"}), // written out, as the send errors are
+            u"--port '55\\x1B[2J000' is neither a service name nor a number from 0 to 65535"_s},
+        // Port 0 is no TV's, for a send as for --discover and the window's dialog.
+        {args({"--port", "0", "mute"}),
+            u"--port '0': no TV listens on port 0; give a port from 1 to 65535"_s},
+        {args({"--discover", "--port", "00"}),
+            u"--port '00': no TV listens on port 0; give a port from 1 to 65535"_s},
         {args({"--timeout", "99", "mute"}),
             u"--timeout '99' is not a whole number of milliseconds from 100 to 60000"_s},
         {args({"--timeout", "1s", "mute"}),

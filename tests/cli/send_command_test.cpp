@@ -97,12 +97,25 @@ TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 
 TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
 {
-    SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
-        {u"Samsung_TV"_s, u"RemotePort"_s, u"tv-port"_s}});
-    EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors,
-        QStringList {u"RemotePort 'tv-port' in "_s + path
-            + u" is neither a service name nor a number from 0 to 65535"_s});
+    const struct {
+        QString port;
+        QString error;
+    } cases[] = {
+        {u"tv-port"_s,
+            u"RemotePort 'tv-port' in "_s + path
+                + u" is neither a service name nor a number from 0 to 65535"_s},
+        // As --discover says it, and the options dialog: no TV listens there.
+        {u"0"_s, u"no TV listens on port 0: give a port from 1 to 65535"_s},
+        {u""_s, u"no TV listens on port 0: give a port from 1 to 65535"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        errors.clear();
+        SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
+            {u"Samsung_TV"_s, u"RemotePort"_s, c.port}});
+        EXPECT_EQ(run(path), ExitCode::UsageError);
+        EXPECT_EQ(errors, QStringList {c.error});
+    }
 }
 
 } // namespace

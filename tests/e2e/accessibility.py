@@ -138,6 +138,22 @@ class AccessibilityBus:
         """A field's text."""
         return self._string(node, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
 
+    def do_action(self, node, index=0):
+        """Runs the node's action number index (a button's press)."""
+        return "true" in self._call(*node, "org.a11y.atspi.Action.DoAction", f"int32:{index}")
+
+    def find(self, name, role_name=None):
+        """The first node named name (and of role_name when given), in the
+        order the tree lists them; None while there is none."""
+        pending = self.children((REGISTRY, ROOT))
+        while pending:
+            node = pending.pop(0)
+            if self.text(node, "Name") == name and (
+                    role_name is None or self.role_name(node) == role_name):
+                return node
+            pending.extend(self.children(node))
+        return None
+
     def windows(self, title):
         """The program's shown windows titled title."""
         return [window for app in self.children((REGISTRY, ROOT))

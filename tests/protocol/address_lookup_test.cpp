@@ -1,4 +1,5 @@
 #include "address_lookup.h"
+#include "port_text.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,11 +19,45 @@ TEST(AddressLookup, PortTexts)
         // clang-format off
         {u"55000"_s, 55000}, {u""_s, 0},       {u"0"_s, 0},         {u"65535"_s, 65535},
         {u"http"_s, 80},     {u"ssh"_s, 22},   {u"65536"_s, {}},    {u"-1"_s, {}},
-        {u"abc"_s, {}},      {u"55000x"_s, {}},
+        {u"abc"_s, {}},      {u"55000x"_s, {}},   {u"+5"_s, {}},       {u" 5"_s, {}},
         // clang-format on
     };
     for (const auto &c : cases)
         EXPECT_EQ(lookUpPort(c.text), c.port) << c.text.toStdString();
+}
+
+// The one port rule: what each text is before any lookup.
+TEST(AddressLookup, PortTextKinds)
+{
+    using Kind = PortText::Kind;
+    const struct {
+        QString text;
+        Kind kind;
+        std::uint16_t number = 0;
+    } cases[] = {
+        // clang-format off
+        {u"55000"_s, Kind::Number, 55000}, {u"1"_s, Kind::Number, 1},
+        {u"65535"_s, Kind::Number, 65535}, {u"0055000"_s, Kind::Number, 55000},
+        {u""_s, Kind::NoPort},             {u"0"_s, Kind::NoPort},
+        {u"00000"_s, Kind::NoPort},        {u"65536"_s, Kind::Invalid},
+        {u"9999999999"_s, Kind::Invalid},  {u"http"_s, Kind::ServiceName},
+        {u"tv-remote"_s, Kind::ServiceName}, {u"55000x"_s, Kind::ServiceName},
+        {u"-1"_s, Kind::ServiceName},      {u"+5"_s, Kind::ServiceName},
+        {u" 5"_s, Kind::Invalid},          {u"5 "_s, Kind::Invalid},
+        {u"ht tp"_s, Kind::Invalid},       {u"h\tp"_s, Kind::Invalid},
+        {u"\u0661"_s, Kind::Invalid},      // a digit of another script
+        {u"caf\u00E9"_s, Kind::Invalid},  {QString(65, u'x'), Kind::Invalid},
+        // clang-format on
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const PortText read = readPortText(c.text);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.number, c.number);
+    }
+    EXPECT_EQ(lookUpService(u"http"_s), 80);
+    EXPECT_EQ(lookUpService(u"no-such-service-here"_s), std::nullopt);
+    EXPECT_EQ(lookUpService(u"80"_s), std::nullopt); // a number is no name
 }
 
 TEST(AddressLookup, HostTexts)

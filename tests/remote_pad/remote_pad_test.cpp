@@ -105,6 +105,31 @@ TEST_F(RemotePadTest, ScreenReaderSeesTheRemoteAndEveryKeyAsPushButton)
     EXPECT_EQ(names, expected);
 }
 
+// On screen as in the table: rows top to bottom, each left to right, keys
+// apart, and a key spanning more columns no narrower.
+TEST_F(RemotePadTest, KeysLieWhereTheTableSays)
+{
+    for (const PadKeyInfo &a : padKeys()) {
+        const QRect ra = key(a.key)->geometry();
+        EXPECT_TRUE(m_pad->rect().contains(ra)) << a.name;
+        for (const PadKeyInfo &b : padKeys()) {
+            if (a.key == b.key)
+                continue;
+            const QRect rb = key(b.key)->geometry();
+            EXPECT_FALSE(ra.intersects(rb)) << a.name << " / " << b.name;
+            if (a.row < b.row) {
+                EXPECT_LT(ra.bottom(), rb.top()) << a.name << " / " << b.name;
+            }
+            if (a.row == b.row && a.column < b.column) {
+                EXPECT_LT(ra.right(), rb.left()) << a.name << " / " << b.name;
+            }
+            if (a.columnSpan > b.columnSpan) {
+                EXPECT_GT(ra.width(), rb.width()) << a.name << " / " << b.name;
+            }
+        }
+    }
+}
+
 TEST_F(RemotePadTest, EachClickSendsItsCodeOnce)
 {
     for (const PadKeyInfo &info : padKeys()) {

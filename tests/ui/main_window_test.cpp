@@ -12,6 +12,7 @@
 #include "virtual_keyboard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -542,6 +543,19 @@ TEST_F(PictureButtonKeys, TabReachesEachButtonAndSpacePressesIt)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), textFieldOf(*m_window));
+}
+
+// What a screen reader reads for the field and the keyboard.
+TEST_F(MainWindowTest, TextFieldAndKeyboardAreNamed)
+{
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(textFieldOf(*m_window));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name), u"Text to send"_s);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    QAccessibleInterface *keyboard = QAccessible::queryAccessibleInterface(keyboardOf(*m_window));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->text(QAccessible::Name), u"On-screen keyboard"_s);
+    EXPECT_EQ(keyboard->childCount(), 59);
 }
 
 // The TV keys that only the on-screen keyboard had are sent by their
