@@ -6,6 +6,7 @@
 #include "network_tv_search.h"
 #include "options_dialog.h"
 #include "options_editing.h"
+#include "pad_place.h"
 #include "resource_paths.h"
 #include "settings_file.h"
 #include "settings_location.h"
@@ -58,6 +59,21 @@ void showCentred(QWidget &window)
     window.show();
 }
 
+// The pad shows again where it was left, and its place is kept whenever it
+// is shown, hidden, or the window closes.
+void keepPadPlace(MainWindow &mainWindow, PadPlaceStore &store)
+{
+    if (store.stored().shown)
+        mainWindow.showPad(store.stored().position);
+    QObject::connect(&mainWindow, &MainWindow::padPlaceChanged, &mainWindow, [&] {
+        try {
+            store.store({mainWindow.isPadShown(), mainWindow.padPosition()});
+        } catch (const SettingsWriteError &error) {
+            showErrorBox(&mainWindow, QString::fromStdString(error.what()));
+        }
+    });
+}
+
 void loadIdentity(MainWindow &mainWindow, const SettingsFile &settings)
 {
     mainWindow.setIdentity(readPcIdentity(settings));
@@ -103,6 +119,8 @@ int runTelequill(int argc, char **argv)
     MainWindow mainWindow(sending);
     sending.showIn(mainWindow);
     showCentred(mainWindow);
+    PadPlaceStore padPlace(settings);
+    keepPadPlace(mainWindow, padPlace);
     // Made when first needed: a normal start never shows it.
     std::unique_ptr<OptionsDialog> optionsDialog;
     const auto dialog = [&]() -> OptionsDialog & {

@@ -94,6 +94,12 @@ QImage buildButtonImage(const QImage &face, const QString &caption, const QFont 
         drawSlicedFace(painter, rawFace, image.width());
     painter.end();
 
+    // The face's background is keyed out before the caption goes on: a
+    // caption in the face's own white would otherwise be keyed out with it
+    // and show the window's colour, unreadable under a dark palette.
+    image = withTransparentColour(image);
+    image.setDotsPerMeterX(CaptionDotsPerMetre); // the caption's size in points
+    image.setDotsPerMeterY(CaptionDotsPerMetre);
     // ... and the caption in logical pixels, which the ratio sharpens.
     image.setDevicePixelRatio(scale);
     painter.begin(&image);
@@ -102,5 +108,5 @@ QImage buildButtonImage(const QImage &face, const QString &caption, const QFont 
     const QPoint topLeft((size.width() - textWidth) / 2, (size.height() - metrics.height()) / 2);
     painter.drawText(topLeft + QPoint(0, metrics.ascent()), caption);
     painter.end();
-    return withTransparentColour(image);
+    return image;
 }

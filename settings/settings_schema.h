@@ -22,6 +22,13 @@ inline const QString PcAddressKey = u"RemoteHost"_s;
 inline const QString PcMacKey = u"RemoteMac"_s;
 inline const QString PcNameKey = u"RemoteName"_s;
 
+// [Remote_Pad]: whether the remote pad shows, and where (its frame's top
+// left corner on the desktop, in pixels).
+inline const QString PadSection = u"Remote_Pad"_s;
+inline const QString PadShownKey = u"Shown"_s; // 1 or 0
+inline const QString PadLeftKey = u"Left"_s;
+inline const QString PadTopKey = u"Top"_s;
+
 // What the TV keys stand for while the file does not store them.
 inline const QString DefaultTvHost = u"192.168.1.33"_s;
 inline const QString DefaultTvPort = u"55000"_s;

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "key_codes.h"
+#include "key_sink.h"
+#include "pad_window.h"
 #include "picture_button.h"
 #include "resource_paths.h"
 #include "status_panels.h"
@@ -9,6 +11,7 @@
 #include "virtual_keyboard.h"
 #include "window_sending.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -31,6 +34,7 @@ constexpr QRect KeyboardPanelRect(8, 48, 913, 209);
 // The usual key for a program's settings; QKeySequence::Preferences has
 // none on most Linux desktops.
 const QKeySequence OptionsKey(Qt::CTRL | Qt::Key_Comma);
+const QKeySequence PadKey(Qt::CTRL | Qt::Key_R);
 
 struct PictureButtonPlace {
     QString name;
@@ -59,6 +63,28 @@ QFont windowFont(int pixelSize)
 
 } // namespace
 
+// The pad's keys go the way of every other key of the window: same packet,
+// same sender, same status texts, and an error shown in a box.
+class MainWindow::PadKeySink final : public KeySink {
+public:
+    PadKeySink(MainWindow &window, const WindowSending &sending)
+        : m_window(window)
+        , m_sending(sending)
+    {
+    }
+    void sendKey(const QByteArray &keyCode) override
+    {
+        m_window.reportErrors([this, keyCode] { m_window.sendKey(keyCode); });
+    }
+    // Packets go one at a time, so any packet still under way or waiting
+    // would hold up a repeat of the pad's: it must not start then.
+    bool isSending() const override { return m_sending.isSending(); }
+
+private:
+    MainWindow &m_window;
+    const WindowSending &m_sending;
+};
+
 MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -76,6 +102,7 @@ MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     createOptionsShortcut();
     addTvKeyShortcuts(
         *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
+    createPadToggle();
 }
 
 MainWindow::~MainWindow() = default;
@@ -226,18 +253,66 @@ void MainWindow::createOptionsShortcut()
     connect(shortcut, &QShortcut::activated, this, &MainWindow::optionsRequested);
 }
 
+// One action for the window's shortcut, both context menus and the pad's
+// own shortcut.
+void MainWindow::createPadToggle()
+{
+    m_padToggle = new QAction(u"Remote\u2026"_s, this);
+    m_padToggle->setObjectName(u"padToggle"_s);
+    m_padToggle->setCheckable(true);
+    m_padToggle->setShortcut(PadKey);
+    addAction(m_padToggle);
+    connect(m_padToggle, &QAction::toggled, this, &MainWindow::setPadShown);
+}
+
+bool MainWindow::isPadShown() const
+{
+    return m_padToggle->isChecked();
+}
+
+std::optional<QPoint> MainWindow::padPosition() const
+{
+    return m_padWindow ? std::optional(m_padWindow->pos()) : std::nullopt;
+}
+
+void MainWindow::showPad(std::optional<QPoint> position)
+{
+    if (!m_padWindow) {
+        m_padSink = std::make_unique<PadKeySink>(*this, m_sending);
+        m_padWindow = new PadWindow(*m_padSink, m_padToggle, this);
+        if (!position)
+            m_padWindow->placeBeside(*this);
+    }
+    if (position)
+        m_padWindow->placeAt(*position);
+    const QSignalBlocker quiet(m_padToggle); // asked for, not a change to keep
+    m_padToggle->setChecked(true);
+    m_padWindow->show();
+}
+
+void MainWindow::setPadShown(bool shown)
+{
+    if (shown)
+        showPad(std::nullopt);
+    else if (m_padWindow)
+        m_padWindow->hide();
+    Q_EMIT padPlaceChanged();
+}
+
 // Reaches here from the panels, the picture buttons and the status bar.
 void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
     QAction *options = menu.addAction(u"Options\u2026"_s);
     options->setShortcut(OptionsKey);
+    menu.addAction(m_padToggle);
     if (menu.exec(event->globalPos()) == options)
         Q_EMIT optionsRequested();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    Q_EMIT padPlaceChanged(); // while the pad is still where the user left it
     m_sending.close();
     event->accept();
 }

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+class PadWindow;
 class PictureButton;
+class QAction;
 class QLineEdit;
 class StatusPanels;
 class VirtualKeyboard;
@@ -39,9 +41,19 @@ public:
     // A panel of the status bar, as the send status presenter has it.
     void showStatus(StatusPanel panel, const PanelText &text);
 
+    // The remote pad, in a window of its own beside this one: whether it
+    // shows, and its frame's top left corner (none before it first showed).
+    bool isPadShown() const;
+    std::optional<QPoint> padPosition() const;
+    // At `position`, or beside this window when none is given.
+    void showPad(std::optional<QPoint> position);
+
 Q_SIGNALS:
     // Ctrl+, or "Options…" of the context menu; the program answers it.
     void optionsRequested();
+    // The pad was shown or hidden (Ctrl+R, "Remote…"), or this window
+    // closes: the moment to keep the pad's place.
+    void padPlaceChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +69,8 @@ private:
     void setFocusOrder();
     void createStatusBar();
     void createOptionsShortcut();
+    void createPadToggle();
+    void setPadShown(bool shown);
     void applyWindowLook();
 
     void onSendTextClicked();
@@ -75,6 +89,10 @@ private:
     VirtualKeyboard *m_keyboard = nullptr;
     StatusPanels *m_statusBar = nullptr;
     bool m_shownOnce = false;
+    class PadKeySink;
+    std::unique_ptr<PadKeySink> m_padSink;
+    QAction *m_padToggle = nullptr; // "Remote…", Ctrl+R; checked while it shows
+    PadWindow *m_padWindow = nullptr; // made when first shown
 };
 
 // Shows an error's message in a box, as for any error no handler caught.

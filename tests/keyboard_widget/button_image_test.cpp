@@ -97,13 +97,14 @@ TEST(ButtonImage, OnlyTheExactBottomLeftColourIsTransparent)
     EXPECT_EQ(image.pixel(BodyProbe), qRgb(0, 85, 135));
 }
 
-// The caption is white and centred; its fully covered pixels are exactly the
-// transparent colour (white) and drop out with the background.
+// The caption is white and centred; its fully covered pixels are opaque
+// white, the face's own background colour, not holes that would show the
+// window's colour.
 TEST(ButtonImage, CaptionIsWhiteAndCentred)
 {
     const QRgb body = qRgb(0, 85, 135);
     const QImage image = buildButtonImage(makeFace(body), u"    Shift    "_s, captionFont());
-    int left = image.width(), right = -1, holes = 0;
+    int left = image.width(), right = -1, holes = 0, white = 0;
     for (int y = 11; y <= 34; ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
@@ -112,9 +113,11 @@ TEST(ButtonImage, CaptionIsWhiteAndCentred)
             left = std::min(left, x);
             right = std::max(right, x);
             holes += qAlpha(pixel) == 0;
+            white += pixel == qRgb(255, 255, 255);
         }
     ASSERT_LE(left, right) << "no caption drawn";
-    EXPECT_GT(holes, 0);
+    EXPECT_EQ(holes, 0);
+    EXPECT_GT(white, 20);
     // The text box is centred, its blanks included, so the ink is too.
     EXPECT_NEAR(left, image.width() - 1 - right, 2);
 }

@@ -395,3 +395,40 @@ TEST_F(VirtualKeyboardTest, TvKeysTellTheirShortcutInATooltip)
 }
 
 } // namespace
+
+namespace {
+
+// Under a dark palette (Fusion with a dark scheme) the captions stay white
+// on the key: no pixel of a key's body shows the window's colour.
+TEST(VirtualKeyboardPalette, CaptionsStayWhiteUnderADarkPalette)
+{
+    VirtualKeyboard keyboard; // the faces built into the program
+    QPalette dark = keyboard.palette();
+    const QColor window(20, 30, 70);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::Window, window);
+    keyboard.setPalette(dark);
+    keyboard.show();
+    sendMouseEvent(keyboard, QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::NoButton);
+    const QImage image = keyboard.keyboardImage();
+    ASSERT_EQ(image.pixel(2, 2), window.rgb()); // the margin does show it
+
+    for (const KeyboardButton button :
+        {KeyboardButton::Shift, KeyboardButton::Menu, KeyboardButton::E}) {
+        SCOPED_TRACE(indexOf(button));
+        const KeyRect r = keyboard.buttonRect(button);
+        int windowPixels = 0, whitePixels = 0;
+        // The body, away from the rounded caps.
+        for (int y = r.top + 11; y <= r.top + 34; ++y) {
+            for (int x = r.left + 8; x < r.right - 8; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                windowPixels += pixel == window;
+                whitePixels += pixel.lightness() > 230;
+            }
+        }
+        EXPECT_EQ(windowPixels, 0);
+        EXPECT_GT(whitePixels, 5); // the caption's strokes, readable
+    }
+}
+
+} // namespace

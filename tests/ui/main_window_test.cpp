@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -642,7 +643,10 @@ TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
         SCOPED_TRACE(c.name);
         const int before = requests;
         const QStringList entries = rightClickChoosingOptions(c.target);
-        EXPECT_EQ(entries, c.offersOptions ? QStringList {u"Options\u2026"_s} : QStringList {});
+        const QStringList offered = c.offersOptions
+            ? QStringList {u"Options\u2026"_s, u"Remote\u2026"_s}
+            : QStringList {};
+        EXPECT_EQ(entries, offered);
         EXPECT_EQ(requests, before + (c.offersOptions ? 1 : 0));
     }
     EXPECT_TRUE(m_received.isEmpty()); // a right click is no key press
@@ -667,6 +671,150 @@ TEST(MainWindowLook, GeometryAndCaptions)
 
     window.show();
     ASSERT_TRUE(runEventsUntil([&] { return keyboardOf(window)->hasFocus(); }));
+}
+
+QWidget *padWindowOf(const MainWindow &window)
+{
+    return window.findChild<QWidget *>(u"padWindow"_s);
+}
+
+QAbstractButton *padKey(const MainWindow &window, const QString &name)
+{
+    const QWidget *pad = padWindowOf(window);
+    for (QAbstractButton *button :
+        pad ? pad->findChildren<QAbstractButton *>() : QList<QAbstractButton *> {}) {
+        if (button->accessibleName() == name)
+            return button;
+    }
+    return nullptr;
+}
+
+// Every control of the window itself (not of the pad's) with its place, to
+// compare before and after.
+QList<std::pair<QString, QRect>> placesOf(const MainWindow &window)
+{
+    QList<std::pair<QString, QRect>> places;
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (child->window() == &window)
+            places.append({child->objectName(), child->geometry()});
+    }
+    return places;
+}
+
+// Ctrl+R from either window shows and hides the pad in a tool window of
+// its own; the main window keeps its size and every control where it is.
+TEST_F(PictureButtonKeys, CtrlRShowsAndHidesThePadBesideTheWindow)
+{
+    const auto places = placesOf(*m_window);
+    EXPECT_EQ(padWindowOf(*m_window), nullptr); // a hidden pad costs nothing
+    int changes = 0;
+    QObject::connect(m_window, &MainWindow::padPlaceChanged, m_window, [&changes] { ++changes; });
+
+    QTest::keySequence(m_window, QKeySequence(Qt::CTRL | Qt::Key_R));
+    QWidget *pad = padWindowOf(*m_window);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->windowType(), Qt::Tool);
+    EXPECT_EQ(pad->windowTitle(), u"Remote"_s);
+    EXPECT_TRUE(m_window->isPadShown());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(m_window->size(), QSize(860, 283));
+    EXPECT_EQ(placesOf(*m_window), places);
+    ASSERT_NE(padKey(*m_window, u"Volume up"_s), nullptr);
+    const std::optional<QPoint> shownAt = m_window->padPosition();
+    ASSERT_TRUE(shownAt.has_value());
+
+    QApplication::setActiveWindow(pad);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    QTest::keySequence(pad, QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_FALSE(m_window->isPadShown());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(m_window->padPosition(), shownAt); // kept for the next time
+
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    QTest::keySequence(m_window, QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(m_window->padPosition(), shownAt);
+    EXPECT_EQ(changes, 3);
+
+    // Closing it from its title bar is hiding it.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close); // as from the window system
+    QApplication::instance()->notify(pad, &close); // which sendEvent() would undo
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_FALSE(m_window->isPadShown());
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(placesOf(*m_window), places);
+    EXPECT_TRUE(m_received.isEmpty()); // showing the pad sends nothing
+
+    // The application closing it as it quits is no choice of the user's.
+    QTest::keySequence(m_window, QKeySequence(Qt::CTRL | Qt::Key_R));
+    ASSERT_TRUE(m_window->isPadShown());
+    pad->close();
+    EXPECT_TRUE(m_window->isPadShown());
+    EXPECT_EQ(changes, 5);
+}
+
+// Shown at a place of an earlier run: there, and no change to keep.
+TEST_F(MainWindowTest, ThePadShowsWhereItWasAskedTo)
+{
+    int changes = 0;
+    QObject::connect(m_window, &MainWindow::padPlaceChanged, m_window, [&changes] { ++changes; });
+    m_window->showPad(QPoint(40, 30));
+    EXPECT_TRUE(m_window->isPadShown());
+    EXPECT_EQ(m_window->padPosition(), QPoint(40, 30));
+    EXPECT_EQ(changes, 0);
+}
+
+// The pad's keys go the way of every other key: the same packets, status
+// texts and failures.
+TEST_F(MainWindowTest, PadKeysSendThroughTheWindowsSender)
+{
+    m_window->showPad(std::nullopt);
+    const struct {
+        QString name;
+        QByteArray code;
+    } keys[] = {
+        {u"Volume up"_s, "KEY_VOLUP"},
+        {u"5"_s, "KEY_5"},
+        {u"Play"_s, "KEY_PLAY"},
+        {u"Blue"_s, "KEY_CYAN"},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name.toStdString());
+        QAbstractButton *key = padKey(*m_window, k.name);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(clickAndReceive(key), *buildKeyPacket(Identity, k.code) + "\r\n");
+        EXPECT_EQ(panel(0), u"Key Code Send Ok"_s);
+        EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
+    }
+
+    SettingsFile(m_settingsPath)
+        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedLoopbackPort()));
+    padKey(*m_window, u"Mute"_s)->click();
+    ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
+    EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
+    EXPECT_EQ(panel(1), u"127.0.0.1   hata_111"_s);
+    EXPECT_EQ(m_received.size(), std::size(keys));
+}
+
+// What the pad asks before it repeats a held key: a packet connecting, or
+// one waiting behind it, would hold the repeat up.
+TEST_F(MainWindowTest, SendingIsBusyWhileAPacketConnectsOrWaits)
+{
+    TvSending &sending = m_wired->sending;
+    EXPECT_FALSE(sending.isSending());
+    // A name: the first packet waits for the lookup, so the second is held.
+    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
+    m_window->sendKey("KEY_VOLUP");
+    EXPECT_TRUE(sending.isSending());
+    m_window->sendKey("KEY_VOLUP");
+    ASSERT_EQ(packetSender().heldCount(), 1);
+    ASSERT_TRUE(runEventsUntil([&] { return packetSender().heldCount() == 0; }));
+    ASSERT_TRUE(runEventsUntil([&] { return !sending.isSending(); }));
+    EXPECT_TRUE(runEventsUntil([&] { return m_received.size() == 2; }));
 }
 
 } // namespace

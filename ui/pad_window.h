@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class KeySink;
+class QAction;
+
+// The remote pad in a tool window of its own beside the main window, which
+// keeps its size and every control where it is. `toggle` ("Remote…",
+// Ctrl+R) works here as in the main window; closing the window is the same
+// as choosing it.
+class PadWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    PadWindow(KeySink &sink, QAction *toggle, QWidget *mainWindow);
+
+    // Where it goes when it has no place of its own yet: right of the main
+    // window, else left of it, within the desktop.
+    void placeBeside(const QWidget &mainWindow);
+    // A place kept from another run, pulled back onto the desktop should
+    // the screens have changed since.
+    void placeAt(QPoint position);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QAction *m_toggle;
+};
