@@ -192,6 +192,9 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
     SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"-1"_s);
     BoxCatcher boxes;
     pictureButton("redButton")->click();
+    // "-1" could be a service name: it is looked up off the GUI thread, so
+    // the box comes once the lookup is over.
+    ASSERT_TRUE(runEventsUntil([&] { return !boxes.texts.isEmpty(); }));
     EXPECT_EQ(boxes.texts,
         QStringList {u"'-1' is not a valid port number or service name (RemotePort in "_s
             + m_settingsPath + u")"_s});
