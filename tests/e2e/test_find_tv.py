@@ -75,6 +75,22 @@ class FindTv(harness.E2eTestCase):
         """The options dialog, once it is shown: its X window and its reader."""
         return self.desktop.wait_window(Program.OPTIONS_TITLE), OptionsDialog(self.bus)
 
+    def reopen_options(self, pc_address):
+        """Starts with the old default TV stored and opens the options with
+        Ctrl+,; returns the window and the dialog."""
+        self.app.write_ini(harness.ini_text([
+            ("Samsung_TV", "RemoteHost", DEFAULT_TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Samsung_TV", "Model", "D5500"),
+            ("Remote_PC", "RemoteHost", pc_address),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+            ("Remote_PC", "RemoteName", HOST_NAME),
+        ]))
+        self.start()
+        self.desktop.focus(self.window)
+        self.desktop.keys("ctrl+comma")
+        return self.dialog()
+
     def stored(self):
         return harness.read_ini(self.app.ini_text())
 
@@ -126,19 +142,7 @@ class FindTv(harness.E2eTestCase):
         tv = self.tv_with_ssdp()
         # As a first run before this search existed left it: the old default
         # TV and the loopback address the host name resolved to.
-        stored = [
-            ("Samsung_TV", "RemoteHost", DEFAULT_TV_ADDRESS),
-            ("Samsung_TV", "RemotePort", "55000"),
-            ("Samsung_TV", "Model", "D5500"),
-            ("Remote_PC", "RemoteHost", DEBIAN_HOST_ADDRESS),
-            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
-            ("Remote_PC", "RemoteName", HOST_NAME),
-        ]
-        self.app.write_ini(harness.ini_text(stored))
-        self.start()
-        self.desktop.focus(self.window)
-        self.desktop.keys("ctrl+comma")
-        window, dialog = self.dialog()
+        window, dialog = self.reopen_options(DEBIAN_HOST_ADDRESS)
         # A search would have started as the dialog was shown.
         self.assertFalse(dialog.searching())
         self.assertEqual(dialog.status(), "")
@@ -165,19 +169,7 @@ class FindTv(harness.E2eTestCase):
 
     def test_a_screen_reader_presses_find_tv_to_start_and_stop_a_search(self):
         tv = self.tv_with_ssdp()
-        stored = [
-            ("Samsung_TV", "RemoteHost", DEFAULT_TV_ADDRESS),
-            ("Samsung_TV", "RemotePort", "55000"),
-            ("Samsung_TV", "Model", "D5500"),
-            ("Remote_PC", "RemoteHost", PC_ADDRESS),
-            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
-            ("Remote_PC", "RemoteName", HOST_NAME),
-        ]
-        self.app.write_ini(harness.ini_text(stored))
-        self.start()
-        self.desktop.focus(self.window)
-        self.desktop.keys("ctrl+comma")
-        window, dialog = self.dialog()
+        window, dialog = self.reopen_options(PC_ADDRESS)
         self.assertFalse(dialog.searching())
         # Pressed and let go again at once: a search starts and stops.
         self.assertTrue(dialog.press_find_tv())
