@@ -13,13 +13,13 @@ namespace {
 OptionsValues proposedOptions()
 {
     OptionsValues values = OptionsValues::presets();
-    QString hostName;
-    QString ipv4Text;
-    QString reason; // why detection failed; nobody is shown it
+    std::string hostName;
+    std::string ipv4Text;
+    std::string reason; // why detection failed; nobody is shown it
     if (getLocalHostInfo(hostName, ipv4Text, reason)) {
-        values.pcName = hostName;
-        values.pcAddress = ipv4Text;
-        values.pcMac = localMacAddress();
+        values.pcName = QString::fromStdString(hostName);
+        values.pcAddress = QString::fromStdString(ipv4Text);
+        values.pcMac = QString::fromStdString(localMacAddress());
     }
     return values;
 }
@@ -56,7 +56,7 @@ void editOptions(MainWindow &mainWindow, SettingsFile &settings, OptionsDialog &
 {
     // Made unreadable since start-up: its values cannot be shown, nor kept.
     if (const auto problem = settings.readProblem()) {
-        showErrorBox(&mainWindow, *problem);
+        showErrorBox(&mainWindow, QString::fromStdString(*problem));
         return;
     }
     // Detection only fills in what the file does not say.
@@ -67,8 +67,8 @@ void editOptions(MainWindow &mainWindow, SettingsFile &settings, OptionsDialog &
         return;
     const OptionsValues &shown = optionsDialog.shownValues();
     const OptionsValues values = optionsDialog.values();
-    const QList<SettingsEntry> edited = editedEntries(shown, values);
-    if (edited.isEmpty())
+    const std::vector<SettingsEntry> edited = editedEntries(shown, values);
+    if (edited.empty())
         return;
     try {
         settings.writeStrings(edited);

@@ -3,8 +3,6 @@
 #include "host_info.h"
 #include "mac_search.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -26,7 +24,7 @@ int queryHostName(std::span<char> buffer)
 // gethostbyname_r keeps the order in which the name service lists the
 // addresses (the hosts file's order); getaddrinfo would re-sort them by
 // reachability and could move a loopback address to the front.
-std::vector<AddressBytes> lookUpAddresses(const QByteArray &name)
+std::vector<AddressBytes> lookUpAddresses(const std::string &name)
 {
     std::vector<char> work(4096);
     hostent entry {};
@@ -36,15 +34,15 @@ std::vector<AddressBytes> lookUpAddresses(const QByteArray &name)
     for (int attempt = 0; attempt < 6 && result == ERANGE; ++attempt) { // up to 128 KiB
         if (attempt > 0)
             work.resize(work.size() * 2);
-        result = gethostbyname_r(
-            name.constData(), &entry, work.data(), work.size(), &found, &hostError);
+        result
+            = gethostbyname_r(name.c_str(), &entry, work.data(), work.size(), &found, &hostError);
     }
     std::vector<AddressBytes> addresses;
     if (result != 0 || found == nullptr || found->h_addrtype != AF_INET)
         return addresses;
     const auto length = static_cast<std::size_t>(found->h_length);
     for (char **item = found->h_addr_list; *item != nullptr; ++item) {
-        const auto *bytes = reinterpret_cast<const quint8 *>(*item);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(*item);
         addresses.emplace_back(bytes, bytes + length);
     }
     return addresses;
@@ -55,10 +53,10 @@ struct NameIndexDeleter {
 };
 
 // Interface names in the order the system lists them.
-std::vector<QByteArray> interfaceNames()
+std::vector<std::string> interfaceNames()
 {
     const std::unique_ptr<struct if_nameindex, NameIndexDeleter> list(if_nameindex());
-    std::vector<QByteArray> names;
+    std::vector<std::string> names;
     if (!list)
         return names;
     for (const struct if_nameindex *item = list.get(); item->if_index != 0; ++item)
@@ -86,10 +84,10 @@ private:
     int m_fd;
 };
 
-MacQuery queryHardwareAddress(const QuerySocket &querySocket, const QByteArray &name)
+MacQuery queryHardwareAddress(const QuerySocket &querySocket, const std::string &name)
 {
     ifreq request {};
-    if (querySocket.fd() < 0 || name.size() >= IFNAMSIZ)
+    if (querySocket.fd() < 0 || name.size() >= std::size_t(IFNAMSIZ))
         return {};
     std::copy(name.cbegin(), name.cend(), std::begin(request.ifr_name));
     if (ioctl(querySocket.fd(), SIOCGIFHWADDR, &request) != 0)
@@ -98,21 +96,21 @@ MacQuery queryHardwareAddress(const QuerySocket &querySocket, const QByteArray &
     MacQuery answer {true, {}};
     const char *hardware = request.ifr_hwaddr.sa_data;
     std::transform(hardware, hardware + answer.mac.size(), answer.mac.begin(),
-        [](char byte) { return static_cast<quint8>(byte); });
+        [](char byte) { return static_cast<std::uint8_t>(byte); });
     return answer;
 }
 
 } // namespace
 
-bool getLocalHostInfo(QString &hostName, QString &ipv4Text, QString &reason)
+bool getLocalHostInfo(std::string &hostName, std::string &ipv4Text, std::string &reason)
 {
     const HostLookup system {queryHostName, lookUpAddresses};
     return getHostInfo(system, hostName, ipv4Text, reason);
 }
 
-QString localMacAddress()
+std::string localMacAddress()
 {
-    const std::vector<QByteArray> names = interfaceNames();
+    const std::vector<std::string> names = interfaceNames();
     const QuerySocket querySocket;
     return findMacAddress(names.size(), [&](std::size_t index) {
         return index < names.size() ? queryHardwareAddress(querySocket, names[index]) : MacQuery {};

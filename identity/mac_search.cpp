@@ -1,18 +1,21 @@
 #include "mac_search.h"
 
-#include <QStringList>
-
-QString formatMac(const MacAddress &mac)
+std::string formatMac(const MacAddress &mac)
 {
-    QStringList pairs;
-    for (const quint8 byte : mac)
-        pairs.append(QString::number(byte, 16).rightJustified(2, u'0').toUpper());
-    return pairs.join(u'-');
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : mac) {
+        if (!text.empty())
+            text += '-';
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0x0F];
+    }
+    return text;
 }
 
-QString findMacAddress(std::size_t listedCount, const MacQueryFunction &query)
+std::string findMacAddress(std::size_t listedCount, const MacQueryFunction &query)
 {
-    QString text;
+    std::string text;
     std::size_t index = 0;
     do {
         const MacQuery answer = query(index);
@@ -23,7 +26,7 @@ QString findMacAddress(std::size_t listedCount, const MacQueryFunction &query)
     return text;
 }
 
-QString findMacAddress(std::span<const MacQuery> answers)
+std::string findMacAddress(std::span<const MacQuery> answers)
 {
     return findMacAddress(answers.size(), [answers](std::size_t index) {
         return index < answers.size() ? answers[index] : MacQuery {};

@@ -8,25 +8,23 @@
 #include <ostream>
 #include <string>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // Addresses as bytes and text; they are only formatted here, never used on
 // a socket, so no test namespace is needed.
 const AddressBytes Lan {192, 168, 1, 34}; // text only: no namespace needed
-const QString LanText = u"192.168.1.34"_s; // text only: no namespace needed
+const std::string LanText = "192.168.1.34"; // text only: no namespace needed
 const AddressBytes Office {10, 0, 0, 5}; // text only: no namespace needed
-const QString OfficeText = u"10.0.0.5"_s; // text only: no namespace needed
+const std::string OfficeText = "10.0.0.5"; // text only: no namespace needed
 const AddressBytes Loopback {127, 0, 0, 1};
 
 TEST(FormatIpv4, DecimalBytesWithoutLeadingZeros)
 {
     EXPECT_EQ(formatIpv4(Lan), LanText);
     EXPECT_EQ(formatIpv4(Office), OfficeText);
-    EXPECT_EQ(formatIpv4(Loopback), u"127.0.0.1"_s);
-    EXPECT_EQ(formatIpv4(AddressBytes {0, 0, 0, 0}), u"0.0.0.0"_s);
-    EXPECT_EQ(formatIpv4(AddressBytes {255, 255, 255, 255}), u"255.255.255.255"_s);
+    EXPECT_EQ(formatIpv4(Loopback), "127.0.0.1");
+    EXPECT_EQ(formatIpv4(AddressBytes {0, 0, 0, 0}), "0.0.0.0");
+    EXPECT_EQ(formatIpv4(AddressBytes {255, 255, 255, 255}), "255.255.255.255");
 }
 
 // Stands in for the system: a host name given back the way gethostname() does
@@ -36,7 +34,7 @@ struct FakeSystem {
     std::string name;
     int error = 0;
     std::vector<AddressBytes> addresses;
-    std::optional<QByteArray> lookedUp;
+    std::optional<std::string> lookedUp;
 
     HostLookup lookup()
     {
@@ -47,17 +45,16 @@ struct FakeSystem {
                     std::copy_n(name.c_str(), std::min(withZero, buffer.size()), buffer.begin());
                     return withZero > buffer.size() ? ENAMETOOLONG : 0;
                 },
-            [this](const QByteArray &asked) {
+            [this](const std::string &asked) {
                 lookedUp = asked;
-                return asked == QByteArray::fromStdString(name) ? addresses
-                                                                : std::vector<AddressBytes> {};
+                return asked == name ? addresses : std::vector<AddressBytes> {};
             }};
     }
 };
 
-const QString OldHost = u"old-host"_s;
-const QString OldIpv4 = u"old-ipv4"_s;
-const QString OldReason = u"old-reason"_s;
+const std::string OldHost = "old-host";
+const std::string OldIpv4 = "old-ipv4";
+const std::string OldReason = "old-reason";
 
 struct HostCase {
     std::string what;
@@ -65,9 +62,9 @@ struct HostCase {
     int error;
     std::vector<AddressBytes> addresses;
     bool expectedOk;
-    QString expectedHost;
-    QString expectedIpv4;
-    QString expectedReason;
+    std::string expectedHost;
+    std::string expectedIpv4;
+    std::string expectedReason;
 };
 
 // Failures name the case instead of dumping its bytes.
@@ -82,9 +79,9 @@ TEST_P(GetHostInfoTable, SetsOutputsByTheRules)
 {
     const HostCase &c = GetParam();
     FakeSystem system {c.name, c.error, c.addresses, std::nullopt};
-    QString host = OldHost;
-    QString ipv4 = OldIpv4;
-    QString reason = OldReason;
+    std::string host = OldHost;
+    std::string ipv4 = OldIpv4;
+    std::string reason = OldReason;
 
     EXPECT_EQ(getHostInfo(system.lookup(), host, ipv4, reason), c.expectedOk);
     EXPECT_EQ(host, c.expectedHost);
@@ -92,7 +89,7 @@ TEST_P(GetHostInfoTable, SetsOutputsByTheRules)
     EXPECT_EQ(reason, c.expectedReason);
     if (host != OldHost) {
         ASSERT_TRUE(system.lookedUp.has_value());
-        EXPECT_EQ(*system.lookedUp, host.toLocal8Bit()) << "the lookup asks for the host name";
+        EXPECT_EQ(*system.lookedUp, host) << "the lookup asks for the host name";
     } else {
         EXPECT_FALSE(system.lookedUp.has_value()) << "no lookup without a host name";
     }
@@ -100,28 +97,28 @@ TEST_P(GetHostInfoTable, SetsOutputsByTheRules)
 
 const std::string Name100(100, 'h');
 const std::string Name101(101, 'h');
-const QString NoAddress = NoAddressReason.toString();
+const std::string NoAddress = std::string(NoAddressReason);
 
 const HostCase HostCases[] = {
     // clang-format off
     {"FirstAddressOfTheName", "telequill-pc", 0, {Lan, Office},
-     true, u"telequill-pc"_s, LanText, OldReason},
+     true, "telequill-pc", LanText, OldReason},
     {"LoopbackFirstIsNotSkipped", "telequill-pc", 0, {Loopback, Lan},
-     true, u"telequill-pc"_s, u"127.0.0.1"_s, OldReason},
+     true, "telequill-pc", "127.0.0.1", OldReason},
     {"HundredCharacterNameIsWhole", Name100, 0, {Office},
-     true, QString::fromStdString(Name100), OfficeText, OldReason},
+     true, Name100, OfficeText, OldReason},
     {"LongerNameFailsWithReasonUntouched", Name101, 0, {Office},
-     false, OldHost, QString(), OldReason},
+     false, OldHost, std::string(), OldReason},
     {"InProgressHasItsReason", "pc", EINPROGRESS, {Office},
-     false, OldHost, QString(), u"WSAEInProgress"_s},
+     false, OldHost, std::string(), "WSAEInProgress"},
     {"NetDownHasItsReason", "pc", ENETDOWN, {Office},
-     false, OldHost, QString(), u"WSAENetDown"_s},
+     false, OldHost, std::string(), "WSAENetDown"},
     {"OtherCodeLeavesReason", "pc", EFAULT, {Office},
-     false, OldHost, QString(), OldReason},
+     false, OldHost, std::string(), OldReason},
     {"NameWithoutAddressKeepsName", "lonely-pc", 0, {},
-     false, u"lonely-pc"_s, QString(), NoAddress},
+     false, "lonely-pc", std::string(), NoAddress},
     {"EntryWithEmptyAddress", "lonely-pc", 0, {{}},
-     false, u"lonely-pc"_s, QString(), NoAddress},
+     false, "lonely-pc", std::string(), NoAddress},
     // clang-format on
 };
 

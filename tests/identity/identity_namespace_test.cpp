@@ -173,6 +173,8 @@ TEST_P(IdentityInNamespaces, FindsTheMachinesIdentity)
 
 const QString Untouched = u"(untouched)"_s;
 const QString ZeroMac = u"00-00-00-00-00-00"_s;
+const QString NoAddress
+    = QString::fromUtf8(NoAddressReason.data(), qsizetype(NoAddressReason.size()));
 // Linux keeps at most 64 characters of a host name (longer names are covered
 // with a stand-in system in host_info_test).
 const QString LongestName = QString(64, u'n');
@@ -201,7 +203,7 @@ const MachineCase MachineCases[] = {
     {"NameWithoutAddressFailsAndAllZeroMacsGiveZero", u"tq-lonely"_s,
      "127.0.0.1 localhost\n",
      {u"nohw t0"_s},
-     u"0"_s, u"tq-lonely"_s, QString(), NoAddressReason.toString(), ZeroMac},
+     u"0"_s, u"tq-lonely"_s, QString(), NoAddress, ZeroMac},
     // clang-format on
 };
 

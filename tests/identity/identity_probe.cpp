@@ -3,22 +3,21 @@
 #include "local_identity.h"
 
 #include <iostream>
-
-using namespace Qt::StringLiterals;
+#include <string>
 
 int main()
 {
     // Marked starting values show which outputs a call left alone.
-    QString hostName = u"(untouched)"_s;
-    QString ipv4Text = u"(untouched)"_s;
-    QString reason = u"(untouched)"_s;
+    std::string hostName = "(untouched)";
+    std::string ipv4Text = "(untouched)";
+    std::string reason = "(untouched)";
     const bool ok = getLocalHostInfo(hostName, ipv4Text, reason);
-    const QString mac = localMacAddress();
+    const std::string mac = localMacAddress();
 
     std::cout << "ok=" << (ok ? 1 : 0) << '\n'
-              << "host=" << hostName.toStdString() << '\n'
-              << "ipv4=" << ipv4Text.toStdString() << '\n'
-              << "reason=" << reason.toStdString() << '\n'
-              << "mac=" << mac.toStdString() << '\n';
+              << "host=" << hostName << '\n'
+              << "ipv4=" << ipv4Text << '\n'
+              << "reason=" << reason << '\n'
+              << "mac=" << mac << '\n';
     return 0;
 }

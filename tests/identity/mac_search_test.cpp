@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr MacAddress Zero {};
@@ -22,16 +20,16 @@ constexpr MacQuery Failed {};
 
 TEST(FormatMac, UpperCaseHexPairsJoinedByDash)
 {
-    EXPECT_EQ(formatMac(Real), u"00-1A-2B-3C-4D-5E"_s);
+    EXPECT_EQ(formatMac(Real), "00-1A-2B-3C-4D-5E");
     EXPECT_EQ(formatMac(Zero), ZeroMacText);
-    EXPECT_EQ(formatMac({0xFF, 0xEE, 0x0A, 0x09, 0x10, 0x01}), u"FF-EE-0A-09-10-01"_s);
+    EXPECT_EQ(formatMac({0xFF, 0xEE, 0x0A, 0x09, 0x10, 0x01}), "FF-EE-0A-09-10-01");
 }
 
 struct SearchCase {
     std::string what;
     std::size_t listed; // interfaces the system lists
     std::vector<MacQuery> answers; // query i answers answers[i]; beyond: fails
-    QString expected;
+    std::string expected;
     std::size_t expectedQueries;
 };
 
@@ -47,7 +45,7 @@ TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
 {
     const SearchCase &c = GetParam();
     std::vector<std::size_t> queried;
-    const QString text = findMacAddress(c.listed, [&](std::size_t index) {
+    const std::string text = findMacAddress(c.listed, [&](std::size_t index) {
         queried.push_back(index);
         return index < c.answers.size() ? c.answers[index] : Failed;
     });
@@ -63,20 +61,21 @@ TEST_P(FindMacAddressTable, StopsAtTheRightInterface)
 }
 
 const SearchCase SearchCases[] = {
-    {"ZeroThenRealGivesReal", 2, {answer(Zero), answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 2},
-    {"FirstRealEndsTheSearch", 2, {answer(Real), answer(Other)}, u"00-1A-2B-3C-4D-5E"_s, 1},
+    {"ZeroThenRealGivesReal", 2, {answer(Zero), answer(Real)}, "00-1A-2B-3C-4D-5E", 2},
+    {"FirstRealEndsTheSearch", 2, {answer(Real), answer(Other)}, "00-1A-2B-3C-4D-5E", 1},
     {"FirstRealAfterZerosWins", 4, {answer(Zero), answer(Zero), answer(Other), answer(Real)},
-        u"02-11-22-33-44-55"_s, 3},
+        "02-11-22-33-44-55", 3},
     {"FirstFailsGivesEmptyAndQueriesNoMore", 3, {Failed, answer(Real), answer(Other)}, {}, 1},
     {"NoneListedQueriesOneThatFails", 0, {}, {}, 1},
-    {"NoneListedStillQueriesTheFirst", 0, {answer(Real)}, u"00-1A-2B-3C-4D-5E"_s, 1},
-    {"AllZeroGivesZeroText", 3, {answer(Zero), answer(Zero), answer(Zero)}, ZeroMacText.toString(),
-        3},
-    {"FailureAfterZeroKeepsZeroText", 2, {answer(Zero), Failed}, ZeroMacText.toString(), 2},
+    {"NoneListedStillQueriesTheFirst", 0, {answer(Real)}, "00-1A-2B-3C-4D-5E", 1},
+    {"AllZeroGivesZeroText", 3, {answer(Zero), answer(Zero), answer(Zero)},
+        std::string(ZeroMacText), 3},
+    {"FailureAfterZeroKeepsZeroText", 2, {answer(Zero), Failed}, std::string(ZeroMacText), 2},
     // A failed query leaves the all-zero text, and that text lets the search go on.
     {"FailureAfterZeroStillSearchesOn", 3, {answer(Zero), Failed, answer(Real)},
-        u"00-1A-2B-3C-4D-5E"_s, 3},
-    {"OnlyListedInterfacesAreQueried", 1, {answer(Zero), answer(Real)}, ZeroMacText.toString(), 1},
+        "00-1A-2B-3C-4D-5E", 3},
+    {"OnlyListedInterfacesAreQueried", 1, {answer(Zero), answer(Real)}, std::string(ZeroMacText),
+        1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindMacAddressTable, ::testing::ValuesIn(SearchCases),
