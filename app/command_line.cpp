@@ -74,7 +74,7 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     case CommandLineRequest::Action::RunWindow:
         return std::nullopt;
     case CommandLineRequest::Action::PrintHelp: {
-        const QString path = settingsPathInUse();
+        const QString path = QString::fromStdString(settingsPathInUse());
         print(stdout, helpText(path, QFileInfo::exists(path)));
         return 0;
     }

@@ -9,8 +9,8 @@ using namespace SettingsSchema;
 namespace {
 
 struct Key {
-    const QString &section;
-    QString name;
+    std::string_view section;
+    std::string_view name;
     QString OptionsValues::*value;
 };
 
@@ -28,7 +28,8 @@ const Key Keys[] = {
 
 OptionsValues OptionsValues::presets()
 {
-    return {DefaultTvHost, DefaultTvPort, DefaultTvModel, u"192.168.1.34"_s, {}, {}};
+    return {QString::fromUtf8(DefaultTvHost), QString::fromUtf8(DefaultTvPort),
+        QString::fromUtf8(DefaultTvModel), u"192.168.1.34"_s, {}, {}};
 }
 
 std::optional<OptionsProblem> checkOptions(const OptionsValues &values, const ServiceLookup &lookUp)
@@ -60,25 +61,32 @@ std::optional<OptionsProblem> checkOptions(const OptionsValues &values, const Se
 OptionsValues storedOptions(const SettingsFile &settings, const OptionsValues &proposed)
 {
     OptionsValues values = proposed;
-    for (const Key &key : Keys)
-        values.*key.value = settings.readString(key.section, key.name, proposed.*key.value);
+    for (const Key &key : Keys) {
+        if (const auto stored = settings.readStoredStrings(key.section, {std::string(key.name)})[0])
+            values.*key.value = QString::fromStdString(*stored);
+    }
     return values;
 }
 
-QList<SettingsEntry> settingsEntries(const OptionsValues &values)
+SettingsEntry entry(const Key &key, const OptionsValues &values)
 {
-    QList<SettingsEntry> entries;
+    return {std::string(key.section), std::string(key.name), (values.*key.value).toStdString()};
+}
+
+std::vector<SettingsEntry> settingsEntries(const OptionsValues &values)
+{
+    std::vector<SettingsEntry> entries;
     for (const Key &key : Keys)
-        entries.append({key.section, key.name, values.*key.value});
+        entries.push_back(entry(key, values));
     return entries;
 }
 
-QList<SettingsEntry> editedEntries(const OptionsValues &shown, const OptionsValues &now)
+std::vector<SettingsEntry> editedEntries(const OptionsValues &shown, const OptionsValues &now)
 {
-    QList<SettingsEntry> entries;
+    std::vector<SettingsEntry> entries;
     for (const Key &key : Keys) {
         if (shown.*key.value != now.*key.value)
-            entries.append({key.section, key.name, now.*key.value});
+            entries.push_back(entry(key, now));
     }
     return entries;
 }

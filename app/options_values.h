@@ -3,12 +3,12 @@
 #include "port_text.h"
 #include "settings_file.h"
 
-#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The six settings of the options dialog, as the user sees and types them.
 struct OptionsValues {
@@ -45,13 +45,13 @@ std::optional<OptionsProblem> checkOptions(
 OptionsValues storedOptions(const SettingsFile &settings, const OptionsValues &proposed);
 
 // All six keys, in the order a first run writes them.
-QList<SettingsEntry> settingsEntries(const OptionsValues &values);
+std::vector<SettingsEntry> settingsEntries(const OptionsValues &values);
 
 // The keys whose text differs between what was shown and what is there now,
 // in the same order. Only these are written: a value nobody touched keeps
 // its bytes in the file, also when the field could not show them (a value
 // cut to MaxValueLength, bytes that are no UTF-8).
-QList<SettingsEntry> editedEntries(const OptionsValues &shown, const OptionsValues &now);
+std::vector<SettingsEntry> editedEntries(const OptionsValues &shown, const OptionsValues &now);
 
 // Whether the file says how this PC presents itself.
 bool storesPcAddress(const SettingsFile &settings);

@@ -2,12 +2,14 @@
 
 #include "settings_schema.h"
 
+#include <QString>
+
 namespace {
 
-std::optional<int> wholeNumber(const std::optional<QString> &text)
+std::optional<int> wholeNumber(const std::optional<std::string> &text)
 {
     bool ok = false;
-    const int value = text ? text->trimmed().toInt(&ok) : 0;
+    const int value = text ? QString::fromStdString(*text).trimmed().toInt(&ok) : 0;
     return ok ? std::optional(value) : std::nullopt;
 }
 
@@ -16,8 +18,9 @@ std::optional<int> wholeNumber(const std::optional<QString> &text)
 PadPlace readPadPlace(const SettingsFile &settings)
 {
     namespace schema = SettingsSchema;
-    const auto values = settings.readStoredStrings(
-        schema::PadSection, {schema::PadShownKey, schema::PadLeftKey, schema::PadTopKey});
+    const auto values = settings.readStoredStrings(schema::PadSection,
+        {std::string(schema::PadShownKey), std::string(schema::PadLeftKey),
+            std::string(schema::PadTopKey)});
     PadPlace place;
     place.shown = wholeNumber(values.at(0)).value_or(0) == 1;
     const auto left = wholeNumber(values.at(1));
@@ -27,19 +30,18 @@ PadPlace readPadPlace(const SettingsFile &settings)
     return place;
 }
 
-QList<SettingsEntry> padPlaceChanges(const PadPlace &stored, const PadPlace &place)
+std::vector<SettingsEntry> padPlaceChanges(const PadPlace &stored, const PadPlace &place)
 {
     namespace schema = SettingsSchema;
-    QList<SettingsEntry> entries;
-    if (place.shown != stored.shown) {
-        entries.append({schema::PadSection, schema::PadShownKey,
-            place.shown ? QStringLiteral("1") : QStringLiteral("0")});
-    }
+    const auto entry = [](std::string_view key, std::string value) {
+        return SettingsEntry {std::string(schema::PadSection), std::string(key), std::move(value)};
+    };
+    std::vector<SettingsEntry> entries;
+    if (place.shown != stored.shown)
+        entries.push_back(entry(schema::PadShownKey, place.shown ? "1" : "0"));
     if (place.position && place.position != stored.position) {
-        entries.append(
-            {schema::PadSection, schema::PadLeftKey, QString::number(place.position->x())});
-        entries.append(
-            {schema::PadSection, schema::PadTopKey, QString::number(place.position->y())});
+        entries.push_back(entry(schema::PadLeftKey, std::to_string(place.position->x())));
+        entries.push_back(entry(schema::PadTopKey, std::to_string(place.position->y())));
     }
     return entries;
 }
@@ -52,8 +54,8 @@ PadPlaceStore::PadPlaceStore(SettingsFile &settings)
 
 void PadPlaceStore::store(const PadPlace &place)
 {
-    const QList<SettingsEntry> changes = padPlaceChanges(m_stored, place);
-    if (changes.isEmpty())
+    const std::vector<SettingsEntry> changes = padPlaceChanges(m_stored, place);
+    if (changes.empty())
         return;
     m_settings.writeStrings(changes);
     m_stored = {place.shown, place.position ? place.position : m_stored.position};

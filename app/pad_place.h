@@ -2,10 +2,10 @@
 
 #include "settings_file.h"
 
-#include <QList>
 #include <QPoint>
 
 #include <optional>
+#include <vector>
 
 // Whether the remote pad shows, and where its frame's top left corner sits;
 // no place until it was first shown.
@@ -20,7 +20,7 @@ struct PadPlace {
 PadPlace readPadPlace(const SettingsFile &settings);
 // The entries that store `place` where they differ from `stored`: nothing
 // when both are the same, so the file is only written on a change.
-QList<SettingsEntry> padPlaceChanges(const PadPlace &stored, const PadPlace &place);
+std::vector<SettingsEntry> padPlaceChanges(const PadPlace &stored, const PadPlace &place);
 
 // Keeps the pad's place in the settings file, writing only what changed
 // since it was read or last written.

@@ -87,7 +87,7 @@ std::unique_ptr<TvSearch> createTvSearch()
 
 bool isFirstRun(const SettingsFile &settings)
 {
-    return settings.readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).isEmpty();
+    return settings.readString(SettingsSchema::TvSection, SettingsSchema::TvHostKey, {}).empty();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ int runTelequill(int argc, char **argv)
     QApplication::setDesktopFileName(u"com.vornek.telequill"_s);
     QApplication::setWindowIcon(programIcon(icons));
 
-    TvSending sending(settingsPathInUse());
+    TvSending sending(QString::fromStdString(settingsPathInUse()));
     SettingsFile &settings = sending.settings();
     MainWindow mainWindow(sending);
     sending.showIn(mainWindow);
@@ -137,7 +137,7 @@ int runTelequill(int argc, char **argv)
     // Taking an unreadable file for a missing one would ask for settings
     // that could then not be stored either.
     if (const auto problem = settings.readProblem()) {
-        showErrorBox(&mainWindow, *problem);
+        showErrorBox(&mainWindow, QString::fromStdString(*problem));
         return 1;
     }
     try {

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 TvSending::TvSending(const QString &settingsPath)
-    : m_settings(settingsPath)
+    : m_settings(settingsPath.toStdString())
     , m_presenter(settingsPath)
     , m_wired(m_settings, m_presenter, {}, PosixTcpClient::ServiceLookup::InBackground)
 {

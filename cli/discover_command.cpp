@@ -18,7 +18,8 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
     const std::function<void(const QString &line)> &lines,
     const std::function<void(const QString &line)> &errors)
 {
-    const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
+    const SettingsFile settings(
+        options.settingsPath ? options.settingsPath->toStdString() : settingsPathInUse());
     if (const auto problem = settingsProblem(settings, options.settingsPath.has_value())) {
         errors(*problem);
         return ExitCode::UsageError;
@@ -29,7 +30,7 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
     if (!port) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                escapeControlCharacters(portText), QDir::toNativeSeparators(settings.path())));
+                escapeControlCharacters(portText), QString::fromStdString(settings.path())));
         return ExitCode::UsageError;
     }
     if (*port == 0) {

@@ -19,8 +19,10 @@ using namespace Qt::StringLiterals;
 std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
 {
     if (named && !settings.exists())
-        return u"no settings file %1"_s.arg(QDir::toNativeSeparators(settings.path()));
-    return settings.readProblem();
+        return u"no settings file %1"_s.arg(QString::fromStdString(settings.path()));
+    if (const auto problem = settings.readProblem())
+        return QString::fromStdString(*problem);
+    return std::nullopt;
 }
 
 namespace {
@@ -33,7 +35,7 @@ std::optional<QString> missingTvProblem(const SettingsFile &settings, const Send
         || settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
         return std::nullopt;
     return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s.arg(
-        QDir::toNativeSeparators(settings.path()));
+        QString::fromStdString(settings.path()));
 }
 
 // Every packet starts with the same head, built once.
@@ -57,7 +59,8 @@ QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteAr
 
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
-    const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
+    const SettingsFile settings(
+        options.settingsPath ? options.settingsPath->toStdString() : settingsPathInUse());
     auto problem = settingsProblem(settings, options.settingsPath.has_value());
     if (!problem)
         problem = missingTvProblem(settings, options);
@@ -68,7 +71,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     const std::optional<QByteArray> head = packetHead(readPcIdentity(settings));
     if (!head) {
         errors(u"the PC address and MAC in %1 are too long to send"_s.arg(
-            QDir::toNativeSeparators(settings.path())));
+            QString::fromStdString(settings.path())));
         return ExitCode::UsageError;
     }
     // Scripts want results, not status texts: they come from the sequence.
@@ -79,7 +82,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     if (!number) {
         errors(
             u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
+                escapeControlCharacters(port), QString::fromStdString(settings.path())));
         return ExitCode::UsageError;
     }
     // As --discover and the options dialog say: no TV listens there.

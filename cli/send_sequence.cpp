@@ -61,7 +61,7 @@ bool SendSequence::advance()
 {
     if (!m_result.sent) {
         m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label, escapeControlCharacters(m_result.host),
-            socketErrorDescription(m_result.errorCode)));
+            QString::fromStdString(socketErrorDescription(m_result.errorCode))));
         finish(ExitCode::SendFailed);
         return false;
     }

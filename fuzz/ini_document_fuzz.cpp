@@ -4,10 +4,12 @@
 #include "fuzz_check.h"
 #include "ini_document.h"
 
-#include <QByteArray>
+#include <strings.h>
 
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,27 +32,33 @@ constexpr Name Names[] = {
 
 bool sameName(const Name &a, const Name &b)
 {
-    return qstricmp(a.section, b.section) == 0 && qstricmp(a.key, b.key) == 0;
+    return ::strcasecmp(a.section, b.section) == 0 && ::strcasecmp(a.key, b.key) == 0;
 }
 
 // Values come back without surrounding blanks and never hold a line
 // break: SettingsFile refuses those.
-bool storable(QByteArrayView value)
+bool isSpace(char c)
 {
-    return value.trimmed() == value && !value.contains('\n') && !value.contains('\r');
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-qsizetype commonPrefix(QByteArrayView a, QByteArrayView b)
+bool storable(std::string_view value)
 {
-    qsizetype n = 0;
+    const bool trimmed = value.empty() || (!isSpace(value.front()) && !isSpace(value.back()));
+    return trimmed && value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::size_t commonPrefix(std::string_view a, std::string_view b)
+{
+    std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n])
         ++n;
     return n;
 }
 
-qsizetype commonSuffix(QByteArrayView a, QByteArrayView b, qsizetype limit)
+std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit)
 {
-    qsizetype n = 0;
+    std::size_t n = 0;
     while (
         n < a.size() - limit && n < b.size() - limit && a[a.size() - 1 - n] == b[b.size() - 1 - n])
         ++n;
@@ -65,21 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
     const Name &name = Names[static_cast<std::uint8_t>(input[0]) % std::size(Names)];
-    const QByteArrayView rest = input.sliced(1);
-    const qsizetype zero = rest.indexOf('\0');
-    if (zero < 0)
+    const std::string_view rest = input.substr(1);
+    const std::size_t zero = rest.find('\0');
+    if (zero == std::string_view::npos)
         return 0;
-    const QByteArrayView value = rest.first(zero);
-    const QByteArrayView file = rest.sliced(zero + 1);
+    const std::string_view value = rest.substr(0, zero);
+    const std::string_view file = rest.substr(zero + 1);
     if (!storable(value))
         return 0;
 
     const auto old = ini::readValue(file, name.section, name.key);
-    const QByteArray written = ini::withValue(file, name.section, name.key, value);
+    const std::string written = ini::withValue(file, name.section, name.key, value);
 
-    fuzzCheck(ini::readValue(written, name.section, name.key) == value.toByteArray(),
+    fuzzCheck(ini::readValue(written, name.section, name.key) == std::string(value),
         "the written value reads back");
     for (const Name &other : Names) {
         if (!sameName(other, name)) {
@@ -91,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // What the write took out of the input: nothing, or bytes of the old
     // value's line.
-    const qsizetype prefix = commonPrefix(file, written);
-    const qsizetype suffix = commonSuffix(file, written, prefix);
-    const QByteArrayView removed = file.sliced(prefix, file.size() - prefix - suffix);
+    const std::size_t prefix = commonPrefix(file, written);
+    const std::size_t suffix = commonSuffix(file, written, prefix);
+    const std::string_view removed = file.substr(prefix, file.size() - prefix - suffix);
     if (!old)
-        fuzzCheck(removed.isEmpty(), "adding a key removes no byte");
+        fuzzCheck(removed.empty(), "adding a key removes no byte");
     else
-        fuzzCheck(
-            removed.size() <= old->size() && !removed.contains('\n') && !removed.contains('\r'),
+        fuzzCheck(removed.size() <= old->size()
+                && removed.find_first_of("\r\n") == std::string_view::npos,
             "replacing a value removes bytes of that value only");
     if (old && *old == value)
         fuzzCheck(written == file, "writing the stored value changes nothing");

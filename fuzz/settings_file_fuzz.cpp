@@ -7,15 +7,18 @@
 #include "fuzz_check.h"
 #include "ini_document.h"
 #include "settings_file.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "value_text.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,18 +35,18 @@ constexpr Name Names[] = {
     {"A", "j"},
 };
 
-constexpr std::array<QByteArrayView, 3> LineEnds = {"\n", "\r", "\r\n"};
+constexpr std::array<std::string_view, 3> LineEnds = {"\n", "\r", "\r\n"};
 
 // Each LF of the input becomes LF, CR or CR LF, as the bits of `choice`
 // say in turn; everything else stays.
-QByteArray withLineEnds(QByteArrayView body, std::uint8_t choice)
+std::string withLineEnds(std::string_view body, std::uint8_t choice)
 {
-    QByteArray file;
+    std::string file;
     file.reserve(body.size() * 2);
     unsigned bit = 0;
     for (const char c : body) {
         if (c != '\n') {
-            file.append(c);
+            file.push_back(c);
             continue;
         }
         file.append(LineEnds[((choice >> (bit % 8)) & 3u) % LineEnds.size()]);
@@ -53,19 +56,26 @@ QByteArray withLineEnds(QByteArrayView body, std::uint8_t choice)
 }
 
 // Every line end made LF.
-QByteArray lfOnly(QByteArrayView file)
+std::string lfOnly(std::string_view file)
 {
-    return file.toByteArray().replace("\r\n", "\n").replace('\r', '\n');
+    std::string lf;
+    lf.reserve(file.size());
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')
+            continue; // the LF that follows stands for both
+        lf.push_back(file[i] == '\r' ? '\n' : file[i]);
+    }
+    return lf;
 }
 
 struct LineEndCount {
-    qsizetype lf = 0, cr = 0, crLf = 0;
+    std::size_t lf = 0, cr = 0, crLf = 0;
 };
 
-LineEndCount countLineEnds(QByteArrayView file)
+LineEndCount countLineEnds(std::string_view file)
 {
     LineEndCount count;
-    for (qsizetype i = 0; i < file.size(); ++i) {
+    for (std::size_t i = 0; i < file.size(); ++i) {
         if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
             ++count.crLf;
             ++i;
@@ -83,8 +93,8 @@ LineEndCount countLineEnds(QByteArrayView file)
 bool sameKindsOfLineEnd(const LineEndCount &before, const LineEndCount &after)
 {
     const bool hadAny = before.lf + before.cr + before.crLf > 0;
-    const auto added = [&](qsizetype was, qsizetype is) { return is > was; };
-    const auto allowed = [&](qsizetype was) { return was > 0; };
+    const auto added = [&](std::size_t was, std::size_t is) { return is > was; };
+    const auto allowed = [&](std::size_t was) { return was > 0; };
     if (added(before.cr, after.cr) && !allowed(before.cr))
         return false;
     if (added(before.crLf, after.crLf) && !allowed(before.crLf))
@@ -94,54 +104,78 @@ bool sameKindsOfLineEnd(const LineEndCount &before, const LineEndCount &after)
     return true;
 }
 
-bool startsWithUtf16Mark(QByteArrayView file)
+bool startsWithUtf16Mark(std::string_view file)
 {
-    return file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF");
+    return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
 }
 
 // In memory where the system offers it: ext4 flushes a file truncated and
-// written again at its close, which made a run six times slower.
-QString folderTemplate()
-{
-    const QString shared = QStringLiteral("/dev/shm");
-    const QString base = QDir(shared).exists() ? shared : QDir::tempPath();
-    return base + QStringLiteral("/settings_file_fuzz-XXXXXX");
-}
+// written again at its close, which made a run six times slower. Removed
+// with its file when the run ends.
+class Folder {
+public:
+    Folder()
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+            : tmp && *tmp                                                  ? tmp
+                                                                           : "/tmp";
+        std::string pattern = base + "/settings_file_fuzz-XXXXXX";
+        fuzzCheck(::mkdtemp(pattern.data()) != nullptr, "the test folder can be made");
+        m_path = pattern;
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    std::string filePath() const { return m_path + "/Telequill.ini"; }
 
-const QString &filePath()
+private:
+    std::string m_path;
+};
+
+const std::string &filePath()
 {
-    static const QTemporaryDir dir(folderTemplate());
-    static const QString path = dir.filePath(QStringLiteral("Telequill.ini"));
+    static const Folder folder;
+    static const std::string path = folder.filePath();
     return path;
 }
 
-void store(const QByteArray &bytes)
+void store(const std::string &bytes)
 {
-    QFile file(filePath());
-    fuzzCheck(
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-        "the test file can be written");
+    std::ofstream file(filePath(), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    fuzzCheck(file.good(), "the test file can be written");
 }
 
-std::optional<QString> expectedRead(QByteArrayView file, const Name &name)
+std::optional<std::string> expectedRead(std::string_view file, const Name &name)
 {
     if (startsWithUtf16Mark(file))
         return std::nullopt;
     const auto value = ini::readValue(file, name.section, name.key);
     if (!value)
         return std::nullopt;
-    return QString::fromLocal8Bit(*value).left(SettingsFile::MaxValueLength);
+    return valueText(*value, SettingsFile::MaxValueLength);
 }
 
-std::optional<QString> readThrough(const SettingsFile &settings, const Name &name)
+std::optional<std::string> readThrough(const SettingsFile &settings, const Name &name)
 {
-    const QString section = QString::fromLatin1(name.section);
-    return settings.readStoredStrings(section, {QString::fromLatin1(name.key)}).front();
+    return settings.readStoredStrings(name.section, {name.key}).front();
 }
 
-bool storable(QByteArrayView value)
+bool isSpace(char c)
 {
-    return value.trimmed() == value && !value.contains('\n') && !value.contains('\r');
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool storable(std::string_view value)
+{
+    const bool trimmed = value.empty() || (!isSpace(value.front()) && !isSpace(value.back()));
+    return trimmed && value.find_first_of("\r\n") == std::string_view::npos;
 }
 
 } // namespace
@@ -152,15 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 3)
         return 0;
-    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
     const Name &name = Names[static_cast<std::uint8_t>(input[0]) % std::size(Names)];
     const auto choice = static_cast<std::uint8_t>(input[1]);
-    const QByteArrayView rest = input.sliced(2);
-    const qsizetype zero = rest.indexOf('\0');
-    if (zero < 0)
+    const std::string_view rest = input.substr(2);
+    const std::size_t zero = rest.find('\0');
+    if (zero == std::string_view::npos)
         return 0;
-    const QByteArrayView value = rest.first(zero);
-    const QByteArray file = withLineEnds(rest.sliced(zero + 1), choice);
+    const std::string_view value = rest.substr(0, zero);
+    const std::string file = withLineEnds(rest.substr(zero + 1), choice);
 
     for (const Name &each : Names) {
         fuzzCheck(ini::readValue(file, each.section, each.key)
@@ -180,13 +214,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // to disk, far too slow to run here): it keeps the file's line ends.
     if (startsWithUtf16Mark(file) || !storable(value))
         return 0;
-    const QByteArray written = ini::withValue(file, name.section, name.key, value);
+    const std::string written = ini::withValue(file, name.section, name.key, value);
     fuzzCheck(sameKindsOfLineEnd(countLineEnds(file), countLineEnds(written)),
         "a write adds only line ends the file uses");
     store(written);
     SettingsFile after(filePath());
-    fuzzCheck(readThrough(after, name)
-            == QString::fromLocal8Bit(value).left(SettingsFile::MaxValueLength),
+    fuzzCheck(readThrough(after, name) == valueText(value, SettingsFile::MaxValueLength),
         "the written value reads back from disk");
     return 0;
 }

@@ -3,10 +3,10 @@
 #include "settings_file.h"
 #include "settings_schema.h"
 
-#include <QDir>
-
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace SettingsSchema;
@@ -21,10 +21,15 @@ SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetO
 SendTarget SettingsTargetSource::currentTarget() const
 {
     // One look at the file for the three keys: this runs before every packet.
-    static const QStringList keys {TvHostKey, TvPortKey, ConnectTimeoutKey};
-    const QList<std::optional<QString>> stored = m_settings.readStoredStrings(TvSection, keys);
-    const SendTarget read {stored[0].value_or(DefaultTvHost), stored[1].value_or(DefaultTvPort),
-        parseConnectTimeout(stored[2].value_or(QString())).value_or(DefaultConnectTimeoutMs)};
+    static const std::vector<std::string> keys {
+        std::string(TvHostKey), std::string(TvPortKey), std::string(ConnectTimeoutKey)};
+    const std::vector<std::optional<std::string>> stored
+        = m_settings.readStoredStrings(TvSection, keys);
+    const auto text = [&](std::size_t i, std::string_view fallback) {
+        return QString::fromStdString(stored[i].value_or(std::string(fallback)));
+    };
+    const SendTarget read {text(0, DefaultTvHost), text(1, DefaultTvPort),
+        parseConnectTimeout(text(2, {})).value_or(DefaultConnectTimeoutMs)};
     if (stored[0]) {
         m_lastRead = read;
         m_kept.reset();
@@ -46,15 +51,16 @@ SendTarget SettingsTargetSource::withOverrides(SendTarget target) const
 QString SettingsTargetSource::whyNoHost() const
 {
     if (const auto problem = m_settings.readProblem())
-        return *problem;
-    const QString path = QDir::toNativeSeparators(m_settings.path());
+        return QString::fromStdString(*problem);
+    const std::string &path = m_settings.path();
     if (!m_settings.exists())
-        return u"Unable to read %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    return u"Unable to read %1: %2 is missing in [%3]"_s.arg(path, TvHostKey, TvSection);
+        return QString::fromStdString("Unable to read " + path + ": " + std::strerror(ENOENT));
+    return QString::fromStdString("Unable to read " + path + ": " + std::string(TvHostKey)
+        + " is missing in [" + std::string(TvSection) + "]");
 }
 
 PcIdentity readPcIdentity(const SettingsFile &settings)
 {
-    return {settings.readString(PcSection, PcAddressKey, {}).toLocal8Bit(),
-        settings.readString(PcSection, PcMacKey, {}).toLocal8Bit()};
+    return {QByteArray::fromStdString(settings.readString(PcSection, PcAddressKey, {})),
+        QByteArray::fromStdString(settings.readString(PcSection, PcMacKey, {}))};
 }

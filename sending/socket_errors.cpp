@@ -1,16 +1,14 @@
 #include "socket_errors.h"
 
-#include "tcp_client.h"
-
+#include <cerrno>
 #include <cstring>
 
-using namespace Qt::StringLiterals;
-
-QString socketErrorDescription(int errorCode)
+std::string socketErrorDescription(int errorCode)
 {
     // The system's text for this code speaks of binding a local address,
-    // which says nothing to someone who mistyped the TV's name.
-    if (errorCode == NoAddressError)
-        return u"No IPv4 address for this host"_s;
-    return QString::fromLocal8Bit(std::strerror(errorCode));
+    // which says nothing to someone who mistyped the TV's name. It is the
+    // sender's NoAddressError (tcp_client.h), which the tests hold to it.
+    if (errorCode == EADDRNOTAVAIL)
+        return "No IPv4 address for this host";
+    return std::strerror(errorCode);
 }

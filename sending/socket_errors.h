@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The system's description of a socket error code the sender reported,
 // e.g. "No route to host"; for NoAddressError, what that code means here.
 // Both programs show it: the window in a tooltip, telequill-send in its
 // messages.
-QString socketErrorDescription(int errorCode);
+std::string socketErrorDescription(int errorCode);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The INI rules of the settings file, on the file's bytes. Written by hand
 // because the packaged INI library rewrites the whole file on save (it drops
@@ -17,15 +16,15 @@
 // is no part of the first line.
 namespace ini {
 
-std::optional<QByteArray> readValue(
-    QByteArrayView file, QByteArrayView section, QByteArrayView key);
+std::optional<std::string> readValue(
+    std::string_view file, std::string_view section, std::string_view key);
 
 // The file with the key set to value: only the old value's bytes are
 // replaced (indentation and blanks around '=' stay), or a line is added at
 // the end of the key's section, or a new section is appended. Every other
 // byte stays, line ends included; an added line ends like its neighbour
 // (so a CR-only file stays CR-only).
-QByteArray withValue(
-    QByteArrayView file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
+std::string withValue(
+    std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 } // namespace ini

@@ -2,18 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-qint64 nanoseconds(const timespec &time)
+std::int64_t nanoseconds(const timespec &time)
 {
-    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 FileIdentity identityOf(const struct stat &info)
@@ -22,21 +22,21 @@ FileIdentity identityOf(const struct stat &info)
         nanoseconds(info.st_ctim)};
 }
 
-SettingsBytes unreadable(const QString &reason)
+SettingsBytes unreadable(std::string reason)
 {
-    return {SettingsBytes::Status::Unreadable, {}, reason, {}};
+    return {SettingsBytes::Status::Unreadable, {}, std::move(reason), {}};
 }
 
 SettingsBytes failure(int error)
 {
     if (error == ENOENT) // gone between two looks: as if never there
         return {};
-    return unreadable(QString::fromLocal8Bit(std::strerror(error)));
+    return unreadable(std::strerror(error));
 }
 
 SettingsBytes notRegular()
 {
-    return unreadable(u"not a regular file"_s);
+    return unreadable("not a regular file");
 }
 
 class FileDescriptor {
@@ -60,50 +60,50 @@ private:
 
 // At most `size` bytes: what the file held when it was opened. A file that
 // grows meanwhile is read as it was; one that shrinks, as far as it goes.
-bool readUpTo(int fd, off_t size, QByteArray &bytes)
+bool readUpTo(int fd, off_t size, std::string &bytes)
 {
-    bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-    qsizetype got = 0;
+    bytes.resize(std::size_t(size));
+    std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             break;
-        got += n;
+        got += std::size_t(n);
     }
-    bytes.truncate(got);
+    bytes.resize(got);
     return true;
 }
 
-bool startsWithUtf16Mark(QByteArrayView bytes)
+bool startsWithUtf16Mark(std::string_view bytes)
 {
-    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
 } // namespace
 
-FileIdentity statIdentity(const QByteArray &encodedPath)
+FileIdentity statIdentity(const std::string &path)
 {
     struct stat info { };
-    if (::stat(encodedPath.constData(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return {};
     return identityOf(info);
 }
 
-SettingsBytes readSettingsBytes(const QByteArray &encodedPath)
+SettingsBytes readSettingsBytes(const std::string &path)
 {
     struct stat info { };
-    if (::stat(encodedPath.constData(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return failure(errno);
     // Decided before opening: opening a device can have effects of its own.
     if (!S_ISREG(info.st_mode))
         return notRegular();
     // O_NONBLOCK: should a FIFO have taken the file's place since the stat(),
     // the open returns at once instead of waiting for a writer.
-    const FileDescriptor file(::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return failure(errno);
     // Again on what was opened, which is what will be read.
@@ -115,6 +115,6 @@ SettingsBytes readSettingsBytes(const QByteArray &encodedPath)
     if (!readUpTo(file.get(), info.st_size, read.bytes))
         return failure(errno);
     if (startsWithUtf16Mark(read.bytes))
-        return unreadable(u"UTF-16 text; save it as UTF-8"_s);
+        return unreadable("UTF-16 text; save it as UTF-8");
     return read;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <cstdint>
+#include <string>
 
 #include <sys/types.h>
 
@@ -11,26 +11,26 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
 // The file at a path as it stands now, without opening it.
-FileIdentity statIdentity(const QByteArray &encodedPath);
+FileIdentity statIdentity(const std::string &path);
 
 // One look at the settings file.
 struct SettingsBytes {
     enum class Status { Absent, Read, Unreadable };
     Status status = Status::Absent;
-    QByteArray bytes; // Read: the whole file
-    QString reason; // Unreadable: why, e.g. "not a regular file"
+    std::string bytes; // Read: the whole file
+    std::string reason; // Unreadable: why, e.g. "not a regular file"
     FileIdentity identity; // Read: of the file the bytes came from
 };
 
-// Reads the file at encodedPath. Only a regular file (or a symbolic link to
-// one) is read, and never more than the size it had when it was opened: a
-// FIFO would block the caller for good, a device such as /dev/zero would
-// fill memory. A file that starts with a UTF-16 byte order mark is refused
+// Reads the file at path. Only a regular file (or a symbolic link to one) is
+// read, and never more than the size it had when it was opened: a FIFO
+// would block the caller for good, a device such as /dev/zero would fill
+// memory. A file that starts with a UTF-16 byte order mark is refused
 // rather than guessed at, so nothing ever writes UTF-8 lines into it.
-SettingsBytes readSettingsBytes(const QByteArray &encodedPath);
+SettingsBytes readSettingsBytes(const std::string &path);

@@ -1,48 +1,43 @@
 #include "settings_file.h"
 
+#include "atomic_write.h"
 #include "ini_document.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "value_text.h"
 
 #include <ctime>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-qint64 nowNs()
+std::int64_t nowNs()
 {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-bool holdsLineBreak(const QString &text)
+bool holdsLineBreak(std::string_view text)
 {
-    return text.contains(u'\r') || text.contains(u'\n');
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 // A line break would end the line early and let the rest of the value stand
 // in the file as keys or sections of its own.
-void refuseLineBreaks(const QString &path, const SettingsEntry &entry)
+void refuseLineBreaks(const std::string &path, const SettingsEntry &entry)
 {
     if (holdsLineBreak(entry.section) || holdsLineBreak(entry.key) || holdsLineBreak(entry.value))
-        throw SettingsWriteError(u"Unable to write to %1: the value of %2 holds a line break"_s.arg(
-            QDir::toNativeSeparators(path), entry.key));
+        throw SettingsWriteError(
+            "Unable to write to " + path + ": the value of " + entry.key + " holds a line break");
 }
 
 } // namespace
 
-SettingsWriteError::SettingsWriteError(const QString &message)
-    : std::runtime_error(message.toStdString())
+SettingsWriteError::SettingsWriteError(const std::string &message)
+    : std::runtime_error(message)
 {
 }
 
-SettingsFile::SettingsFile(QString fullPath, qint64 racyWindowNs)
+SettingsFile::SettingsFile(std::string fullPath, std::int64_t racyWindowNs)
     : m_path(std::move(fullPath))
-    , m_encodedPath(QFile::encodeName(m_path))
     , m_racyWindowNs(racyWindowNs)
 {
 }
@@ -53,7 +48,7 @@ SettingsFile::SettingsFile(QString fullPath, qint64 racyWindowNs)
 // file's last change are therefore never trusted for a later read.
 const SettingsBytes &SettingsFile::currentRead() const
 {
-    const FileIdentity identity = statIdentity(m_encodedPath);
+    const FileIdentity identity = statIdentity(m_path);
     // A file that was not there and still is not needs no second look:
     // without this, every packet sent without a settings file would pay for
     // a failed open and a new parse.
@@ -64,65 +59,64 @@ const SettingsBytes &SettingsFile::currentRead() const
             && m_cachedAtNs - identity.changedNs > m_racyWindowNs);
     if (!trusted) {
         m_cachedAtNs = nowNs();
-        m_cachedRead = readSettingsBytes(m_encodedPath);
+        m_cachedRead = readSettingsBytes(m_path);
         m_lastRead.reset();
     }
     return m_cachedRead;
 }
 
-QString SettingsFile::readString(
-    const QString &section, const QString &key, const QString &defaultValue) const
+std::string SettingsFile::readString(
+    std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    return readStrings(section, {{key, defaultValue}}).front();
+    return readStrings(section, {{std::string(key), std::string(defaultValue)}}).front();
 }
 
-QStringList SettingsFile::readStrings(const QString &section, const QList<KeyDefault> &keys) const
+std::vector<std::string> SettingsFile::readStrings(
+    std::string_view section, const std::vector<KeyDefault> &keys) const
 {
-    QStringList names;
+    std::vector<std::string> names;
     names.reserve(keys.size());
     for (const KeyDefault &key : keys)
-        names << key.key;
-    const QList<std::optional<QString>> stored = readStoredStrings(section, names);
-    QStringList values;
+        names.push_back(key.key);
+    const std::vector<std::optional<std::string>> stored = readStoredStrings(section, names);
+    std::vector<std::string> values;
     values.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        values << stored[i].value_or(keys[i].defaultValue);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        values.push_back(stored[i].value_or(keys[i].defaultValue));
     return values;
 }
 
-QList<std::optional<QString>> SettingsFile::readStoredStrings(
-    const QString &section, const QStringList &keys) const
+std::vector<std::optional<std::string>> SettingsFile::readStoredStrings(
+    std::string_view section, const std::vector<std::string> &keys) const
 {
     const SettingsBytes &file = currentRead();
     // The same keys again from the same bytes (the sender asks before every
     // packet): parsing and converting them again would give the same answer.
     if (m_lastRead && m_lastRead->section == section && m_lastRead->keys == keys)
         return m_lastRead->values;
-    const QByteArray sectionName = section.toLocal8Bit();
-    QList<std::optional<QString>> values;
+    std::vector<std::optional<std::string>> values;
     values.reserve(keys.size());
-    for (const QString &key : keys) {
+    for (const std::string &key : keys) {
         const auto value = file.status == SettingsBytes::Status::Read
-            ? ini::readValue(file.bytes, sectionName, key.toLocal8Bit())
+            ? ini::readValue(file.bytes, section, key)
             : std::nullopt;
-        values << (value ? std::optional(QString::fromLocal8Bit(*value).left(MaxValueLength))
-                         : std::nullopt);
+        values.push_back(value ? std::optional(valueText(*value, MaxValueLength)) : std::nullopt);
     }
-    m_lastRead = StringsRead {section, keys, values};
+    m_lastRead = StringsRead {std::string(section), keys, values};
     return values;
 }
 
-bool SettingsFile::contains(const QString &section, const QString &key) const
+bool SettingsFile::contains(std::string_view section, std::string_view key) const
 {
-    return readStoredStrings(section, {key}).front().has_value();
+    return readStoredStrings(section, {std::string(key)}).front().has_value();
 }
 
-std::optional<QString> SettingsFile::readProblem() const
+std::optional<std::string> SettingsFile::readProblem() const
 {
     const SettingsBytes &file = currentRead();
     if (file.status != SettingsBytes::Status::Unreadable)
         return std::nullopt;
-    return u"Unable to read %1: %2"_s.arg(QDir::toNativeSeparators(m_path), file.reason);
+    return "Unable to read " + m_path + ": " + file.reason;
 }
 
 bool SettingsFile::exists() const
@@ -130,35 +124,31 @@ bool SettingsFile::exists() const
     return currentRead().status != SettingsBytes::Status::Absent;
 }
 
-void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
+void SettingsFile::writeString(
+    std::string_view section, std::string_view key, std::string_view value)
 {
-    writeStrings({{section, key, value}});
+    writeStrings({{std::string(section), std::string(key), std::string(value)}});
 }
 
-void SettingsFile::writeStrings(const QList<SettingsEntry> &entries)
+void SettingsFile::writeStrings(const std::vector<SettingsEntry> &entries)
 {
     for (const SettingsEntry &entry : entries)
         refuseLineBreaks(m_path, entry);
 
-    const QString failure = u"Unable to write to %1"_s.arg(QDir::toNativeSeparators(m_path));
+    const std::string failure = "Unable to write to " + m_path;
     // A fresh look, not the kept one: what is written must build on the
     // file as it is now. Writing over one that cannot be read would lose it.
-    const SettingsBytes current = readSettingsBytes(m_encodedPath);
+    const SettingsBytes current = readSettingsBytes(m_path);
     if (current.status == SettingsBytes::Status::Unreadable)
         throw SettingsWriteError(failure);
     const bool exists = current.status == SettingsBytes::Status::Read;
 
-    QByteArray updated = current.bytes;
-    for (const SettingsEntry &entry : entries) {
-        updated = ini::withValue(updated, entry.section.toLocal8Bit(), entry.key.toLocal8Bit(),
-            entry.value.toLocal8Bit());
-    }
+    std::string updated = current.bytes;
+    for (const SettingsEntry &entry : entries)
+        updated = ini::withValue(updated, entry.section, entry.key, entry.value);
     if (exists && updated == current.bytes)
         return;
 
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        throw SettingsWriteError(failure);
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size() || !out.commit())
+    if (!replaceFileAtomically(m_path, updated))
         throw SettingsWriteError(failure);
 }

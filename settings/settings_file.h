@@ -2,64 +2,68 @@
 
 #include "settings_bytes.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // A settings write that did not happen; the message is for the user.
 class SettingsWriteError : public std::runtime_error {
 public:
-    explicit SettingsWriteError(const QString &message);
+    explicit SettingsWriteError(const std::string &message);
 };
 
 inline constexpr char SettingsFileName[] = "Telequill.ini";
 
-// One value to store: section, key and text.
+// One value to store: section, key and text (UTF-8).
 struct SettingsEntry {
-    QString section;
-    QString key;
-    QString value;
+    std::string section;
+    std::string key;
+    std::string value;
+    friend bool operator==(const SettingsEntry &, const SettingsEntry &) = default;
 };
 
 // The INI file of the program's settings. Every read sees the file as it is
 // on disk now; the bytes are kept only while the file provably has not
 // changed since they were read, so a send costs one stat() instead of a read.
+// Texts are UTF-8; values read are cut to MaxValueLength and bytes that are
+// no UTF-8 read as U+FFFD (see value_text.h).
 class SettingsFile {
 public:
     // Bytes read within racyWindowNs of the file's last change are not
     // reused (see the source); tests shrink the window to reach the cache.
-    static constexpr qint64 DefaultRacyWindowNs = 2'000'000'000;
-    explicit SettingsFile(QString fullPath, qint64 racyWindowNs = DefaultRacyWindowNs);
+    static constexpr std::int64_t DefaultRacyWindowNs = 2'000'000'000;
+    explicit SettingsFile(std::string fullPath, std::int64_t racyWindowNs = DefaultRacyWindowNs);
 
-    const QString &path() const { return m_path; }
+    const std::string &path() const { return m_path; }
 
     // The stored value (also when empty), else the default. Never fails: a
     // missing or unreadable file gives the default.
-    QString readString(
-        const QString &section, const QString &key, const QString &defaultValue) const;
+    std::string readString(
+        std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // Several keys of one section, each with its default, from one look at
     // the file; what the sender reads before every packet.
     struct KeyDefault {
-        QString key;
-        QString defaultValue;
+        std::string key;
+        std::string defaultValue;
         friend bool operator==(const KeyDefault &, const KeyDefault &) = default;
     };
-    QStringList readStrings(const QString &section, const QList<KeyDefault> &keys) const;
+    std::vector<std::string> readStrings(
+        std::string_view section, const std::vector<KeyDefault> &keys) const;
     // The same, with nothing for a key the file does not store (or when the
     // file is missing or cannot be read).
-    QList<std::optional<QString>> readStoredStrings(
-        const QString &section, const QStringList &keys) const;
+    std::vector<std::optional<std::string>> readStoredStrings(
+        std::string_view section, const std::vector<std::string> &keys) const;
     // Whether the file stores the key, even with an empty value.
-    bool contains(const QString &section, const QString &key) const;
+    bool contains(std::string_view section, std::string_view key) const;
 
     // "Unable to read <path>: <reason>" when something is at the path but
     // cannot be read: no permission, not a regular file (a folder, a FIFO,
     // a device), UTF-16 text. Nothing when the file is readable or absent.
-    std::optional<QString> readProblem() const;
+    std::optional<std::string> readProblem() const;
     // Whether something is at the path now, readable or not.
     bool exists() const;
 
@@ -68,25 +72,25 @@ public:
     // when missing. writeStrings stores every entry in one write, and writes
     // nothing when the file already holds them all. A file that cannot be
     // read is never written. Throw SettingsWriteError.
-    void writeString(const QString &section, const QString &key, const QString &value);
-    void writeStrings(const QList<SettingsEntry> &entries);
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeStrings(const std::vector<SettingsEntry> &entries);
 
-    static constexpr qsizetype MaxValueLength = 2047;
+    // In UTF-16 code units, as the window's text fields count.
+    static constexpr std::size_t MaxValueLength = 2047;
 
 private:
     // The last readStrings() answer, kept as long as the bytes it came from.
     struct StringsRead {
-        QString section;
-        QStringList keys;
-        QList<std::optional<QString>> values;
+        std::string section;
+        std::vector<std::string> keys;
+        std::vector<std::optional<std::string>> values;
     };
 
     const SettingsBytes &currentRead() const;
 
-    QString m_path;
-    QByteArray m_encodedPath;
-    qint64 m_racyWindowNs;
+    std::string m_path;
+    std::int64_t m_racyWindowNs;
     mutable SettingsBytes m_cachedRead;
-    mutable qint64 m_cachedAtNs = 0;
+    mutable std::int64_t m_cachedAtNs = 0;
     mutable std::optional<StringsRead> m_lastRead;
 };

@@ -70,7 +70,7 @@ QString SendStatusPresenter::connectionToolTip(int errorCode) const
 {
     QStringList paragraphs;
     if (errorCode != 0)
-        paragraphs << socketErrorDescription(errorCode);
+        paragraphs << QString::fromStdString(socketErrorDescription(errorCode));
     if (m_targets) {
         if (const auto &kept = m_targets->keptTarget())
             paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);

@@ -7,6 +7,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString keyName(std::string_view key)
+{
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+} // namespace
+
 namespace StatusTexts {
 
 QString outcome(bool sent)
@@ -61,16 +70,16 @@ QString tvAnswerAdvice(TvAnswer answer)
 QString portError(const QString &portText, const QString &settingsPath)
 {
     return u"'%1' is not a valid port number or service name (%2 in %3)"_s.arg(
-        escapeControlCharacters(portText), SettingsSchema::TvPortKey,
+        escapeControlCharacters(portText), keyName(SettingsSchema::TvPortKey),
         QDir::toNativeSeparators(settingsPath));
 }
 
 QString keptTarget(const QString &problem, const SendTarget &usedTarget)
 {
     return u"%1\nUsing the values last read: %2 %3, %4 %5, %6 %7 ms"_s.arg(problem,
-        SettingsSchema::TvHostKey, escapeControlCharacters(usedTarget.host),
-        SettingsSchema::TvPortKey, escapeControlCharacters(usedTarget.port),
-        SettingsSchema::ConnectTimeoutKey, QString::number(usedTarget.connectTimeoutMs));
+        keyName(SettingsSchema::TvHostKey), escapeControlCharacters(usedTarget.host),
+        keyName(SettingsSchema::TvPortKey), escapeControlCharacters(usedTarget.port),
+        keyName(SettingsSchema::ConnectTimeoutKey), QString::number(usedTarget.connectTimeoutMs));
 }
 
 } // namespace StatusTexts

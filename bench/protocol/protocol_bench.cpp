@@ -89,8 +89,8 @@ class SenderRig {
 public:
     SenderRig()
     {
-        m_settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-        m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(sink->port()));
+        m_settings.writeString("Samsung_TV", "RemoteHost", "127.0.0.1");
+        m_settings.writeString("Samsung_TV", "RemotePort", std::to_string(sink->port()));
         // A file changed within the last two seconds is read again at every
         // send (see SettingsFile); a user's file is older than that.
         QThread::msleep(2100);
@@ -123,7 +123,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
+    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
     SilentStatusView m_view;
     WiredSender m_wired {m_settings, m_view};
     QByteArray m_packet = *buildKeyPacket(Identity, "KEY_VOLUP");

@@ -212,17 +212,18 @@ TEST_F(OptionsDialogTest, ShownValuesTellEditedFieldsFromUntouchedOnes)
         u"tv"_s, u"1"_s, QString(2047, u'M'), u"10.0.0.1"_s, u"mac"_s, u"caf\uFFFD"_s};
     m_dialog.setValues(stored);
     EXPECT_EQ(m_dialog.shownValues(), stored);
-    EXPECT_TRUE(editedEntries(m_dialog.shownValues(), m_dialog.values()).isEmpty());
+    EXPECT_TRUE(editedEntries(m_dialog.shownValues(), m_dialog.values()).empty());
 
     field(u"tvHostField"_s)->setText(u"other-tv"_s);
     field(u"pcMacField"_s)->clear();
     typeInto(field(u"pcMacField"_s), u"mac"_s); // typed back as it was
     field(u"pcNameField"_s)->setFocus();
     typeInto(field(u"pcNameField"_s), u"!"_s);
-    const QList<SettingsEntry> edited = editedEntries(m_dialog.shownValues(), m_dialog.values());
-    ASSERT_EQ(edited.size(), 2);
-    EXPECT_EQ(edited[0].key + u'=' + edited[0].value, u"RemoteHost=other-tv"_s);
-    EXPECT_EQ(edited[1].key + u'=' + edited[1].value, u"RemoteName=caf\uFFFD!"_s);
+    const std::vector<SettingsEntry> edited
+        = editedEntries(m_dialog.shownValues(), m_dialog.values());
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_EQ(edited[0].key + '=' + edited[0].value, "RemoteHost=other-tv");
+    EXPECT_EQ(edited[1].key + '=' + edited[1].value, "RemoteName=caf\uFFFD!");
     EXPECT_EQ(m_dialog.shownValues(), stored); // what was shown, not what is there
 }
 

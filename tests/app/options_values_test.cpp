@@ -78,11 +78,11 @@ TEST(OptionsCheck, RefusesWhatTheSenderCouldNotUse)
 TEST(OptionsStore, SixKeysInWritingOrderAndBackAgain)
 {
     QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
+    SettingsFile settings(dir.filePath(u"Telequill.ini"_s).toStdString());
     const OptionsValues values {
         u"tv"_s, u"55001"_s, u"D5501"_s, u"10.0.0.5"_s, u"00-1A-2B-3C-4D-5E"_s, u"desk"_s};
     settings.writeStrings(settingsEntries(values));
-    QFile file(settings.path());
+    QFile file(QString::fromStdString(settings.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
         "[Samsung_TV]\nRemoteHost=tv\nRemotePort=55001\nModel=D5501\n"
@@ -95,13 +95,12 @@ TEST(OptionsStore, SixKeysInWritingOrderAndBackAgain)
 TEST(OptionsStore, KeysNotStoredKeepTheProposedValues)
 {
     QTemporaryDir dir;
-    SettingsFile settings(dir.filePath(u"Telequill.ini"_s));
+    SettingsFile settings(dir.filePath(u"Telequill.ini"_s).toStdString());
     EXPECT_FALSE(storesPcAddress(settings));
     EXPECT_EQ(storedOptions(settings, OptionsValues::presets()), OptionsValues::presets());
 
     // An empty stored value is a value.
-    settings.writeStrings(
-        {{u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s}, {u"Remote_PC"_s, u"RemoteHost"_s, {}}});
+    settings.writeStrings({{"Samsung_TV", "RemoteHost", "tv"}, {"Remote_PC", "RemoteHost", {}}});
     OptionsValues expected = OptionsValues::presets();
     expected.tvHost = u"tv"_s;
     expected.pcAddress.clear();
@@ -124,9 +123,9 @@ TEST(OptionsStore, OnlyEditedFieldsAreWrittenAndTheRestKeepTheirBytes)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(original);
     }
-    SettingsFile settings(path);
+    SettingsFile settings(path.toStdString());
     const OptionsValues shown = storedOptions(settings, OptionsValues::presets());
-    ASSERT_EQ(shown.tvModel.size(), SettingsFile::MaxValueLength);
+    ASSERT_EQ(shown.tvModel.size(), qsizetype(SettingsFile::MaxValueLength));
     ASSERT_EQ(shown.pcName, u"caf\uFFFD"_s);
 
     const auto fileBytes = [&] {
@@ -158,8 +157,8 @@ TEST(OptionsStore, OnlyEditedFieldsAreWrittenAndTheRestKeepTheirBytes)
         OptionsValues now = shown;
         if (c.field)
             now.*c.field = c.typed;
-        const QList<SettingsEntry> edited = editedEntries(shown, now);
-        EXPECT_EQ(edited.isEmpty(), c.expected == original);
+        const std::vector<SettingsEntry> edited = editedEntries(shown, now);
+        EXPECT_EQ(edited.empty(), c.expected == original);
         settings.writeStrings(edited);
         EXPECT_EQ(fileBytes(), c.expected);
     }
@@ -171,12 +170,12 @@ TEST(OptionsStore, EditedEntriesKeepTheWritingOrder)
     OptionsValues now = shown;
     now.pcName = u"desk"_s;
     now.tvHost = u"tv"_s;
-    const QList<SettingsEntry> edited = editedEntries(shown, now);
-    ASSERT_EQ(edited.size(), 2);
-    EXPECT_EQ(edited[0].section + u'/' + edited[0].key + u'=' + edited[0].value,
-        u"Samsung_TV/RemoteHost=tv"_s);
-    EXPECT_EQ(edited[1].section + u'/' + edited[1].key + u'=' + edited[1].value,
-        u"Remote_PC/RemoteName=desk"_s);
+    const std::vector<SettingsEntry> edited = editedEntries(shown, now);
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_EQ(edited[0].section + '/' + edited[0].key + '=' + edited[0].value,
+        "Samsung_TV/RemoteHost=tv");
+    EXPECT_EQ(edited[1].section + '/' + edited[1].key + '=' + edited[1].value,
+        "Remote_PC/RemoteName=desk");
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(PadPlace, ReadFromItsOwnSection)
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Telequill.ini"_s);
         writeBytes(path, "[Samsung_TV]\nRemoteHost=10.0.0.7\n" + c.section);
-        EXPECT_EQ(readPadPlace(SettingsFile(path)), c.expected);
+        EXPECT_EQ(readPadPlace(SettingsFile(path.toStdString())), c.expected);
     }
 }
 
@@ -63,8 +63,8 @@ TEST(PadPlace, OnlyWhatChangedIsWritten)
         SCOPED_TRACE(c.what);
         QStringList written;
         for (const SettingsEntry &entry : padPlaceChanges(hidden, c.place)) {
-            EXPECT_EQ(entry.section, u"Remote_Pad"_s);
-            written << entry.key + u"="_s + entry.value;
+            EXPECT_EQ(entry.section, "Remote_Pad");
+            written << QString::fromStdString(entry.key + "=" + entry.value);
         }
         EXPECT_EQ(written, c.written);
     }
@@ -79,7 +79,7 @@ TEST(PadPlace, StoringKeepsTheOtherSectionsBytesAndWritesOnlyOnAChange)
                             "RemotePort=55000\r\n\r\n[Remote_PC]\r\nRemoteHost=10.0.0.2\r\n"
                             "RemoteMac=02-00-00-00-00-01\r\nRemoteName=pc\r\n";
     writeBytes(path, seed);
-    SettingsFile settings(path);
+    SettingsFile settings(path.toStdString());
     PadPlaceStore store(settings);
     EXPECT_EQ(store.stored(), PadPlace());
 

@@ -55,7 +55,8 @@ protected:
 
     void writePort(const QString &port)
     {
-        SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemotePort"_s, port);
+        SettingsFile(path.toStdString())
+            .writeString("Samsung_TV", "RemotePort", port.toStdString());
     }
 
     QTemporaryDir dir;
@@ -113,7 +114,7 @@ TEST_F(DiscoverCommandTest, ThePortComesFromTheOptionTheSettingsOrTheDefault)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(path);
-        SettingsFile(path).writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"tv"_s);
+        SettingsFile(path.toStdString()).writeString("Samsung_TV", "RemoteHost", "tv");
         if (c.stored)
             writePort(*c.stored);
         SendOptions options;

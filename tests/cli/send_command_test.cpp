@@ -88,8 +88,9 @@ TEST_F(SendCommandTest, ASettingsFileWithoutTheTvHostSendsNothing)
 
 TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 {
-    SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
-        {u"Remote_PC"_s, u"RemoteMac"_s, QString(200, u'0')}});
+    SettingsFile(path.toStdString())
+        .writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
+            {"Remote_PC", "RemoteMac", std::string(200, '0')}});
     EXPECT_EQ(run(path), ExitCode::UsageError);
     EXPECT_EQ(
         errors, QStringList {u"the PC address and MAC in "_s + path + u" are too long to send"_s});
@@ -111,8 +112,9 @@ TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.port.toStdString());
         errors.clear();
-        SettingsFile(path).writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
-            {u"Samsung_TV"_s, u"RemotePort"_s, c.port}});
+        SettingsFile(path.toStdString())
+            .writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
+                {"Samsung_TV", "RemotePort", c.port.toStdString()}});
         EXPECT_EQ(run(path), ExitCode::UsageError);
         EXPECT_EQ(errors, QStringList {c.error});
     }

@@ -76,10 +76,10 @@ protected:
 
     void configure(const QString &host, const QString &port, const QString &timeoutMs = {})
     {
-        m_settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, host);
-        m_settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, port);
+        m_settings.writeString("Samsung_TV", "RemoteHost", host.toStdString());
+        m_settings.writeString("Samsung_TV", "RemotePort", port.toStdString());
         if (!timeoutMs.isEmpty())
-            m_settings.writeString(u"Samsung_TV"_s, u"ConnectTimeout"_s, timeoutMs);
+            m_settings.writeString("Samsung_TV", "ConnectTimeout", timeoutMs.toStdString());
     }
 
     bool waitIdle()
@@ -90,7 +90,7 @@ protected:
     PacketSender &sender() { return m_wired.sender(); }
 
     QTemporaryDir m_dir;
-    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s)};
+    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
     RecordingView m_view;
     WiredSender m_wired {m_settings, m_view};
     // As the window wires it: service names looked up off the caller's thread.

@@ -23,11 +23,12 @@ protected:
 
     void write(const QString &section, const QString &key, const QString &value)
     {
-        settings.writeString(section, key, value);
+        settings.writeString(section.toStdString(), key.toStdString(), value.toStdString());
     }
+    QString path() const { return QString::fromStdString(settings.path()); }
 
     QTemporaryDir m_dir;
-    SettingsFile settings {m_dir.filePath(u"Telequill.ini"_s)};
+    SettingsFile settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
 };
 
 TEST_F(SettingsTargetTest, MissingKeysGiveTheDefaults)
@@ -107,15 +108,15 @@ class KeptTargetTest : public SettingsTargetTest {
 protected:
     void writeBytes(const QByteArray &bytes)
     {
-        QFile::remove(settings.path());
-        QFile file(settings.path());
+        QFile::remove(path());
+        QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     QString unableToRead(const QString &reason) const
     {
-        return u"Unable to read "_s + settings.path() + u": "_s + reason;
+        return u"Unable to read "_s + path() + u": "_s + reason;
     }
 
     static QString describe(const SendTarget &target)
@@ -134,8 +135,7 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
         std::function<void()> change;
         QString reason;
     } cases[] = {
-        {"file removed", [this] { QFile::remove(settings.path()); },
-            u"No such file or directory"_s},
+        {"file removed", [this] { QFile::remove(path()); }, u"No such file or directory"_s},
         {"file emptied", [this] { writeBytes(""); }, u"RemoteHost is missing in [Samsung_TV]"_s},
         {"the key removed, the port changed",
             [this] { writeBytes("[Samsung_TV]\nRemotePort=1\n"); },
@@ -144,14 +144,14 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
             u"UTF-16 text; save it as UTF-8"_s},
         {"a folder in its place",
             [this] {
-                QFile::remove(settings.path());
-                ASSERT_TRUE(QDir().mkdir(settings.path()));
+                QFile::remove(path());
+                ASSERT_TRUE(QDir().mkdir(path()));
             },
             u"not a regular file"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir().rmdir(settings.path());
+        QDir().rmdir(path());
         writeBytes(Stored);
         SettingsTargetSource targets(settings);
         EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
@@ -164,7 +164,7 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
         EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:1234/700"_s);
 
         // A host again: it is used, and nothing is kept any more.
-        QDir().rmdir(settings.path());
+        QDir().rmdir(path());
         writeBytes("[Samsung_TV]\nRemoteHost=10.0.0.2\n");
         EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.2:55000/3000"_s);
         EXPECT_FALSE(targets.keptTarget());
@@ -177,7 +177,7 @@ TEST_F(KeptTargetTest, TheHostReadAtTheStartCountsAndOnlyANeverReadHostGivesTheD
 {
     writeBytes(Stored);
     SettingsTargetSource started(settings);
-    QFile::remove(settings.path());
+    QFile::remove(path());
     RecordingView view;
     FakeClient client; // records only: no address is contacted
     FakeTimer timer;
@@ -198,7 +198,7 @@ TEST_F(KeptTargetTest, OverridesStillApplyToTheKeptValues)
 {
     writeBytes(Stored);
     SettingsTargetSource targets(settings, {{}, u"4321"_s, {}});
-    QFile::remove(settings.path());
+    QFile::remove(path());
     EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:4321/700"_s);
     ASSERT_TRUE(targets.keptTarget());
     EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:4321/700"_s);

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
-using namespace Qt::StringLiterals;
+#include <string>
 
 namespace {
 
@@ -15,17 +14,17 @@ TEST(SocketErrors, EachCodeHasTheSystemsWordsExceptNoAddress)
 {
     const struct {
         int code;
-        QString description;
+        const char *description;
     } cases[] = {
-        {ECONNREFUSED, u"Connection refused"_s},
-        {EHOSTUNREACH, u"No route to host"_s},
-        {ETIMEDOUT, u"Connection timed out"_s},
-        {EPIPE, u"Broken pipe"_s},
+        {ECONNREFUSED, "Connection refused"},
+        {EHOSTUNREACH, "No route to host"},
+        {ETIMEDOUT, "Connection timed out"},
+        {EPIPE, "Broken pipe"},
         // The system's words for this code speak of binding a local address.
-        {NoAddressError, u"No IPv4 address for this host"_s},
+        {NoAddressError, "No IPv4 address for this host"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(socketErrorDescription(c.code), c.description) << c.code;
+        EXPECT_EQ(socketErrorDescription(c.code), std::string(c.description)) << c.code;
 }
 
 } // namespace

@@ -1,36 +1,39 @@
 #include "ini_document.h"
 
+#include "settings_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
-const QByteArray HandEdited = "; Telequill settings, edited by hand\r\n"
-                              "\r\n"
-                              "[samsung_tv]\r\n"
-                              "  RemoteHost =  tv.lan  \r\n"
-                              "# the port below is the TV's default\r\n"
-                              "remoteport=55000\r\n"
-                              "Empty=\r\n"
-                              "Other=kept\r\n"
-                              "\r\n"
-                              "; a comment that ends the section\r\n"
-                              "[Remote_PC]\r\n"
-                              "RemoteMac=00-11-22-33-44-55\r\n"
-                              "; the end\r\n";
+const std::string HandEdited = "; Telequill settings, edited by hand\r\n"
+                               "\r\n"
+                               "[samsung_tv]\r\n"
+                               "  RemoteHost =  tv.lan  \r\n"
+                               "# the port below is the TV's default\r\n"
+                               "remoteport=55000\r\n"
+                               "Empty=\r\n"
+                               "Other=kept\r\n"
+                               "\r\n"
+                               "; a comment that ends the section\r\n"
+                               "[Remote_PC]\r\n"
+                               "RemoteMac=00-11-22-33-44-55\r\n"
+                               "; the end\r\n";
 
 TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
 {
     const struct {
         const char *section;
         const char *key;
-        std::optional<QByteArray> value;
+        std::optional<std::string> value;
     } cases[] = {
         // clang-format off
         {"Samsung_TV", "RemoteHost", "tv.lan"},    // blanks around name and value
         {"SAMSUNG_TV", "REMOTEPORT", "55000"},     // letter case of both names
-        {"Samsung_TV", "Empty", QByteArray("")},   // present and empty: not missing
+        {"Samsung_TV", "Empty", std::string("")},   // present and empty: not missing
         {"Samsung_TV", "Missing", std::nullopt},
         {"Samsung_TV", "RemoteMac", std::nullopt}, // key of another section
         {"remote_pc", "remotemac", "00-11-22-33-44-55"},
@@ -46,29 +49,29 @@ TEST(IniRead, FindsValuesRegardlessOfCaseAndLayout)
 
 TEST(IniRead, FirstMatchingSectionAndKeyCount)
 {
-    const QByteArray file = "[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n";
-    EXPECT_EQ(ini::readValue(file, "A", "k"), QByteArray("1"));
+    const std::string file = "[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n";
+    EXPECT_EQ(ini::readValue(file, "A", "k"), std::string("1"));
     EXPECT_EQ(ini::readValue(file, "A", "j"), std::nullopt);
     EXPECT_EQ(ini::readValue("", "A", "k"), std::nullopt);
     EXPECT_EQ(ini::readValue("k=1\n", "A", "k"), std::nullopt); // key before any section
 }
 
-const QByteArray Bom = "\xEF\xBB\xBF";
-const QByteArray Mixed = "[A]\nk=1\r\nj=2\r\n; note\n[B]\r\nm=3\n\n";
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string Mixed = "[A]\nk=1\r\nj=2\r\n; note\n[B]\r\nm=3\n\n";
 // As saved on a classic Mac: a lone CR ends every line.
-const QByteArray CrOnly = "; by hand\r[Samsung_TV]\rRemoteHost = tv\rRemotePort=55000\r\r"
-                          "[Remote_PC]\rRemoteMac=m\r";
+const std::string CrOnly = "; by hand\r[Samsung_TV]\rRemoteHost = tv\rRemotePort=55000\r\r"
+                           "[Remote_PC]\rRemoteMac=m\r";
 // Every kind of line end, blank lines of each kind between.
-const QByteArray MixedWithCr = "[A]\nk=1\r\nj=2\r[B]\r\rm=3\r\n\r\n; end\n";
+const std::string MixedWithCr = "[A]\nk=1\r\nj=2\r[B]\r\rm=3\r\n\r\n; end\n";
 
 TEST(IniRead, EveryLineEndEndsALine)
 {
     const struct {
         const char *name;
-        QByteArray file;
+        std::string file;
         const char *section;
         const char *key;
-        std::optional<QByteArray> value;
+        std::optional<std::string> value;
     } cases[] = {
         {"CR only", CrOnly, "Samsung_TV", "RemoteHost", "tv"},
         {"CR only, other section", CrOnly, "remote_pc", "remotemac", "m"},
@@ -89,34 +92,33 @@ TEST(IniRead, EveryLineEndEndsALine)
 TEST(IniRead, ByteOrderMarkIsNoPartOfTheFirstSection)
 {
     EXPECT_EQ(ini::readValue(Bom + "[Samsung_TV]\r\nRemoteHost=tv\r\n", "Samsung_TV", "RemoteHost"),
-        QByteArray("tv"));
+        std::string("tv"));
     // Only at the very start: elsewhere the bytes belong to the text.
     EXPECT_EQ(ini::readValue("[A]\n" + Bom + "k=1\n", "A", "k"), std::nullopt);
-    EXPECT_EQ(ini::readValue(Mixed, "B", "m"), QByteArray("3"));
+    EXPECT_EQ(ini::readValue(Mixed, "B", "m"), std::string("3"));
 }
 
 TEST(IniWrite, ChangesOnlyTheOneValue)
 {
     const struct {
         const char *name;
-        QByteArray before;
+        std::string before;
         const char *section;
         const char *key;
         const char *value;
-        QByteArray after;
+        std::string after;
     } cases[] = {
         {"new file", "", "Samsung_TV", "RemoteHost", "192.168.1.33",
             "[Samsung_TV]\nRemoteHost=192.168.1.33\n"},
         {"replace only the value, keeping spelling, indentation and blanks", HandEdited,
             "SAMSUNG_TV", "remotehost", "10.0.0.9",
-            QByteArray(HandEdited)
-                .replace("  RemoteHost =  tv.lan  ", "  RemoteHost =  10.0.0.9  ")},
+            replaced(HandEdited, "  RemoteHost =  tv.lan  ", "  RemoteHost =  10.0.0.9  ")},
         {"the same value again changes no byte", HandEdited, "Samsung_TV", "RemoteHost", "tv.lan",
             HandEdited},
         {"a value after blanks only", "[A]\r\n\tk =  \r\n", "A", "k", "v", "[A]\r\n\tk =  v\r\n"},
         {"add after the section's last key, before its trailing comment", HandEdited, "Samsung_TV",
             "Model", "D5500",
-            QByteArray(HandEdited).replace("Other=kept\r\n", "Other=kept\r\nModel=D5500\r\n")},
+            replaced(HandEdited, "Other=kept\r\n", "Other=kept\r\nModel=D5500\r\n")},
         {"add a section at the end with the file's line ends", HandEdited, "Extra", "Key", "v",
             HandEdited + "[Extra]\r\nKey=v\r\n"},
         {"last line without line end", "[A]\nk=1", "A", "j", "2", "[A]\nk=1\nj=2"},
@@ -127,29 +129,29 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
             Bom + "[A]\nk=2\n"},
         {"byte order mark alone", Bom, "A", "k", "1", Bom + "[A]\nk=1\n"},
         // Files that mix line ends keep every one of them.
-        {"mixed: replace", Mixed, "A", "k", "9", QByteArray(Mixed).replace("k=1", "k=9")},
+        {"mixed: replace", Mixed, "A", "k", "9", replaced(Mixed, "k=1", "k=9")},
         {"mixed: add after a CR LF line", Mixed, "A", "new", "v",
-            QByteArray(Mixed).replace("j=2\r\n", "j=2\r\nnew=v\r\n")},
+            replaced(Mixed, "j=2\r\n", "j=2\r\nnew=v\r\n")},
         {"mixed: add after an LF line", Mixed, "B", "new", "v",
-            QByteArray(Mixed).replace("m=3\n", "m=3\nnew=v\n")},
+            replaced(Mixed, "m=3\n", "m=3\nnew=v\n")},
         {"mixed: new section after a last line without end takes the first line's",
             "[A]\r\nk=1\nj=2", "B", "x", "1", "[A]\r\nk=1\nj=2\r\n[B]\r\nx=1\r\n"},
         // A lone CR ends a line as well (classic Mac files): new lines take
         // the file's own line end, so a CR-only file stays CR-only.
         {"CR only: replace", CrOnly, "Remote_PC", "RemoteMac", "m2",
-            QByteArray(CrOnly).replace("RemoteMac=m", "RemoteMac=m2")},
+            replaced(CrOnly, "RemoteMac=m", "RemoteMac=m2")},
         {"CR only: add to a section", CrOnly, "Samsung_TV", "Model", "D5500",
-            QByteArray(CrOnly).replace("RemotePort=55000\r", "RemotePort=55000\rModel=D5500\r")},
+            replaced(CrOnly, "RemotePort=55000\r", "RemotePort=55000\rModel=D5500\r")},
         {"CR only: add a section", CrOnly, "Extra", "k", "v", CrOnly + "[Extra]\rk=v\r"},
         {"CR only, last line without end", "[A]\rk=1", "A", "j", "2", "[A]\rk=1\rj=2"},
         {"CR only, new section after a last line without end", "[A]\rk=1", "B", "j", "2",
             "[A]\rk=1\r[B]\rj=2\r"},
         {"mixed: add after a lone CR line", MixedWithCr, "A", "new", "v",
-            QByteArray(MixedWithCr).replace("j=2\r[", "j=2\rnew=v\r[")},
+            replaced(MixedWithCr, "j=2\r[", "j=2\rnew=v\r[")},
         {"mixed: add after a CR LF line", MixedWithCr, "B", "new", "v",
-            QByteArray(MixedWithCr).replace("m=3\r\n", "m=3\r\nnew=v\r\n")},
+            replaced(MixedWithCr, "m=3\r\n", "m=3\r\nnew=v\r\n")},
         {"mixed: replace in a line ended by a lone CR", MixedWithCr, "A", "j", "9",
-            QByteArray(MixedWithCr).replace("j=2", "j=9")},
+            replaced(MixedWithCr, "j=2", "j=9")},
         // Found by fuzzing: a CR LF file cut between CR and LF. The CR ends
         // the last line, and so does the line added after it.
         {"file cut after a CR", "[A]\r\nk=1\r", "B", "j", "2", "[A]\r\nk=1\r[B]\rj=2\r"},
@@ -157,9 +159,9 @@ TEST(IniWrite, ChangesOnlyTheOneValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray written = ini::withValue(c.before, c.section, c.key, c.value);
+        const std::string written = ini::withValue(c.before, c.section, c.key, c.value);
         EXPECT_EQ(written, c.after);
-        EXPECT_EQ(ini::readValue(written, c.section, c.key), QByteArray(c.value));
+        EXPECT_EQ(ini::readValue(written, c.section, c.key), std::string(c.value));
     }
 }
 

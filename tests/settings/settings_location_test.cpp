@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+#include <string>
 
 namespace {
 
@@ -10,8 +10,8 @@ struct LocationCase {
     const char *name;
     bool besideExists;
     bool dirWritable;
-    QString xdgConfigHome;
-    QString expected;
+    std::string xdgConfigHome;
+    std::string expected;
 };
 
 class SettingsLocationTest : public ::testing::TestWithParam<LocationCase> { };
@@ -20,30 +20,51 @@ TEST_P(SettingsLocationTest, ChoosesTheFile)
 {
     const LocationCase &c = GetParam();
     const SettingsPlaces places {
-        u"/opt/telequill/bin"_s, c.besideExists, c.dirWritable, c.xdgConfigHome, u"/home/ada"_s};
+        "/opt/telequill/bin", c.besideExists, c.dirWritable, c.xdgConfigHome, "/home/ada"};
     EXPECT_EQ(chooseSettingsPath(places), c.expected);
 }
 
-const QString Beside = u"/opt/telequill/bin/Telequill.ini"_s;
-const QString UserDefault = u"/home/ada/.config/telequill/Telequill.ini"_s;
+const std::string Beside = "/opt/telequill/bin/Telequill.ini";
+const std::string UserDefault = "/home/ada/.config/telequill/Telequill.ini";
 
 INSTANTIATE_TEST_SUITE_P(Places, SettingsLocationTest,
     ::testing::Values(
         // A portable copy or a build tree: the file beside the program.
         LocationCase {"BesideExistsInWritableDir", true, true, {}, Beside},
         // An installed copy that someone configured by hand keeps its file.
-        LocationCase {"BesideExistsInReadOnlyDir", true, false, u"/xdg"_s, Beside},
-        LocationCase {"WritableDirWithoutFile", false, true, u"/xdg"_s, Beside},
+        LocationCase {"BesideExistsInReadOnlyDir", true, false, "/xdg", Beside},
+        LocationCase {"WritableDirWithoutFile", false, true, "/xdg", Beside},
         // Installed where the user cannot write: the user's own file.
         LocationCase {"ReadOnlyDirXdgUnset", false, false, {}, UserDefault},
+        LocationCase {"ReadOnlyDirXdgSet", false, false, "/xdg", "/xdg/telequill/Telequill.ini"},
         LocationCase {
-            "ReadOnlyDirXdgSet", false, false, u"/xdg"_s, u"/xdg/telequill/Telequill.ini"_s},
-        LocationCase {"ReadOnlyDirXdgTrailingSlash", false, false, u"/xdg/"_s,
-            u"/xdg/telequill/Telequill.ini"_s},
+            "ReadOnlyDirXdgTrailingSlash", false, false, "/xdg/", "/xdg/telequill/Telequill.ini"},
         // A relative XDG_CONFIG_HOME is invalid and ignored.
-        LocationCase {"ReadOnlyDirXdgRelative", false, false, u"relative/conf"_s, UserDefault}),
+        LocationCase {"ReadOnlyDirXdgRelative", false, false, "relative/conf", UserDefault}),
     [](const ::testing::TestParamInfo<LocationCase> &tested) {
         return std::string(tested.param.name);
     });
+
+} // namespace
+
+namespace {
+
+TEST(SettingsLocation, CleanPathDropsEmptyDotAndDotDotParts)
+{
+    const struct {
+        const char *path;
+        const char *clean;
+    } cases[] = {
+        {"/xdg//telequill/Telequill.ini", "/xdg/telequill/Telequill.ini"},
+        {"/xdg/./a/../telequill/", "/xdg/telequill"},
+        {"//.config/telequill", "/.config/telequill"},
+        {"/../a", "/a"},
+        {"/", "/"},
+        {"a/../../b", "../b"},
+        {"a/..", "."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cleanPath(c.path), c.clean) << c.path;
+}
 
 } // namespace

@@ -192,8 +192,8 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Telequill.ini"_s);
-    SettingsFile settings(path);
-    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.7"_s);
+    SettingsFile settings(path.toStdString());
+    settings.writeString("Samsung_TV", "RemoteHost", "10.0.0.7");
     SettingsTargetSource targets(settings);
     SendStatusPresenter presenter(path);
     presenter.setTargets(&targets);

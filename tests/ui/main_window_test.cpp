@@ -79,9 +79,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SettingsFile settings(m_settingsPath);
-        settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s);
-        settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
+        SettingsFile settings(m_settingsPath.toStdString());
+        settings.writeString("Samsung_TV", "RemoteHost", "127.0.0.1");
+        settings.writeString("Samsung_TV", "RemotePort", std::to_string(m_tv.port()));
         m_wired = std::make_unique<WiredWindow>(m_settingsPath);
         m_window = &m_wired->window;
         m_window->setIdentity(Identity);
@@ -189,7 +189,7 @@ private:
 
 TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
 {
-    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"-1"_s);
+    SettingsFile(m_settingsPath.toStdString()).writeString("Samsung_TV", "RemotePort", "-1");
     BoxCatcher boxes;
     pictureButton("redButton")->click();
     // "-1" could be a service name: it is looked up off the GUI thread, so
@@ -200,8 +200,8 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
             + m_settingsPath + u")"_s});
     EXPECT_EQ(panel(0), QString());
 
-    SettingsFile(m_settingsPath)
-        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
+    SettingsFile(m_settingsPath.toStdString())
+        .writeString("Samsung_TV", "RemotePort", std::to_string(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
 }
 
@@ -209,14 +209,14 @@ TEST_F(MainWindowTest, BadPortShowsAnErrorBoxAndTheWindowGoesOn)
 // names the setting and the file as well.
 TEST_F(MainWindowTest, ABadPortMetByAHeldClickIsNamedWithItsSetting)
 {
-    SettingsFile settings(m_settingsPath);
+    SettingsFile settings(m_settingsPath.toStdString());
     // A name: the first click waits for the lookup, so the second is held.
-    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
+    settings.writeString("Samsung_TV", "RemoteHost", "localhost");
     BoxCatcher boxes;
     pictureButton("redButton")->click();
     pictureButton("greenButton")->click();
     ASSERT_EQ(packetSender().heldCount(), 1);
-    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, u"no-such-port"_s);
+    settings.writeString("Samsung_TV", "RemotePort", "no-such-port");
     ASSERT_TRUE(runEventsUntil([&] { return !boxes.texts.isEmpty(); }));
     EXPECT_EQ(boxes.texts,
         QStringList {u"'no-such-port' is not a valid port number or service name (RemotePort in "_s
@@ -259,9 +259,9 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
 
     // Failing at the kept TV: the error's description comes first.
     const quint16 closedPort = closedLoopbackPort();
-    SettingsFile(m_settingsPath)
-        .writeStrings({{u"Samsung_TV"_s, u"RemoteHost"_s, u"127.0.0.1"_s},
-            {u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort)}});
+    SettingsFile(m_settingsPath.toStdString())
+        .writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
+            {"Samsung_TV", "RemotePort", std::to_string(closedPort)}});
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
@@ -280,10 +280,10 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
 TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
 {
     const quint16 closedPort = closedLoopbackPort();
-    SettingsFile settings(m_settingsPath);
+    SettingsFile settings(m_settingsPath.toStdString());
     // A name: the first click waits for the lookup, so the next two are held.
-    settings.writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
-    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedPort));
+    settings.writeString("Samsung_TV", "RemoteHost", "localhost");
+    settings.writeString("Samsung_TV", "RemotePort", std::to_string(closedPort));
 
     for (int i = 0; i < 3; ++i)
         pictureButton("redButton")->click();
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, AFailureExplainsItsCodeAndCountsTheClicksNotSent)
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     EXPECT_EQ(panel(2), u"2 not sent"_s);
 
-    settings.writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(m_tv.port()));
+    settings.writeString("Samsung_TV", "RemotePort", std::to_string(m_tv.port()));
     EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
     EXPECT_EQ(panel(1), u"localhost    Baglandı"_s);
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), QString());
@@ -794,8 +794,8 @@ TEST_F(MainWindowTest, PadKeysSendThroughTheWindowsSender)
         EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
     }
 
-    SettingsFile(m_settingsPath)
-        .writeString(u"Samsung_TV"_s, u"RemotePort"_s, QString::number(closedLoopbackPort()));
+    SettingsFile(m_settingsPath.toStdString())
+        .writeString("Samsung_TV", "RemotePort", std::to_string(closedLoopbackPort()));
     padKey(*m_window, u"Mute"_s)->click();
     ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
@@ -810,7 +810,7 @@ TEST_F(MainWindowTest, SendingIsBusyWhileAPacketConnectsOrWaits)
     TvSending &sending = m_wired->sending;
     EXPECT_FALSE(sending.isSending());
     // A name: the first packet waits for the lookup, so the second is held.
-    SettingsFile(m_settingsPath).writeString(u"Samsung_TV"_s, u"RemoteHost"_s, u"localhost"_s);
+    SettingsFile(m_settingsPath.toStdString()).writeString("Samsung_TV", "RemoteHost", "localhost");
     m_window->sendKey("KEY_VOLUP");
     EXPECT_TRUE(sending.isSending());
     m_window->sendKey("KEY_VOLUP");
