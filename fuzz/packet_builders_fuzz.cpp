@@ -65,14 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!packet)
         return 0;
 
-    const faketv::DecodeResult result = faketv::decodeConnection(*packet + "\r\n");
+    const faketv::DecodeResult result = faketv::decodeConnection((*packet + "\r\n").toStdString());
     fuzzCheck(result.packet.has_value(), "the fake TV accepts every built packet");
     const faketv::DecodedPacket &decoded = *result.packet;
     fuzzCheck(decoded.kind == (text ? faketv::CommandKind::Text : faketv::CommandKind::Key),
         "the kind decodes back");
-    fuzzCheck(decoded.command == command, "the command decodes back");
-    fuzzCheck(decoded.pcAddress == identity.pcAddress, "the PC address decodes back");
-    fuzzCheck(decoded.macAddress == identity.macAddress, "the MAC decodes back");
-    fuzzCheck(decoded.name == RemoteDisplayName, "the name decodes back");
+    fuzzCheck(decoded.command == command.toStdString(), "the command decodes back");
+    fuzzCheck(decoded.pcAddress == identity.pcAddress.toStdString(), "the PC address decodes back");
+    fuzzCheck(decoded.macAddress == identity.macAddress.toStdString(), "the MAC decodes back");
+    fuzzCheck(
+        decoded.name == RemoteDisplayName.toByteArray().toStdString(), "the name decodes back");
     return 0;
 }
