@@ -37,17 +37,18 @@ std::optional<QString> missingTvProblem(const SettingsFile &settings, const Send
 }
 
 // Every packet starts with the same head, built once.
-QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteArray &head)
+QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const std::string &head)
 {
     // The lengths were checked with the arguments: every frame can be built.
     QList<SendSequence::Step> steps;
     steps.reserve(items.size());
     for (const SendItem &item : items) {
         if (item.kind == SendItem::Kind::Key) {
-            steps.append({QString::fromLocal8Bit(item.value), head + *keyCommandFrame(item.value)});
+            steps.append({QString::fromLocal8Bit(item.value),
+                QByteArray::fromStdString(head + *keyCommandFrame(item.value.toStdString()))});
         } else {
             steps.append({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)),
-                head + *textCommandFrame(item.value)});
+                QByteArray::fromStdString(head + *textCommandFrame(item.value.toStdString()))});
         }
     }
     return steps;
@@ -65,7 +66,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         errors(*problem);
         return ExitCode::UsageError;
     }
-    const std::optional<QByteArray> head = packetHead(readPcIdentity(settings));
+    const std::optional<std::string> head = packetHead(readPcIdentity(settings));
     if (!head) {
         errors(u"the PC address and MAC in %1 are too long to send"_s.arg(
             QDir::toNativeSeparators(settings.path())));

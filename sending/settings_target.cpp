@@ -55,6 +55,6 @@ QString SettingsTargetSource::whyNoHost() const
 
 PcIdentity readPcIdentity(const SettingsFile &settings)
 {
-    return {settings.readString(PcSection, PcAddressKey, {}).toLocal8Bit(),
-        settings.readString(PcSection, PcMacKey, {}).toLocal8Bit()};
+    return {settings.readString(PcSection, PcAddressKey, {}).toLocal8Bit().toStdString(),
+        settings.readString(PcSection, PcMacKey, {}).toLocal8Bit().toStdString()};
 }

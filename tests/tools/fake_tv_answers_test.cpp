@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using faketv::AnswerMode;
 
 namespace {
 
-QList<TvAnswer> decoded(const QByteArray &bytes)
+std::vector<TvAnswer> decoded(const QByteArray &bytes)
 {
-    return AnswerDecoder().feed(bytes);
+    return AnswerDecoder().feed(bytes.toStdString());
 }
 
 TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
@@ -20,9 +22,9 @@ TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
     const struct {
         QString name;
         AnswerMode mode;
-        QList<TvAnswer> now;
-        QList<TvAnswer> later; // after the TV's user answered
-        QList<TvAnswer> afterwards; // on a later connection
+        std::vector<TvAnswer> now;
+        std::vector<TvAnswer> later; // after the TV's user answered
+        std::vector<TvAnswer> afterwards; // on a later connection
     } cases[] = {
         {u"silent"_s, AnswerMode::Silent, {}, {}, {}},
         {u"allow"_s, AnswerMode::Allow, {TvAnswer::Allowed}, {}, {TvAnswer::Allowed}},
