@@ -65,34 +65,46 @@ echo "-- Debian package"
 cmake --build "$build" --target package >"$work/package.log" 2>&1 \
   || { cat "$work/package.log"; fail "the package target failed"; }
 deb="$(ls "$build"/telequill_"$version"_*.deb)"
-dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-packaged=(./usr/bin/telequill ./usr/bin/telequill-send ./usr/share/applications/$app.desktop
-          ./usr/share/metainfo/$app.metainfo.xml
-          ./usr/share/doc/telequill/copyright ./usr/share/doc/telequill/changelog.gz
-          ./usr/share/man/man1/telequill.1.gz ./usr/share/man/man1/telequill-send.1.gz)
+send_deb="$(ls "$build"/telequill-send_"$version"_*.deb)"
+
+# Each package holds its own files, and only those.
+check_contents() {
+  local package="$1"; shift
+  dpkg-deb -c "$package" | awk '{print $NF}' | grep -v '/$' | sort >"$work/contents"
+  printf '%s\n' "$@" | sort >"$work/expected"
+  diff -u "$work/expected" "$work/contents" >"$work/contents.diff" \
+    || { cat "$work/contents.diff"; fail "$(basename "$package") holds other files than expected"; }
+}
+window_files=(./usr/bin/telequill ./usr/share/applications/$app.desktop
+              ./usr/share/metainfo/$app.metainfo.xml
+              ./usr/share/doc/telequill/copyright ./usr/share/doc/telequill/changelog.gz
+              ./usr/share/man/man1/telequill.1.gz)
 for size in "${icon_sizes[@]}"; do
-  packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
+  window_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
 done
-for path in "${packaged[@]}"; do
-  grep -qxF "$path" "$work/contents" || fail "$path missing from $deb"
-done
-if grep -E 'fake-tv|make-images|keyboard-layout|_test$' "$work/contents"; then
-  fail "development tools in the package"
-fi
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt dependency from shlibdeps"
+check_contents "$deb" "${window_files[@]}"
+check_contents "$send_deb" ./usr/bin/telequill-send ./usr/share/man/man1/telequill-send.1.gz \
+  ./usr/share/doc/telequill-send/copyright ./usr/share/doc/telequill-send/changelog.gz
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q 'libqt6widgets6' <<<"$depends" || fail "no Qt dependency from shlibdeps: $depends"
+grep -qF "telequill-send (= $version)" <<<"$depends" || fail "telequill does not depend on telequill-send: $depends"
 # Debian's own checker: no error and no warning. As root it wants to be
 # told that this is meant (a CI container runs as root).
 lintian_options=(--fail-on error,warning --tag-display-limit 0)
 [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
-lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>&1 \
-  || { cat "$work/lintian.log"; fail "lintian found errors or warnings in $deb"; }
-if grep -E '^[EW]: ' "$work/lintian.log"; then
-  fail "lintian found errors or warnings in $deb"
-fi
+for package in "$deb" "$send_deb"; do
+  lintian "${lintian_options[@]}" "$package" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian found errors or warnings in $package"; }
+  if grep -E '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian found errors or warnings in $package"
+  fi
+done
 
 echo "-- the packaged program, started as the menu starts it"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$send_deb" "$root"
 command="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")"
 [ "$command" = telequill ] || fail "Exec=$command"
 home="$work/home"
@@ -108,4 +120,4 @@ help="$(env -i HOME="$home" PATH="$root/usr/bin:/usr/bin:/bin" unshare -n -m sh 
   "$root/usr" "$command")"
 expected="Settings file: $home/.config/telequill/Telequill.ini (not created yet)"
 grep -qxF "$expected" <<<"$help" || fail "packaged --help says: $help"
-echo "install and package: ok ($(basename "$deb"))"
+echo "install and package: ok ($(basename "$deb"), $(basename "$send_deb"))"
