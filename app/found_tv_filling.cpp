@@ -17,9 +17,9 @@ constexpr qsizetype MaxShownLength = 40;
 // sent is cleaned again here (a search is not the only source of a FoundTv),
 // then set apart in an isolate of its own (U+2068 ... U+2069), so that even
 // right-to-left letters in it cannot move the address or the other name.
-QString shown(const QString &told, qsizetype maxLength)
+QString shown(const std::string &told, qsizetype maxLength)
 {
-    QString text = plainLine(told, MaxDeviceNameLength);
+    QString text = QString::fromStdString(plainLine(told, MaxDeviceNameLength));
     if (text.isEmpty())
         return text;
     if (text.size() > maxLength) {
@@ -42,7 +42,8 @@ QString labelOf(const FoundTv &tv, qsizetype maxLength)
     else
         about = name.isEmpty() ? model : name;
     // The address first: it is what the choice puts in the field.
-    return about.isEmpty() ? tv.address : tv.address + u" \u2013 "_s + about;
+    const QString address = QString::fromStdString(tv.address);
+    return about.isEmpty() ? address : address + u" \u2013 "_s + about;
 }
 
 bool isLoopback(const QString &address)
@@ -60,7 +61,7 @@ QString foundTvLabel(const FoundTv &tv)
 
 QString foundTvToolTip(const FoundTv &tv)
 {
-    return labelOf(tv, MaxDeviceNameLength);
+    return labelOf(tv, qsizetype(MaxDeviceNameLength));
 }
 
 void PcAddressRule::opened(const QString &fieldText, bool programSet)
@@ -72,11 +73,11 @@ void PcAddressRule::opened(const QString &fieldText, bool programSet)
 QString PcAddressRule::afterFill(const QString &fieldText, const FoundTv &tv)
 {
     const bool untouched = fieldText == m_lastSet && (m_setByProgram || isLoopback(fieldText));
-    if (!untouched || tv.localAddress.isEmpty())
+    if (!untouched || tv.localAddress.empty())
         return fieldText;
-    m_lastSet = tv.localAddress;
+    m_lastSet = QString::fromStdString(tv.localAddress);
     m_setByProgram = true;
-    return tv.localAddress;
+    return m_lastSet;
 }
 
 TvFillRule::Outcome TvFillRule::tvFound()

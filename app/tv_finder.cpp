@@ -227,9 +227,9 @@ void TvFinder::apply(TvFillRule::Outcome outcome)
 
 void TvFinder::fill(const FoundTv &tv)
 {
-    m_fields.tvHost->setText(tv.address);
-    if (!tv.model.isEmpty())
-        m_fields.tvModel->setText(tv.model);
+    m_fields.tvHost->setText(QString::fromStdString(tv.address));
+    if (!tv.model.empty())
+        m_fields.tvModel->setText(QString::fromStdString(tv.model));
     const QString pcAddress = m_pcAddressRule.afterFill(m_fields.pcAddress->text(), tv);
     if (pcAddress != m_fields.pcAddress->text())
         m_fields.pcAddress->setText(pcAddress);
@@ -262,7 +262,7 @@ void TvFinder::showChoice()
         action->setToolTip(foundTvToolTip(tv));
         // By value: a search that ends meanwhile sorts the list anew.
         connect(action, &QAction::triggered, this, [this, tv] { pick(tv); });
-        if (tv.address == m_fields.tvHost->text())
+        if (QString::fromStdString(tv.address) == m_fields.tvHost->text())
             current = action;
     }
     m_choiceMenu->setActiveAction(current ? current : m_choiceMenu->actions().front());

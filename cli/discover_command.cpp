@@ -54,10 +54,12 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
     // No field can hold a tab, a line break or a character that reorders the
     // line: what a device calls itself is cleaned once more on the way out.
     for (const FoundTv &tv : std::as_const(*found)) {
-        lines(u"%1\t%2\t%3\t%4"_s.arg(plainLine(tv.address, MaxDeviceNameLength))
+        const auto field = [](const std::string &text) {
+            return QString::fromStdString(plainLine(text, MaxDeviceNameLength));
+        };
+        lines(u"%1\t%2\t%3\t%4"_s.arg(field(tv.address))
                   .arg(tv.port)
-                  .arg(plainLine(tv.name, MaxDeviceNameLength),
-                      plainLine(tv.model, MaxDeviceNameLength)));
+                  .arg(field(tv.name), field(tv.model)));
     }
     return ExitCode::TvFound;
 }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-bool isOnOwnSubnet(Ipv4 address, const QList<InterfaceAddress> &own)
+bool isOnOwnSubnet(Ipv4 address, const std::vector<InterfaceAddress> &own)
 {
     return std::any_of(own.begin(), own.end(), [address](const InterfaceAddress &interface) {
         return (address & interface.netmask) == (interface.address & interface.netmask);
     });
 }
 
-std::optional<DescriptionUrl> descriptionToFetch(QByteArrayView location, Ipv4 sender,
-    std::uint16_t searchedPort, const QList<InterfaceAddress> &own)
+std::optional<DescriptionUrl> descriptionToFetch(std::string_view location, Ipv4 sender,
+    std::uint16_t searchedPort, const std::vector<InterfaceAddress> &own)
 {
     std::optional<DescriptionUrl> url = descriptionUrl(location, sender);
     if (!url || url->port == searchedPort)

@@ -3,11 +3,10 @@
 #include "probe_addresses.h"
 #include "ssdp_messages.h"
 
-#include <QByteArrayView>
-#include <QList>
-
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 // Which answers to a search count, and which descriptions may be fetched.
 // Pure: the PC's own addresses are given.
@@ -15,12 +14,12 @@
 // Whether address lies in the subnet of one of the PC's own addresses. An
 // answer from anywhere else (a spoofed source, a device behind a router)
 // cannot come from a TV this PC can reach on its own network.
-bool isOnOwnSubnet(Ipv4 address, const QList<InterfaceAddress> &own);
+bool isOnOwnSubnet(Ipv4 address, const std::vector<InterfaceAddress> &own);
 
 // The description to fetch for an answer from `sender`: descriptionUrl(),
 // but never on the port being searched for (the remote-control port takes
 // nothing but the empty port check) and never from the PC itself (a spoofed
 // answer could aim the GET at any of its services). Such an answer counts
 // like one without LOCATION.
-std::optional<DescriptionUrl> descriptionToFetch(QByteArrayView location, Ipv4 sender,
-    std::uint16_t searchedPort, const QList<InterfaceAddress> &own);
+std::optional<DescriptionUrl> descriptionToFetch(std::string_view location, Ipv4 sender,
+    std::uint16_t searchedPort, const std::vector<InterfaceAddress> &own);

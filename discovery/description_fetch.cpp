@@ -43,10 +43,9 @@ void DescriptionFetch::onConnected()
     if (connectOutcome(m_fd) != 0)
         return finish();
     // A few dozen bytes: a fresh connection's buffer takes them in one go.
-    const QByteArray request = descriptionRequest(m_url);
-    const ssize_t sent
-        = ::send(m_fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
-    if (sent != request.size())
+    const std::string request = descriptionRequest(m_url);
+    const ssize_t sent = ::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL);
+    if (sent < 0 || static_cast<std::size_t>(sent) != request.size())
         return finish();
     m_readable.setSocket(m_fd);
     m_readable.setEnabled(true);
@@ -64,7 +63,8 @@ void DescriptionFetch::onReadable()
             continue;
         if (got <= 0)
             return finish(); // the end of the answer, or a broken connection
-        const HttpResponseReader::State state = m_reader.feed(QByteArrayView(buffer, got));
+        const HttpResponseReader::State state
+            = m_reader.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         if (state == HttpResponseReader::State::Complete
             || state == HttpResponseReader::State::Failed)
             return finish();

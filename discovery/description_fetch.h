@@ -3,12 +3,13 @@
 #include "http_response.h"
 #include "ssdp_messages.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 // Fetches a device's description over plain HTTP on a non-blocking socket:
 // the request goes out, then the answer is read until the device closes
@@ -21,7 +22,7 @@ class DescriptionFetch final : public QObject {
 public:
     // The description as far as it arrived; nothing when the device sent no
     // usable "200" answer (see HttpResponseReader::body()).
-    using Done = std::function<void(const std::optional<QByteArray> &body)>;
+    using Done = std::function<void(const std::optional<std::string> &body)>;
 
     DescriptionFetch(DescriptionUrl url, int timeoutMs, Done done, QObject *parent = nullptr);
     ~DescriptionFetch() override;

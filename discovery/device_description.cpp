@@ -11,9 +11,9 @@ namespace {
 
 // One line of plain text, as short as a name may be: it goes into the fields
 // of a line-per-TV listing and beside an address in a list.
-QString cleanName(const QString &text)
+std::string cleanName(const QString &text)
 {
-    return plainLine(text, MaxDeviceNameLength);
+    return plainLine(text.toStdString(), MaxDeviceNameLength);
 }
 
 bool isDeviceElement(const QXmlStreamReader &reader, QStringView name)
@@ -24,32 +24,33 @@ bool isDeviceElement(const QXmlStreamReader &reader, QStringView name)
 
 } // namespace
 
-QByteArray descriptionRequest(const DescriptionUrl &url)
+std::string descriptionRequest(const DescriptionUrl &url)
 {
-    QByteArray request = "GET " + url.target + " HTTP/1.0\r\nHost: ";
-    request += ipv4Text(url.host).toLatin1();
+    std::string request = "GET " + url.target + " HTTP/1.0\r\nHost: ";
+    request += ipv4Text(url.host);
     if (url.port != 80)
-        request += ':' + QByteArray::number(url.port);
+        request += ':' + std::to_string(url.port);
     request += "\r\nConnection: close\r\n\r\n";
     return request;
 }
 
-bool isCompleteHttpResponse(QByteArrayView response)
+bool isCompleteHttpResponse(std::string_view response)
 {
     HttpResponseReader reader(MaxDescriptionBytes);
     return reader.feed(response) == HttpResponseReader::State::Complete;
 }
 
-std::optional<QByteArray> httpResponseBody(QByteArrayView response)
+std::optional<std::string> httpResponseBody(std::string_view response)
 {
     HttpResponseReader reader(MaxDescriptionBytes);
     reader.feed(response);
     return reader.body();
 }
 
-DeviceNames readDeviceNames(QByteArrayView xml)
+DeviceNames readDeviceNames(std::string_view xml)
 {
-    QXmlStreamReader reader(xml.first(std::min(xml.size(), MaxDescriptionBytes)).toByteArray());
+    const std::string_view read = xml.substr(0, MaxDescriptionBytes);
+    QXmlStreamReader reader(QByteArray(read.data(), qsizetype(read.size())));
     DeviceNames names;
     bool nameRead = false;
     bool modelRead = false;

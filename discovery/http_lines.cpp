@@ -1,26 +1,60 @@
 #include "http_lines.h"
 
-QByteArrayView takeLine(QByteArrayView &rest)
+namespace {
+
+bool isBlank(char c)
 {
-    const qsizetype end = rest.indexOf('\n');
-    QByteArrayView line = end < 0 ? rest : rest.first(end);
-    rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string_view takeLine(std::string_view &rest)
+{
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
     return line;
 }
 
-bool isOkStatusLine(QByteArrayView line)
+bool isOkStatusLine(std::string_view line)
 {
-    if (!line.startsWith("HTTP/1.") || line.size() < 12 || line[7] < '0' || line[7] > '9')
+    if (!line.starts_with("HTTP/1.") || line.size() < 12 || line[7] < '0' || line[7] > '9')
         return false;
-    return line.sliced(8).startsWith(" 200") && (line.size() == 12 || line[12] == ' ');
+    return line.substr(8).starts_with(" 200") && (line.size() == 12 || line[12] == ' ');
 }
 
-std::optional<HeaderField> headerField(QByteArrayView line)
+std::optional<HeaderField> headerField(std::string_view line)
 {
-    const qsizetype colon = line.indexOf(':');
-    if (colon <= 0)
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos)
         return std::nullopt;
-    return HeaderField {line.first(colon).trimmed(), line.sliced(colon + 1).trimmed()};
+    return HeaderField {trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))};
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }

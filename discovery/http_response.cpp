@@ -2,20 +2,22 @@
 
 #include "http_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 // Room for the chunk lines of a chunked body besides its data.
-constexpr qsizetype ChunkLinesRoom = 16 * 1024;
+constexpr std::size_t ChunkLinesRoom = 16 * 1024;
 
-std::optional<qsizetype> decimal(QByteArrayView text)
+std::optional<std::size_t> decimal(std::string_view text)
 {
-    if (text.isEmpty() || text.size() > 9)
+    if (text.empty() || text.size() > 9)
         return std::nullopt;
-    qsizetype value = 0;
+    std::size_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c - '0');
+        value = value * 10 + static_cast<std::size_t>(c - '0');
     }
     return value;
 }
@@ -33,52 +35,51 @@ int hexDigit(char c)
 
 // A chunk's size: hex digits only (no sign, no "0x", no blank inside), at
 // most 8 of them.
-std::optional<qsizetype> chunkSize(QByteArrayView line)
+std::optional<std::size_t> chunkSize(std::string_view line)
 {
-    if (const qsizetype extension = line.indexOf(';'); extension >= 0)
-        line = line.first(extension);
-    line = line.trimmed();
-    if (line.isEmpty() || line.size() > 8)
+    line = trimmed(line.substr(0, line.find(';')));
+    if (line.empty() || line.size() > 8)
         return std::nullopt;
-    qsizetype size = 0;
+    std::size_t size = 0;
     for (const char c : line) {
         const int digit = hexDigit(c);
         if (digit < 0)
             return std::nullopt;
-        size = size * 16 + digit;
+        size = size * 16 + static_cast<std::size_t>(digit);
     }
     return size;
 }
 
 // The chunks' data joined, as far as it arrived.
-QByteArray joinChunks(QByteArrayView rest, qsizetype limit)
+std::string joinChunks(std::string_view rest, std::size_t limit)
 {
-    QByteArray body;
-    while (!rest.isEmpty() && body.size() < limit) {
-        const qsizetype lineEnd = rest.indexOf('\n');
-        if (lineEnd < 0)
+    std::string body;
+    while (!rest.empty() && body.size() < limit) {
+        const std::size_t lineEnd = rest.find('\n');
+        if (lineEnd == std::string_view::npos)
             break;
-        const std::optional<qsizetype> size = chunkSize(rest.first(lineEnd));
+        const std::optional<std::size_t> size = chunkSize(rest.substr(0, lineEnd));
         if (!size || *size == 0)
             break; // the last chunk, or not a chunk at all
-        rest = rest.sliced(lineEnd + 1);
-        body += rest.first(std::min(*size, rest.size()));
+        rest.remove_prefix(lineEnd + 1);
+        body += rest.substr(0, *size);
         if (*size >= rest.size())
             break;
-        rest = rest.sliced(*size);
-        if (rest.startsWith("\r\n"))
-            rest = rest.sliced(2);
-        else if (rest.startsWith('\n'))
-            rest = rest.sliced(1);
+        rest.remove_prefix(*size);
+        if (rest.starts_with("\r\n"))
+            rest.remove_prefix(2);
+        else if (rest.starts_with('\n'))
+            rest.remove_prefix(1);
     }
-    return body.left(limit);
+    body.resize(std::min(body.size(), limit));
+    return body;
 }
 
 // The position just past the blank line that ends the head (CR LF or a bare
 // LF), looking only from `from` on; nothing when it has not arrived.
-std::optional<qsizetype> headEnd(QByteArrayView bytes, qsizetype from)
+std::optional<std::size_t> headEnd(std::string_view bytes, std::size_t from)
 {
-    for (qsizetype i = std::max<qsizetype>(from, 1); i < bytes.size(); ++i) {
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < bytes.size(); ++i) {
         if (bytes[i] != '\n')
             continue;
         if (bytes[i - 1] == '\n')
@@ -89,31 +90,41 @@ std::optional<qsizetype> headEnd(QByteArrayView bytes, qsizetype from)
     return std::nullopt;
 }
 
+bool containsChunked(std::string_view value)
+{
+    constexpr std::string_view Chunked = "chunked";
+    for (std::size_t at = 0; at + Chunked.size() <= value.size(); ++at) {
+        if (equalsIgnoringCase(value.substr(at, Chunked.size()), Chunked))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-HttpResponseReader::HttpResponseReader(qsizetype bodyLimit)
+HttpResponseReader::HttpResponseReader(std::size_t bodyLimit)
     : m_bodyLimit(bodyLimit)
 {
 }
 
-HttpResponseReader::State HttpResponseReader::feed(QByteArrayView bytes)
+HttpResponseReader::State HttpResponseReader::feed(std::string_view bytes)
 {
     if (m_state == State::Head) {
         // The blank line may begin in the bytes before these.
-        const qsizetype from = std::max<qsizetype>(0, m_head.size() - 3);
-        const qsizetype room = MaxHeadBytes - m_head.size();
-        const QByteArrayView taken = bytes.first(std::min(bytes.size(), room + 1));
+        const std::size_t from = m_head.size() > 3 ? m_head.size() - 3 : 0;
+        const std::size_t room = MaxHeadBytes - m_head.size();
+        const std::string_view taken = bytes.substr(0, room + 1);
         m_head += taken;
-        const std::optional<qsizetype> end = headEnd(m_head, from);
+        const std::optional<std::size_t> end = headEnd(m_head, from);
         if (!end) {
             if (m_head.size() > MaxHeadBytes)
                 m_state = State::Failed;
             return m_state;
         }
         // What came after the blank line is the body's start.
-        QByteArray after = m_head.sliced(*end);
-        after += bytes.sliced(taken.size());
-        m_head.truncate(*end);
+        std::string after = m_head.substr(*end);
+        after += bytes.substr(taken.size());
+        m_head.resize(*end);
         readHead(*end);
         if (m_state == State::Body)
             takeBody(after);
@@ -124,17 +135,17 @@ HttpResponseReader::State HttpResponseReader::feed(QByteArrayView bytes)
     return m_state;
 }
 
-void HttpResponseReader::readHead(qsizetype headEnd)
+void HttpResponseReader::readHead(std::size_t headEnd)
 {
-    QByteArrayView lines = QByteArrayView(m_head).first(headEnd);
+    std::string_view lines = std::string_view(m_head).substr(0, headEnd);
     m_ok = isOkStatusLine(takeLine(lines));
     m_state = State::Body;
-    while (!lines.isEmpty()) {
+    while (!lines.empty()) {
         const std::optional<HeaderField> field = headerField(takeLine(lines));
         if (!field)
             continue;
-        if (field->name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-            const std::optional<qsizetype> length = decimal(field->value);
+        if (equalsIgnoringCase(field->name, "Content-Length")) {
+            const std::optional<std::size_t> length = decimal(field->value);
             // Two lengths that differ: which one frames the body cannot be told.
             if (length && m_contentLength && *length != *m_contentLength) {
                 m_state = State::Failed;
@@ -142,8 +153,8 @@ void HttpResponseReader::readHead(qsizetype headEnd)
             }
             if (length)
                 m_contentLength = length;
-        } else if (field->name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-            m_chunked = field->value.toByteArray().toLower().contains("chunked");
+        } else if (equalsIgnoringCase(field->name, "Transfer-Encoding")) {
+            m_chunked = containsChunked(field->value);
         }
     }
     m_head.clear();
@@ -151,17 +162,17 @@ void HttpResponseReader::readHead(qsizetype headEnd)
         m_state = State::Complete;
 }
 
-void HttpResponseReader::takeBody(QByteArrayView bytes)
+void HttpResponseReader::takeBody(std::string_view bytes)
 {
-    const qsizetype limit = m_chunked
+    const std::size_t limit = m_chunked
         ? m_bodyLimit + ChunkLinesRoom
         : std::min(m_bodyLimit, m_contentLength.value_or(m_bodyLimit));
-    m_body += bytes.first(std::min(bytes.size(), limit - m_body.size()));
+    m_body += bytes.substr(0, limit > m_body.size() ? limit - m_body.size() : 0);
     if (m_body.size() >= limit)
         m_state = State::Complete;
 }
 
-std::optional<QByteArray> HttpResponseReader::body() const
+std::optional<std::string> HttpResponseReader::body() const
 {
     if (m_state == State::Head || m_state == State::Failed || !m_ok)
         return std::nullopt;

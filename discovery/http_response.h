@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // Reads an HTTP answer as its bytes arrive. The head is looked for only in
 // the bytes that are new and parsed once, when its blank line is in; the
@@ -20,30 +20,30 @@ public:
 
     // The head may take this many bytes; a device that sends more is no
     // device whose description is wanted.
-    static constexpr qsizetype MaxHeadBytes = 16 * 1024;
+    static constexpr std::size_t MaxHeadBytes = 16 * 1024;
 
     // bodyLimit: body bytes kept; more end the answer (Complete).
-    explicit HttpResponseReader(qsizetype bodyLimit);
+    explicit HttpResponseReader(std::size_t bodyLimit);
 
     // Takes the next bytes (none once Complete or Failed); the state after them.
-    State feed(QByteArrayView bytes);
+    State feed(std::string_view bytes);
     State state() const { return m_state; }
 
     // The body of a "200" answer as far as it arrived: cut to its
     // Content-Length, chunks joined when a device chunks it anyway, at most
     // bodyLimit bytes. Nothing for another status, a head that never ended,
     // or a failed answer.
-    std::optional<QByteArray> body() const;
+    std::optional<std::string> body() const;
 
 private:
-    void readHead(qsizetype headEnd);
-    void takeBody(QByteArrayView bytes);
+    void readHead(std::size_t headEnd);
+    void takeBody(std::string_view bytes);
 
-    qsizetype m_bodyLimit;
+    std::size_t m_bodyLimit;
     State m_state = State::Head;
-    QByteArray m_head; // while the head arrives
-    QByteArray m_body; // raw, as it came (with chunk lines when chunked)
+    std::string m_head; // while the head arrives
+    std::string m_body; // raw, as it came (with chunk lines when chunked)
     bool m_ok = false; // status 200
     bool m_chunked = false;
-    std::optional<qsizetype> m_contentLength;
+    std::optional<std::size_t> m_contentLength;
 };

@@ -17,19 +17,19 @@ Ipv4 hostOrder(const sockaddr *address)
 
 } // namespace
 
-QList<InterfaceAddress> upIpv4Interfaces()
+std::vector<InterfaceAddress> upIpv4Interfaces()
 {
     ifaddrs *all = nullptr;
     if (::getifaddrs(&all) != 0)
         return {};
-    QList<InterfaceAddress> found;
+    std::vector<InterfaceAddress> found;
     for (const ifaddrs *entry = all; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask)
             continue;
         if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
             continue;
-        found.append({QString::fromLocal8Bit(entry->ifa_name), hostOrder(entry->ifa_addr),
-            hostOrder(entry->ifa_netmask)});
+        found.push_back(
+            {entry->ifa_name, hostOrder(entry->ifa_addr), hostOrder(entry->ifa_netmask)});
     }
     ::freeifaddrs(all);
     return found;

@@ -13,7 +13,7 @@ namespace {
 
 std::size_t urlBytes(const DescriptionUrl &url)
 {
-    return static_cast<std::size_t>(url.target.size());
+    return url.target.size();
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void NetworkTvSearch::start(quint16 port, int timeoutMs)
     m_running = true;
     m_port = port;
     m_interfaces = m_interfaceSource();
-    for (const InterfaceAddress &own : std::as_const(m_interfaces)) {
+    for (const InterfaceAddress &own : m_interfaces) {
         Owned<SsdpSocket> socket(new SsdpSocket(
             [this](QByteArrayView datagram, Ipv4 sender) { onAnswer(datagram, sender); }, this));
         if (socket->open(own.address))
@@ -72,8 +72,11 @@ bool NetworkTvSearch::sendSearch()
 {
     bool sent = false;
     for (const Owned<SsdpSocket> &socket : m_sockets) {
-        for (const QByteArrayView target : SearchTargets)
-            sent = socket->sendToGroup(searchRequest(target)) || sent;
+        for (const std::string_view target : SearchTargets) {
+            const std::string request = searchRequest(target);
+            sent = socket->sendToGroup(QByteArrayView(request.data(), qsizetype(request.size())))
+                || sent;
+        }
     }
     return sent;
 }
@@ -89,7 +92,8 @@ void NetworkTvSearch::onAnswer(QByteArrayView datagram, Ipv4 sender)
 {
     if (m_windowOver || !isUnicastHostAddress(sender) || !isOnOwnSubnet(sender, m_interfaces))
         return;
-    const std::optional<SsdpAnswer> answer = parseSsdpAnswer(datagram);
+    const std::optional<SsdpAnswer> answer
+        = parseSsdpAnswer(std::string_view(datagram.data(), std::size_t(datagram.size())));
     if (!answer)
         return;
     auto known = m_devices.find(sender);
@@ -108,7 +112,7 @@ void NetworkTvSearch::onAnswer(QByteArrayView datagram, Ipv4 sender)
     goOn();
 }
 
-void NetworkTvSearch::keepUrl(Device &device, QByteArrayView location, Ipv4 sender)
+void NetworkTvSearch::keepUrl(Device &device, std::string_view location, Ipv4 sender)
 {
     std::optional<DescriptionUrl> url = descriptionToFetch(location, sender, m_port, m_interfaces);
     if (!url || m_keptBytes + urlBytes(*url) > MaxKeptBytes)
@@ -176,14 +180,14 @@ void NetworkTvSearch::launchFetches()
         ++m_fetching;
         device.fetch.reset(new DescriptionFetch(
             *device.url, m_times.descriptionMs,
-            [this, address](const std::optional<QByteArray> &body) { onDescribed(address, body); },
+            [this, address](const std::optional<std::string> &body) { onDescribed(address, body); },
             this));
         dropUrl(device);
         device.fetch->start();
     }
 }
 
-void NetworkTvSearch::onDescribed(Ipv4 address, const std::optional<QByteArray> &body)
+void NetworkTvSearch::onDescribed(Ipv4 address, const std::optional<std::string> &body)
 {
     Device &device = m_devices.at(address);
     device.fetch.reset();
@@ -254,8 +258,8 @@ bool NetworkTvSearch::report(Ipv4 address, Device &device)
     device.reported = true;
     const std::optional<Ipv4> local = sourceAddressTo(address, m_port);
     const FoundTv tv {ipv4Text(address), m_port, device.names.name, device.names.model,
-        local ? ipv4Text(*local) : QString()};
-    m_found.append(tv);
+        local ? ipv4Text(*local) : std::string()};
+    m_found.push_back(tv);
     const std::uint64_t run = m_run;
     Q_EMIT tvFound(tv);
     return m_running && run == m_run;
@@ -276,7 +280,8 @@ void NetworkTvSearch::finish()
         if (device.port == Device::Port::Open && !report(address, device))
             return;
     }
-    const QList<FoundTv> tvs = sortedByAddress(m_found);
+    const std::vector<FoundTv> sorted = sortedByAddress(m_found);
+    const QList<FoundTv> tvs(sorted.begin(), sorted.end());
     cancel();
     Q_EMIT finished(tvs);
 }

@@ -4,6 +4,7 @@
 #include "probe_addresses.h"
 #include "tv_search.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QTimer>
 
@@ -54,7 +55,7 @@ class NetworkTvSearch final : public TvSearch {
     Q_OBJECT
 
 public:
-    using InterfaceSource = std::function<QList<InterfaceAddress>()>;
+    using InterfaceSource = std::function<std::vector<InterfaceAddress>()>;
 
     explicit NetworkTvSearch(QObject *parent = nullptr);
     // Tests choose the interfaces and the times.
@@ -101,12 +102,12 @@ private:
     bool sendSearch();
     void onRoundGap();
     void onAnswer(QByteArrayView datagram, Ipv4 sender);
-    void keepUrl(Device &device, QByteArrayView location, Ipv4 sender);
+    void keepUrl(Device &device, std::string_view location, Ipv4 sender);
     void dropUrl(Device &device);
     void launchChecks();
     void onChecked(Ipv4 address, bool open);
     void launchFetches();
-    void onDescribed(Ipv4 address, const std::optional<QByteArray> &body);
+    void onDescribed(Ipv4 address, const std::optional<std::string> &body);
     void onAnswerWindowOver();
     void startProbe();
     void launchProbes();
@@ -126,7 +127,7 @@ private:
     bool m_running = false;
     std::uint64_t m_run = 0; // counts the searches; a stale callback sees another number
     quint16 m_port = 0;
-    QList<InterfaceAddress> m_interfaces;
+    std::vector<InterfaceAddress> m_interfaces;
     std::vector<Owned<SsdpSocket>> m_sockets;
     int m_roundsLeft = 0;
     bool m_windowOver = false;
@@ -139,7 +140,7 @@ private:
     std::vector<Ipv4> m_probeQueue;
     std::size_t m_probeNext = 0;
     std::map<Ipv4, Owned<PortCheck>> m_probes;
-    QList<FoundTv> m_found;
+    std::vector<FoundTv> m_found;
     QTimer m_roundTimer;
     QTimer m_answerWindow;
     QTimer m_limit;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-std::vector<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces)
+std::vector<Ipv4> probeAddresses(const std::vector<InterfaceAddress> &interfaces)
 {
     std::vector<Ipv4> addresses;
     for (const InterfaceAddress &own : interfaces) {

@@ -2,14 +2,12 @@
 
 #include "ipv4_address.h"
 
-#include <QList>
-#include <QString>
-
+#include <string>
 #include <vector>
 
 // One IPv4 address of one of this PC's network interfaces.
 struct InterfaceAddress {
-    QString interfaceName; // "eth0"
+    std::string interfaceName; // "eth0"
     Ipv4 address = 0;
     Ipv4 netmask = 0;
     friend bool operator==(const InterfaceAddress &, const InterfaceAddress &) = default;
@@ -23,4 +21,4 @@ inline constexpr Ipv4 ProbeWindowMask = 0xFFFFFF00;
 // PC's own address; never the subnet's network or broadcast address (a /31
 // has neither, a /32 no other address) nor any of the PC's own addresses.
 // Sorted, each once.
-std::vector<Ipv4> probeAddresses(const QList<InterfaceAddress> &interfaces);
+std::vector<Ipv4> probeAddresses(const std::vector<InterfaceAddress> &interfaces);

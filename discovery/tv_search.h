@@ -1,21 +1,10 @@
 #pragma once
 
+#include "found_tv.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-
-// A TV found on the PC's own networks: it answered on its remote-control
-// port. name and model are empty when the TV did not tell them.
-struct FoundTv {
-    QString address; // IPv4 dotted quad
-    quint16 port = 0;
-    QString name;
-    QString model;
-    // The PC's own IPv4 address on the way to the TV: the source address the
-    // kernel picks for this destination.
-    QString localAddress;
-    friend bool operator==(const FoundTv &, const FoundTv &) = default;
-};
 
 // One search for TVs, started and ended from the GUI thread; it never blocks
 // the caller. Results arrive as signals from the event loop.

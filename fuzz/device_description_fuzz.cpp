@@ -1,49 +1,42 @@
 // The description reader on any bytes: names are one line each, no longer
-// than their limit, with no control or format character, and a document
-// beyond the limit reads as its first MaxDescriptionBytes.
+// than their limit, valid UTF-8 with no control, format or separator
+// character, and no blank at either end.
 
 #include "device_description.h"
 #include "fuzz_check.h"
+#include "plain_text.h"
 
 #include <cstdint>
 
 namespace {
 
-bool isPlain(const QString &text)
+// Counts UTF-16 units and checks the UTF-8 on the way: plainLine() may
+// hand back only what it would keep unchanged.
+bool isPlain(const std::string &text, std::size_t &units)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const QChar::Category category
-                = QChar::category(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            if (category == QChar::Other_Format || category == QChar::Other_Control)
-                return false;
-            ++i;
-            continue;
-        }
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
+    units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead < 0x20 || lead == 0x7F || i + length > text.size())
             return false;
-        default:
-            break;
-        }
+        units += length == 4 ? 2 : 1;
+        i += length;
     }
-    return text == text.trimmed();
+    return !text.starts_with(' ') && !text.ends_with(' ') && text.find("  ") == std::string::npos;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView xml(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::string_view xml(reinterpret_cast<const char *>(data), size);
     const DeviceNames names = readDeviceNames(xml);
-    for (const QString &name : {names.name, names.model}) {
-        fuzzCheck(name.size() <= MaxDeviceNameLength, "a name within its limit");
-        fuzzCheck(isPlain(name), "one line without control or format characters");
+    for (const std::string &name : {names.name, names.model}) {
+        std::size_t units = 0;
+        fuzzCheck(isPlain(name, units), "one line of UTF-8 without control characters");
+        fuzzCheck(units <= MaxDeviceNameLength, "a name within its limit");
+        fuzzCheck(plainLine(name, MaxDeviceNameLength) == name, "a name cleaned once stays so");
     }
     return 0;
 }

@@ -17,24 +17,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     Ipv4 sender = 0;
     std::memcpy(&sender, data, 4);
-    const std::uint16_t searched = static_cast<std::uint16_t>(data[4] << 8 | data[5]);
-    const QByteArrayView datagram(reinterpret_cast<const char *>(data + 6), qsizetype(size - 6));
-    const QList<InterfaceAddress> own {{QStringLiteral("eth0"), sender ^ 1, 0xFFFFFF00},
-        {QStringLiteral("eth1"), 0x0A4D0002, 0xFFFF0000}};
+    const auto searched = static_cast<std::uint16_t>(data[4] << 8 | data[5]);
+    const std::string_view datagram(reinterpret_cast<const char *>(data + 6), size - 6);
+    const std::vector<InterfaceAddress> own {
+        {"eth0", sender ^ 1, 0xFFFFFF00}, {"eth1", 0x0A4D0002, 0xFFFF0000}};
 
     const std::optional<SsdpAnswer> answer = parseSsdpAnswer(datagram);
     if (!answer)
         return 0;
     fuzzCheck(answer->location.size() < datagram.size(), "LOCATION comes from the datagram");
-    fuzzCheck(datagram.indexOf(answer->location) >= 0, "LOCATION is one of the datagram's values");
+    fuzzCheck(datagram.find(answer->location) != std::string_view::npos,
+        "LOCATION is one of the datagram's values");
 
     const std::optional<DescriptionUrl> url = descriptionUrl(answer->location, sender);
     if (url) {
         fuzzCheck(url->host == sender, "only the sender serves its description");
         fuzzCheck(url->port != 0, "a port to connect to");
-        fuzzCheck(url->target.startsWith('/'), "a path to ask for");
-        fuzzCheck(!url->target.contains('\r') && !url->target.contains('\n')
-                && !url->target.contains(' '),
+        fuzzCheck(url->target.starts_with('/'), "a path to ask for");
+        fuzzCheck(url->target.find_first_of(std::string_view("\r\n \0", 4)) == std::string::npos,
             "nothing that would break the request line");
     }
     const std::optional<DescriptionUrl> fetched

@@ -10,7 +10,7 @@ namespace {
 
 FoundTv tvAt(const QString &address, const QString &localAddress = u"192.168.1.10"_s)
 {
-    return {address, 55000, {}, {}, localAddress};
+    return {address.toStdString(), 55000, {}, {}, localAddress.toStdString()};
 }
 
 // A name or model as the label holds it: in an isolate of its own.
@@ -47,8 +47,8 @@ TEST(FoundTvLabel, ShowsTheAddressFirstThenWhatTheTvTold)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         FoundTv tv = tvAt(u"192.168.1.20"_s);
-        tv.name = c.name;
-        tv.model = c.model;
+        tv.name = c.name.toStdString();
+        tv.model = c.model.toStdString();
         EXPECT_EQ(foundTvLabel(tv), c.label);
     }
 }
@@ -75,8 +75,8 @@ TEST(FoundTvLabel, NoNameOrModelCanMoveTheAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         FoundTv tv = tvAt(u"10.77.0.53"_s);
-        tv.name = c.name;
-        tv.model = c.model;
+        tv.name = c.name.toStdString();
+        tv.model = c.model.toStdString();
         for (const QString &label : {foundTvLabel(tv), foundTvToolTip(tv)}) {
             EXPECT_TRUE(label.startsWith(u"10.77.0.53"_s)) << label.toStdString();
             int open = 0;
@@ -99,10 +99,11 @@ TEST(FoundTvLabel, NoNameOrModelCanMoveTheAddress)
 TEST(FoundTvLabel, TheToolTipShowsTheNamesWhole)
 {
     FoundTv tv = tvAt(u"192.168.1.20"_s);
-    tv.name = QString(100, u'n');
-    tv.model = u"UE40\u202ED5500"_s;
+    tv.name = std::string(100, 'n');
+    tv.model = "UE40\u202ED5500";
     EXPECT_EQ(foundTvToolTip(tv),
-        u"192.168.1.20 \u2013 "_s + isolated(tv.name) + u" ("_s + isolated(u"UE40D5500"_s) + u')');
+        u"192.168.1.20 \u2013 "_s + isolated(QString::fromStdString(tv.name)) + u" ("_s
+            + isolated(u"UE40D5500"_s) + u')');
 }
 
 TEST(PcAddressRule, TakesTheAddressThatReachesTheTvOnlyForAnUntouchedLoopbackAddress)

@@ -83,10 +83,9 @@ private:
     QList<FoundTv> m_found;
 };
 
-const FoundTv LivingRoom {
-    u"192.168.1.20"_s, 55000, u"Living room"_s, u"UE40D5500"_s, u"192.168.1.10"_s};
-const FoundTv Bedroom {u"192.168.1.21"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s, u"192.168.1.10"_s};
-const FoundTv Nameless {u"192.168.1.30"_s, 55000, {}, {}, u"192.168.1.10"_s};
+const FoundTv LivingRoom {"192.168.1.20", 55000, "Living room", "UE40D5500", "192.168.1.10"};
+const FoundTv Bedroom {"192.168.1.21", 55000, "Bedroom", "UE32D4000", "192.168.1.10"};
+const FoundTv Nameless {"192.168.1.30", 55000, {}, {}, "192.168.1.10"};
 
 // As a first run detects this PC on a Debian desktop.
 OptionsValues detected()
@@ -178,16 +177,16 @@ TEST_F(OptionsDialogSearchTest, FirstRunSearchesAtOnceAndFillsInTheFirstTvFound)
     EXPECT_EQ(status(), u"Searching for TVs\u2026"_s);
 
     m_search->find(LivingRoom);
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
-    EXPECT_EQ(field(u"pcAddressField"_s)->text(), LivingRoom.localAddress);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(LivingRoom.model));
+    EXPECT_EQ(field(u"pcAddressField"_s)->text(), QString::fromStdString(LivingRoom.localAddress));
     EXPECT_EQ(status(), u"Searching for TVs\u2026 1 found"_s);
 
     // The first one stays; the others are on the list.
     m_search->find(Bedroom);
     m_search->finish();
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(LivingRoom.model));
     EXPECT_EQ(status(), u"2 TVs found"_s);
     EXPECT_FALSE(choiceMenu()->isVisible());
     ASSERT_TRUE(choiceArrow());
@@ -215,8 +214,8 @@ TEST_F(OptionsDialogSearchTest, FirstRunNeverOverwritesWhatTheUserTyped)
     tvFinder()->showChoice();
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
     choiceMenu()->actions().at(1)->trigger();
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(Bedroom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(Bedroom.model));
 }
 
 // Ctrl+A and then typing "10.1.2.3" must give "10.1.2.3", even when a TV is
@@ -261,7 +260,7 @@ TEST_F(OptionsDialogSearchTest, FirstRunFillsInOnlyUntilTheFirstKeyOrClickInTheH
     // Untouched, the field takes the TV.
     open(detected(), TvFillRule::Mode::FirstRun);
     m_search->find(LivingRoom);
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
     m_dialog->done(OptionsDialog::ResultCancel);
 }
 
@@ -270,8 +269,7 @@ TEST_F(OptionsDialogSearchTest, FirstRunFillsInOnlyUntilTheFirstKeyOrClickInTheH
 // there. What the user typed into it stays.
 TEST_F(OptionsDialogSearchTest, TheDetectedPcAddressFollowsTheTvChosen)
 {
-    const FoundTv secondNetwork {
-        u"10.77.0.9"_s, 55000, u"Bedroom"_s, u"UE32D4000"_s, u"10.77.0.2"_s};
+    const FoundTv secondNetwork {"10.77.0.9", 55000, "Bedroom", "UE32D4000", "10.77.0.2"};
     OptionsValues onTwoNetworks = detected();
     onTwoNetworks.pcAddress = u"192.168.1.10"_s;
     for (const bool typed : {false, true}) {
@@ -287,9 +285,9 @@ TEST_F(OptionsDialogSearchTest, TheDetectedPcAddressFollowsTheTvChosen)
         tvFinder()->showChoice();
         ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
         choiceMenu()->actions().at(0)->trigger(); // 10.77.0.9 sorts first here
-        EXPECT_EQ(field(u"tvHostField"_s)->text(), secondNetwork.address);
+        EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(secondNetwork.address));
         EXPECT_EQ(field(u"pcAddressField"_s)->text(),
-            typed ? u"192.168.1.11"_s : secondNetwork.localAddress);
+            typed ? u"192.168.1.11"_s : QString::fromStdString(secondNetwork.localAddress));
         m_dialog->done(OptionsDialog::ResultCancel);
     }
 }
@@ -305,8 +303,8 @@ TEST_F(OptionsDialogSearchTest, LaterTheStoredValuesStayUntilFindTvAndASingleTvG
     m_search->find(LivingRoom);
     EXPECT_EQ(m_dialog->values(), Stored); // not before the search ends
     m_search->finish();
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), LivingRoom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(LivingRoom.model));
     EXPECT_EQ(status(), u"1 TV found"_s);
     EXPECT_FALSE(choiceMenu()->isVisible());
 }
@@ -329,13 +327,13 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
             u"192.168.1.30"_s}));
 
     choiceMenu()->actions().at(1)->trigger();
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), Bedroom.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(Bedroom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(Bedroom.model));
     // A TV that did not tell its model leaves the field as it is.
     tvFinder()->showChoice();
     choiceMenu()->actions().at(2)->trigger();
-    EXPECT_EQ(field(u"tvHostField"_s)->text(), Nameless.address);
-    EXPECT_EQ(field(u"tvModelField"_s)->text(), Bedroom.model);
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(Nameless.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(Bedroom.model));
 }
 
 TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
@@ -375,8 +373,10 @@ TEST_F(OptionsDialogSearchTest, AnUntouchedDetectedPcAddressTakesTheAddressThatR
         QString typed; // into "PC RemoteHost :" before the TV is found
         QString expected;
     } cases[] = {
-        {"loopback, untouched", u"127.0.1.1"_s, {}, LivingRoom.localAddress},
-        {"on another network", u"192.168.1.34"_s, {}, LivingRoom.localAddress},
+        {"loopback, untouched", u"127.0.1.1"_s, {},
+            QString::fromStdString(LivingRoom.localAddress)},
+        {"on another network", u"192.168.1.34"_s, {},
+            QString::fromStdString(LivingRoom.localAddress)},
         {"edited by the user", u"127.0.1.1"_s, u"10.9.8.7"_s, u"10.9.8.7"_s},
     };
     for (const auto &c : cases) {
@@ -389,7 +389,7 @@ TEST_F(OptionsDialogSearchTest, AnUntouchedDetectedPcAddressTakesTheAddressThatR
             typeInto(field(u"pcAddressField"_s), c.typed);
         }
         m_search->find(LivingRoom);
-        EXPECT_EQ(field(u"tvHostField"_s)->text(), LivingRoom.address);
+        EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
         EXPECT_EQ(field(u"pcAddressField"_s)->text(), c.expected);
         m_dialog->done(OptionsDialog::ResultCancel);
     }

@@ -68,9 +68,8 @@ protected:
 TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
 {
     writePort(u"55000"_s);
-    search.result
-        = {{u"192.168.1.9"_s, 55000, u"[TV] Living Room"_s, u"UE40D5500"_s, u"192.168.1.34"_s},
-            {u"192.168.1.33"_s, 55000, {}, {}, u"192.168.1.34"_s}};
+    search.result = {{"192.168.1.9", 55000, "[TV] Living Room", "UE40D5500", "192.168.1.34"},
+        {"192.168.1.33", 55000, {}, {}, "192.168.1.34"}};
     EXPECT_EQ(run(), ExitCode::TvFound);
     EXPECT_EQ(lines,
         (QStringList {
@@ -83,8 +82,8 @@ TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
 TEST_F(DiscoverCommandTest, NoFieldHoldsAControlOrFormatCharacter)
 {
     writePort(u"55000"_s);
-    search.result = {{u"10.77.0.53"_s, 55000, u"TV\t\u202Eevil.exe\u202C\n"_s,
-        u"\u2067\u200B\u00AD\uFEFFM\u0085"_s, {}}};
+    search.result = {
+        {"10.77.0.53", 55000, "TV\t\u202Eevil.exe\u202C\n", "\u2067\u200B\u00AD\uFEFFM\u0085", {}}};
     EXPECT_EQ(run(), ExitCode::TvFound);
     EXPECT_EQ(lines, QStringList {u"10.77.0.53\t55000\tTV evil.exe\tM"_s});
 }

@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 Ipv4 ip(const char *text)
 {
-    return *parseIpv4(QString::fromLatin1(text));
+    return *parseIpv4(text);
 }
 
 // A PC on two networks: 192.168.1.34/24 and 10.77.0.2/16.
-const QList<InterfaceAddress> Own {
-    {u"eth0"_s, ip("192.168.1.34"), ip("255.255.255.0")},
-    {u"eth1"_s, ip("10.77.0.2"), ip("255.255.0.0")},
+const std::vector<InterfaceAddress> Own {
+    {"eth0", ip("192.168.1.34"), ip("255.255.255.0")},
+    {"eth1", ip("10.77.0.2"), ip("255.255.0.0")},
 };
 
 TEST(AnswerFilter, OnlySendersOnThePcsOwnSubnetsCount)

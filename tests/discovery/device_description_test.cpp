@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr Ipv4 Device = (192u << 24) | (168u << 16) | (1u << 8) | 33u;
 
-QByteArray description(const QByteArray &deviceElements,
-    const QByteArray &rootStart = R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)")
+std::string description(const std::string &deviceElements,
+    const std::string &rootStart = R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)")
 {
     return R"(<?xml version="1.0"?>)" + rootStart
         + "<specVersion><major>1</major><minor>0</minor></specVersion><device>" + deviceElements
@@ -22,18 +20,18 @@ QByteArray description(const QByteArray &deviceElements,
 TEST(DeviceDescription, TheRequestAsksForTheTargetOfThatHost)
 {
     EXPECT_EQ(descriptionRequest({Device, 7676, "/smp_2_?a=b"}),
-        QByteArray("GET /smp_2_?a=b HTTP/1.0\r\nHost: 192.168.1.33:7676\r\n"
-                   "Connection: close\r\n\r\n"));
+        std::string("GET /smp_2_?a=b HTTP/1.0\r\nHost: 192.168.1.33:7676\r\n"
+                    "Connection: close\r\n\r\n"));
     EXPECT_EQ(descriptionRequest({Device, 80, "/"}),
-        QByteArray("GET / HTTP/1.0\r\nHost: 192.168.1.33\r\nConnection: close\r\n\r\n"));
+        std::string("GET / HTTP/1.0\r\nHost: 192.168.1.33\r\nConnection: close\r\n\r\n"));
 }
 
 TEST(DeviceDescription, TheBodyOfAnOkAnswer)
 {
     const struct {
         const char *what;
-        QByteArray response;
-        std::optional<QByteArray> body;
+        std::string response;
+        std::optional<std::string> body;
         bool complete;
     } cases[] = {
         {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello", true},
@@ -44,7 +42,7 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
         {"bad length ignored", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nhello", "hello",
             false},
         {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", "hi", true},
-        {"zero bytes kept", QByteArray("HTTP/1.0 200 OK\r\n\r\na\0b", 22), QByteArray("a\0b", 3),
+        {"zero bytes kept", std::string("HTTP/1.0 200 OK\r\n\r\na\0b", 22), std::string("a\0b", 3),
             false},
         {"chunked anyway",
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n "
@@ -79,7 +77,7 @@ TEST(DeviceDescription, TheBodyOfAnOkAnswer)
         EXPECT_EQ(httpResponseBody(c.response), c.body);
         EXPECT_EQ(isCompleteHttpResponse(c.response), c.complete);
     }
-    const QByteArray huge(MaxDescriptionBytes + 100, 'x');
+    const std::string huge(MaxDescriptionBytes + 100, 'x');
     EXPECT_EQ(httpResponseBody("HTTP/1.0 200 OK\r\n\r\n" + huge)->size(), MaxDescriptionBytes);
 }
 
@@ -90,7 +88,7 @@ TEST(DeviceDescription, TheReaderTakesAnAnswerInAnyPieces)
     using State = HttpResponseReader::State;
     const struct {
         const char *what;
-        QByteArray response;
+        std::string response;
         State state;
     } cases[] = {
         {"length given", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", State::Complete},
@@ -107,10 +105,10 @@ TEST(DeviceDescription, TheReaderTakesAnAnswerInAnyPieces)
         SCOPED_TRACE(c.what);
         HttpResponseReader whole(MaxDescriptionBytes);
         EXPECT_EQ(whole.feed(c.response), c.state);
-        for (const qsizetype piece : {1, 2, 3, 7}) {
+        for (const std::size_t piece : {1u, 2u, 3u, 7u}) {
             HttpResponseReader pieces(MaxDescriptionBytes);
-            for (qsizetype at = 0; at < c.response.size(); at += piece)
-                pieces.feed(c.response.sliced(at, std::min(piece, c.response.size() - at)));
+            for (std::size_t at = 0; at < c.response.size(); at += piece)
+                pieces.feed(c.response.substr(at, piece));
             EXPECT_EQ(pieces.state(), c.state) << piece;
             EXPECT_EQ(pieces.body(), whole.body()) << piece;
         }
@@ -131,36 +129,35 @@ TEST(DeviceDescription, TheReaderKeepsNoMoreThanItsLimits)
     // A body without a length stops at the limit.
     HttpResponseReader large(100);
     large.feed("HTTP/1.0 200 OK\r\n\r\n");
-    EXPECT_EQ(large.feed(QByteArray(99, 'x')), State::Body);
-    EXPECT_EQ(large.feed(QByteArray(50, 'y')), State::Complete);
-    EXPECT_EQ(large.body(), QByteArray(99, 'x') + 'y');
+    EXPECT_EQ(large.feed(std::string(99, 'x')), State::Body);
+    EXPECT_EQ(large.feed(std::string(50, 'y')), State::Complete);
+    EXPECT_EQ(large.body(), std::string(99, 'x') + 'y');
     EXPECT_EQ(large.feed("more"), State::Complete);
-    EXPECT_EQ(large.body()->size(), 100);
+    EXPECT_EQ(large.body()->size(), 100u);
 }
 
 TEST(DeviceDescription, NamesOfTheRootDevice)
 {
-    const QByteArray names
+    const std::string names
         = "<friendlyName>[TV] Living Room</friendlyName><modelName>UE40D5500</modelName>";
     const struct {
         const char *what;
-        QByteArray xml;
+        std::string xml;
         DeviceNames names;
     } cases[] = {
-        {"plain", description(names), {u"[TV] Living Room"_s, u"UE40D5500"_s}},
+        {"plain", description(names), {"[TV] Living Room", "UE40D5500"}},
         {"prefixed namespace",
             R"(<u:root xmlns:u="urn:schemas-upnp-org:device-1-0"><u:device><u:modelName>M</u:modelName>)"
             "<u:friendlyName>N</u:friendlyName></u:device></u:root>",
-            {u"N"_s, u"M"_s}},
-        {"no namespace at all", description(names, "<root>"),
-            {u"[TV] Living Room"_s, u"UE40D5500"_s}},
+            {"N", "M"}},
+        {"no namespace at all", description(names, "<root>"), {"[TV] Living Room", "UE40D5500"}},
         {"another namespace is not ours", description(names, R"(<root xmlns="urn:example:other">)"),
             {}},
         {"embedded devices do not count",
             description("<deviceList><device><friendlyName>Inner</friendlyName>"
                         "<modelName>InnerModel</modelName></device></deviceList>"
                         "<friendlyName>Outer</friendlyName>"),
-            {u"Outer"_s, {}}},
+            {"Outer", {}}},
         {"elsewhere under the root does not count",
             description("",
                 R"(<root xmlns="urn:schemas-upnp-org:device-1-0">)"
@@ -170,42 +167,44 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
         {"entities, blanks, line breaks and tabs",
             description("<friendlyName>\n  Tom &amp; Jerry\t&#10;TV  </friendlyName>"
                         "<modelName><![CDATA[D<5500>]]></modelName>"),
-            {u"Tom & Jerry TV"_s, u"D<5500>"_s}},
+            {"Tom & Jerry TV", "D<5500>"}},
         {"carriage returns, C1 and Unicode line breaks, DEL; nothing but blanks",
             description("<friendlyName>A&#13;B&#x85;C\xE2\x80\xA8"
                         "D&#x7F;E\r\nF</friendlyName><modelName>&#9;&#10; </modelName>"),
-            {u"A B C D E F"_s, {}}},
+            {"A B C D E F", {}}},
         {"format characters go: overrides, isolates, zero-width, soft hyphen, BOM",
             description("<friendlyName>TV \xE2\x80\xAE"
                         "evil.exe\xE2\x80\xAC&#x2068;&#x200B;&#xAD;&#xFEFF;!</friendlyName>"
                         "<modelName>&#x202E;</modelName>"),
-            {u"TV evil.exe!"_s, {}}},
+            {"TV evil.exe!", {}}},
         {"a control character XML forbids ends the reading",
             description("<friendlyName>A&#1;B</friendlyName><modelName>M</modelName>"), {}},
         {"child elements inside a name are skipped",
             description("<friendlyName>A<b>B</b>C</friendlyName><modelName>M</modelName>"),
-            {u"AC"_s, u"M"_s}},
+            {"AC", "M"}},
         {"first of two counts",
             description("<friendlyName>One</friendlyName><friendlyName>Two</friendlyName>"),
-            {u"One"_s, {}}},
+            {"One", {}}},
         {"UTF-8",
             description("<friendlyName>Salon \xC3\xA7"
                         "ay</friendlyName>"),
-            {u"Salon çay"_s, {}}},
+            {"Salon \xC3\xA7"
+             "ay",
+                {}}},
         {"Latin-1 declared",
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root><device>"
             "<friendlyName>Caf\xE9</friendlyName></device></root>",
-            {u"Café"_s, {}}},
+            {"Caf\xC3\xA9", {}}},
         // Faults: what was read whole before them counts.
-        {"cut short after the names", description(names).chopped(10),
-            {u"[TV] Living Room"_s, u"UE40D5500"_s}},
-        {"cut inside the model", description(names).left(description(names).indexOf("D5500")),
-            {u"[TV] Living Room"_s, {}}},
+        {"cut short after the names", description(names).substr(0, description(names).size() - 10),
+            {"[TV] Living Room", "UE40D5500"}},
+        {"cut inside the model", description(names).substr(0, description(names).find("D5500")),
+            {"[TV] Living Room", {}}},
         {"mismatched end tag", description("<friendlyName>A</modelName><modelName>M</modelName>"),
             {}},
         {"undeclared prefix", description("<x:friendlyName>N</x:friendlyName>"), {}},
         {"not XML", "HTTP/1.1 200 OK", {}},
-        {"binary", QByteArray("\0\1\2<root>", 9), {}},
+        {"binary", std::string("\0\1\2<root>", 9), {}},
         {"empty", "", {}},
     };
     for (const auto &c : cases) {
@@ -216,33 +215,29 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
 
 TEST(DeviceDescription, NamesAreCutAndDescriptionsAreReadToTheLimit)
 {
-    const QString longName(300, u'n');
-    EXPECT_EQ(
-        readDeviceNames(description("<friendlyName>" + longName.toLatin1() + "</friendlyName>"))
-            .name,
-        longName.left(MaxDeviceNameLength));
-    const QString cutNames[][2] = {
+    const std::string longName(300, 'n');
+    EXPECT_EQ(readDeviceNames(description("<friendlyName>" + longName + "</friendlyName>")).name,
+        longName.substr(0, MaxDeviceNameLength));
+    const std::string cutNames[][2] = {
         // A character of two UTF-16 units that the limit would split goes whole.
-        {QString(MaxDeviceNameLength - 1, u'n') + u"\U0001F4FA"_s,
-            QString(MaxDeviceNameLength - 1, u'n')},
+        {std::string(MaxDeviceNameLength - 1, 'n') + "\U0001F4FA",
+            std::string(MaxDeviceNameLength - 1, 'n')},
         // No blank is left at the end of the cut.
-        {QString(MaxDeviceNameLength - 1, u'n') + u" tail"_s,
-            QString(MaxDeviceNameLength - 1, u'n')},
+        {std::string(MaxDeviceNameLength - 1, 'n') + " tail",
+            std::string(MaxDeviceNameLength - 1, 'n')},
     };
     for (const auto &[told, read] : cutNames) {
-        EXPECT_EQ(
-            readDeviceNames(description("<modelName>" + told.toUtf8() + "</modelName>")).model,
-            read);
+        EXPECT_EQ(readDeviceNames(description("<modelName>" + told + "</modelName>")).model, read);
     }
 
     // Names behind a large comment: found within the limit, not beyond it.
-    const auto padded = [](qsizetype padding) {
-        return description("<!--" + QByteArray(padding, 'x')
+    const auto padded = [](std::size_t padding) {
+        return description("<!--" + std::string(padding, 'x')
             + "-->"
               "<friendlyName>Far</friendlyName>");
     };
-    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes - 1000)).name, u"Far"_s);
-    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes)).name, QString());
+    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes - 1000)).name, "Far");
+    EXPECT_EQ(readDeviceNames(padded(MaxDescriptionBytes)).name, "");
 }
 
 } // namespace

@@ -34,10 +34,9 @@ SearchTimes quickTimes()
     return times;
 }
 
-QList<InterfaceAddress> privateInterface()
+std::vector<InterfaceAddress> privateInterface()
 {
-    return {{QString::fromLatin1(PrivateInterface), *parseIpv4(u"10.1.0.1"),
-        *parseIpv4(u"255.255.255.0")}};
+    return {{PrivateInterface, *parseIpv4("10.1.0.1"), *parseIpv4("255.255.255.0")}};
 }
 
 int openFileCount()
@@ -127,7 +126,8 @@ TEST_F(NetworkTvSearchTest, TheProbeFindsATvWithAnEmptyConnection)
     EXPECT_EQ(finished.size(), 0); // never from inside start()
 
     ASSERT_TRUE(runEventsUntil([&] { return finished.size() == 1; }));
-    const FoundTv expected {Device, tv->port(), {}, {}, Device}; // reached over its own address
+    const FoundTv expected {Device.toStdString(), tv->port(), {}, {},
+        Device.toStdString()}; // reached over its own address
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0][0].value<FoundTv>(), expected);
     EXPECT_EQ(finished[0][0].value<QList<FoundTv>>(), QList<FoundTv> {expected});
@@ -218,14 +218,14 @@ TEST_F(NetworkTvSearchTest, TheLimitEndsTheSearchWithWhatIsKnown)
     QSignalSpy finished(search.get(), &TvSearch::finished);
     search->start(tv->port(), 1000);
     ASSERT_TRUE(runEventsUntil([&] { return finished.size() == 1; }, 15000));
-    const FoundTv expected {Device, tv->port(), {}, {}, Device};
+    const FoundTv expected {Device.toStdString(), tv->port(), {}, {}, Device.toStdString()};
     EXPECT_EQ(finished[0][0].value<QList<FoundTv>>(), QList<FoundTv> {expected});
     expectAllClosed();
 }
 
 TEST_F(NetworkTvSearchTest, NoInterfaceEndsAtOnceFromTheEventLoop)
 {
-    NetworkTvSearch search([] { return QList<InterfaceAddress>(); }, quickTimes());
+    NetworkTvSearch search([] { return std::vector<InterfaceAddress>(); }, quickTimes());
     QSignalSpy finished(&search, &TvSearch::finished);
     search.start(55000);
     EXPECT_EQ(finished.size(), 0);

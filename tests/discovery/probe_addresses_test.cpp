@@ -6,22 +6,20 @@
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_view_literals;
 
 namespace {
 
 Ipv4 ip(const char *text)
 {
-    return *parseIpv4(QString::fromLatin1(text));
+    return *parseIpv4(text);
 }
 
 InterfaceAddress on(const char *address, const char *netmask)
 {
-    return {u"eth"_s, ip(address), ip(netmask)};
+    return {"eth", ip(address), ip(netmask)};
 }
 
-// Kept in a std::vector: comparing empty QLists of numbers hands memcmp a
-// null pointer, which UBSan reports.
 std::vector<Ipv4> range(const char *first, const char *last)
 {
     std::vector<Ipv4> all;
@@ -40,7 +38,7 @@ TEST(ProbeAddresses, OwnSubnetsAtMostTheirSlash24)
 {
     const struct {
         const char *what;
-        QList<InterfaceAddress> interfaces;
+        std::vector<InterfaceAddress> interfaces;
         std::vector<Ipv4> expected;
     } cases[] = {
         {"a /24: all but network, broadcast and own", {on("192.168.1.34", "255.255.255.0")},
@@ -74,16 +72,15 @@ TEST(ProbeAddresses, OwnSubnetsAtMostTheirSlash24)
 
 FoundTv tv(const char *address, const char *name = "", const char *model = "")
 {
-    return {QLatin1StringView(address), 55000, QLatin1StringView(name), QLatin1StringView(model),
-        u"192.168.1.34"_s};
+    return {address, 55000, name, model, "192.168.1.34"};
 }
 
 TEST(FoundTvList, SortedByTheAddressesNumbersEachOnce)
 {
     const struct {
         const char *what;
-        QList<FoundTv> found;
-        QList<FoundTv> expected;
+        std::vector<FoundTv> found;
+        std::vector<FoundTv> expected;
     } cases[] = {
         {"numbers, not text",
             {tv("192.168.1.10"), tv("192.168.1.9"), tv("10.0.0.200"), tv("192.168.1.100")},
@@ -106,16 +103,17 @@ TEST(FoundTvList, SortedByTheAddressesNumbersEachOnce)
 
 TEST(Ipv4Address, StrictDottedQuadsOnly)
 {
-    EXPECT_EQ(parseIpv4(u"192.168.1.33"), 0xC0A80121u);
-    EXPECT_EQ(parseIpv4(u"0.0.0.0"), 0u);
-    EXPECT_EQ(parseIpv4(u"255.255.255.255"), 0xFFFFFFFFu);
-    for (const QString &bad : {u"192.168.1"_s, u"192.168.1.256"_s, u"192.168.01.1"_s,
-             u" 192.168.1.1"_s, u"192.168.1.1 "_s, u"3232235809"_s, u"1.2.3.4\u0000"_s,
-             u"1.2.3.4.5"_s, u"tv"_s, u""_s, u"1.2.3.\u0664"_s}) {
-        EXPECT_FALSE(parseIpv4(bad)) << bad.toStdString();
+    EXPECT_EQ(parseIpv4("192.168.1.33"), 0xC0A80121u);
+    EXPECT_EQ(parseIpv4("0.0.0.0"), 0u);
+    EXPECT_EQ(parseIpv4("255.255.255.255"), 0xFFFFFFFFu);
+    const std::string_view zeroAtTheEnd("1.2.3.4\0", 8);
+    for (const std::string_view bad :
+        {"192.168.1"sv, "192.168.1.256"sv, "192.168.01.1"sv, " 192.168.1.1"sv, "192.168.1.1 "sv,
+            "3232235809"sv, zeroAtTheEnd, "1.2.3.4.5"sv, "tv"sv, ""sv, "1.2.3.\u0664"sv}) {
+        EXPECT_FALSE(parseIpv4(bad)) << bad;
     }
-    EXPECT_EQ(ipv4Text(0xC0A80121u), u"192.168.1.33"_s);
-    EXPECT_EQ(ipv4Text(0x0A000005u), u"10.0.0.5"_s);
+    EXPECT_EQ(ipv4Text(0xC0A80121u), "192.168.1.33");
+    EXPECT_EQ(ipv4Text(0x0A000005u), "10.0.0.5");
 }
 
 } // namespace

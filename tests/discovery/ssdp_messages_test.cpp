@@ -8,7 +8,7 @@ namespace {
 
 constexpr Ipv4 Sender = (192u << 24) | (168u << 16) | (1u << 8) | 33u; // 192.168.1.33
 
-QByteArray answerWith(const QByteArray &headers)
+std::string answerWith(const std::string &headers)
 {
     return "HTTP/1.1 200 OK\r\n" + headers + "\r\n";
 }
@@ -16,12 +16,12 @@ QByteArray answerWith(const QByteArray &headers)
 TEST(SsdpMessages, TheSearchAsksWithinASecond)
 {
     EXPECT_EQ(searchRequest("upnp:rootdevice"),
-        QByteArray("M-SEARCH * HTTP/1.1\r\n"
-                   "HOST: 239.255.255.250:1900\r\n"
-                   "MAN: \"ssdp:discover\"\r\n"
-                   "MX: 1\r\n"
-                   "ST: upnp:rootdevice\r\n"
-                   "\r\n"));
+        std::string("M-SEARCH * HTTP/1.1\r\n"
+                    "HOST: 239.255.255.250:1900\r\n"
+                    "MAN: \"ssdp:discover\"\r\n"
+                    "MX: 1\r\n"
+                    "ST: upnp:rootdevice\r\n"
+                    "\r\n"));
     EXPECT_EQ(SearchTargets[0], "urn:schemas-upnp-org:device:MediaRenderer:1");
     EXPECT_EQ(SearchTargets[1], "upnp:rootdevice");
 }
@@ -30,8 +30,8 @@ TEST(SsdpMessages, AnswersGiveTheirLocation)
 {
     const struct {
         const char *what;
-        QByteArray datagram;
-        std::optional<QByteArray> location; // nothing: not an answer
+        std::string datagram;
+        std::optional<std::string> location; // nothing: not an answer
     } cases[] = {
         {"usual",
             answerWith("CACHE-CONTROL: max-age=1800\r\nLOCATION: http://192.168.1.33:7676/d\r\n"
@@ -50,14 +50,14 @@ TEST(SsdpMessages, AnswersGiveTheirLocation)
         {"HTTP/1.0", "HTTP/1.0 200 OK\r\nLOCATION: http://a/\r\n\r\n", "http://a/"},
         {"no reason phrase", "HTTP/1.1 200\r\nLOCATION: http://a/\r\n\r\n", "http://a/"},
         {"zero byte in a value kept with its length",
-            answerWith(QByteArray("LOCATION: http://a/\0x\r\n", 23)),
-            QByteArray("http://a/\0x", 11)},
+            answerWith(std::string("LOCATION: http://a/\0x\r\n", 23)),
+            std::string("http://a/\0x", 11)},
         {"another status", "HTTP/1.1 404 Not Found\r\nLOCATION: http://a/\r\n\r\n", std::nullopt},
         {"status 2000", "HTTP/1.1 2000 OK\r\n\r\n", std::nullopt},
         {"a search request", searchRequest("upnp:rootdevice"), std::nullopt},
         {"a notification", "NOTIFY * HTTP/1.1\r\nLOCATION: http://a/\r\n\r\n", std::nullopt},
         {"empty", "", std::nullopt},
-        {"garbage", QByteArray("\0\xff\x01", 3), std::nullopt},
+        {"garbage", std::string("\0\xff\x01", 3), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
