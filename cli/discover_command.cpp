@@ -7,14 +7,12 @@
 #include "settings_file.h"
 #include "settings_location.h"
 #include "settings_target.h"
-#include "tv_search.h"
 
 #include <QDir>
-#include <QEventLoop>
 
 using namespace Qt::StringLiterals;
 
-int runDiscoverCommand(const SendOptions &options, TvSearch &search,
+int runDiscoverCommand(const SendOptions &options, const TvSearchRun &search,
     const std::function<void(const QString &line)> &lines,
     const std::function<void(const QString &line)> &errors)
 {
@@ -37,29 +35,21 @@ int runDiscoverCommand(const SendOptions &options, TvSearch &search,
         return ExitCode::UsageError;
     }
 
-    std::optional<QList<FoundTv>> found;
-    QEventLoop loop;
-    QObject::connect(&search, &TvSearch::finished, &loop, [&](const QList<FoundTv> &tvs) {
-        found = tvs;
-        loop.quit();
-    });
-    search.start(*port, options.overrides.connectTimeoutMs.value_or(0));
-    if (!found)
-        loop.exec();
-
-    if (found->isEmpty()) {
+    const std::vector<SearchHit> found
+        = search(*port, std::chrono::milliseconds(options.overrides.connectTimeoutMs.value_or(0)));
+    if (found.empty()) {
         errors(u"No TV found on this network"_s);
         return ExitCode::NoTvFound;
     }
     // No field can hold a tab, a line break or a character that reorders the
     // line: what a device calls itself is cleaned once more on the way out.
-    for (const FoundTv &tv : std::as_const(*found)) {
-        const auto field = [](const std::string &text) {
-            return QString::fromStdString(plainLine(text, MaxDeviceNameLength));
-        };
-        lines(u"%1\t%2\t%3\t%4"_s.arg(field(tv.address))
-                  .arg(tv.port)
-                  .arg(field(tv.name), field(tv.model)));
+    const auto field = [](const std::string &text) {
+        return QString::fromStdString(plainLine(text, MaxDeviceNameLength));
+    };
+    for (const SearchHit &tv : found) {
+        lines(u"%1\t%2\t%3\t%4"_s.arg(QString::fromStdString(ipv4Text(tv.address)))
+                  .arg(*port)
+                  .arg(field(tv.names.name), field(tv.names.model)));
     }
     return ExitCode::TvFound;
 }

@@ -1,7 +1,8 @@
 // telequill-send: the remote from scripts and desktop shortcuts.
 
 #include "discover_command.h"
-#include "network_tv_search.h"
+#include "network_interfaces.h"
+#include "poll_search.h"
 #include "send_arguments.h"
 #include "send_command.h"
 #include "telequill_version.h"
@@ -50,8 +51,12 @@ int main(int argc, char **argv)
         print(stderr, u"Try 'telequill-send --help' for more information.\n"_s);
         return ExitCode::UsageError;
     case SendArguments::Action::Discover: {
+        // For the executable's folder (the settings beside it); the search
+        // runs on a poll() loop of its own.
         QCoreApplication app(argc, argv);
-        NetworkTvSearch search;
+        const auto search = [](std::uint16_t port, std::chrono::milliseconds limit) {
+            return runPollSearch(port, limit, upIpv4Interfaces());
+        };
         return runDiscoverCommand(
             parsed.options, search, [](const QString &line) { print(stdout, line + u'\n'); },
             printError);

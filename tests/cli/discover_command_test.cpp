@@ -3,11 +3,9 @@
 
 #include "discover_command.h"
 #include "settings_file.h"
-#include "tv_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,29 +16,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Ends each search from the event loop with the TVs it was given.
-class ScriptedSearch final : public TvSearch {
-public:
-    QList<FoundTv> result;
+// Ends each search with the TVs it was given.
+struct ScriptedSearch {
+    std::vector<SearchHit> result;
     std::optional<quint16> port;
     std::optional<int> timeoutMs;
 
-    void start(quint16 searchedPort, int limitMs) override
+    std::vector<SearchHit> operator()(std::uint16_t searchedPort, std::chrono::milliseconds limit)
     {
         port = searchedPort;
-        timeoutMs = limitMs;
-        m_running = true;
-        QTimer::singleShot(0, this, [this] {
-            m_running = false;
-            Q_EMIT finished(result);
-        });
+        timeoutMs = static_cast<int>(limit.count());
+        return result;
     }
-    void cancel() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-
-private:
-    bool m_running = false;
 };
+
+Ipv4 address(const char *text)
+{
+    return parseIpv4(text).value();
+}
 
 class DiscoverCommandTest : public ::testing::Test {
 protected:
@@ -49,7 +42,7 @@ protected:
         if (!options.settingsPath)
             options.settingsPath = path;
         return runDiscoverCommand(
-            options, search, [this](const QString &line) { lines << line; },
+            options, std::ref(search), [this](const QString &line) { lines << line; },
             [this](const QString &line) { errors << line; });
     }
 
@@ -68,8 +61,8 @@ protected:
 TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
 {
     writePort(u"55000"_s);
-    search.result = {{"192.168.1.9", 55000, "[TV] Living Room", "UE40D5500", "192.168.1.34"},
-        {"192.168.1.33", 55000, {}, {}, "192.168.1.34"}};
+    search.result = {
+        {address("192.168.1.9"), {"[TV] Living Room", "UE40D5500"}}, {address("192.168.1.33"), {}}};
     EXPECT_EQ(run(), ExitCode::TvFound);
     EXPECT_EQ(lines,
         (QStringList {
@@ -83,7 +76,7 @@ TEST_F(DiscoverCommandTest, NoFieldHoldsAControlOrFormatCharacter)
 {
     writePort(u"55000"_s);
     search.result = {
-        {"10.77.0.53", 55000, "TV\t\u202Eevil.exe\u202C\n", "\u2067\u200B\u00AD\uFEFFM\u0085", {}}};
+        {address("10.77.0.53"), {"TV\t\u202Eevil.exe\u202C\n", "\u2067\u200B\u00AD\uFEFFM\u0085"}}};
     EXPECT_EQ(run(), ExitCode::TvFound);
     EXPECT_EQ(lines, QStringList {u"10.77.0.53\t55000\tTV evil.exe\tM"_s});
 }

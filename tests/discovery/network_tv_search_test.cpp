@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         if (const auto problem = enterPrivateNetwork())
-            GTEST_SKIP() << problem->toStdString();
+            GTEST_SKIP() << *problem;
         tv.emplace();
         QCoreApplication::processEvents();
         filesBefore = openFileCount();
