@@ -64,7 +64,9 @@ int main(int argc, char **argv)
     case SendArguments::Action::Send:
         break;
     }
-    // For the event loop and the executable's folder (the settings beside it).
+    // For the executable's folder (the settings beside it); the sends run
+    // on a poll() loop of their own.
     QCoreApplication app(argc, argv);
-    return runSendCommand(parsed.options, printError);
+    return runSendCommand(
+        parsed.options, [](const std::string &line) { printError(QString::fromStdString(line)); });
 }

@@ -2,17 +2,18 @@
 
 #include "address_lookup.h"
 #include "frames.h"
-#include "send_status.h"
+#include "send_poll_loop.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "settings_schema.h"
-#include "wired_sender.h"
+#include "settings_target.h"
 
 #include <QDir>
-#include <QEventLoop>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -37,68 +38,72 @@ std::optional<QString> missingTvProblem(const SettingsFile &settings, const Send
 }
 
 // Every packet starts with the same head, built once.
-QList<SendSequence::Step> buildSteps(const QList<SendItem> &items, const std::string &head)
+std::vector<SendSequence::Step> buildSteps(const QList<SendItem> &items, const std::string &head)
 {
     // The lengths were checked with the arguments: every frame can be built.
-    QList<SendSequence::Step> steps;
-    steps.reserve(items.size());
+    std::vector<SendSequence::Step> steps;
+    steps.reserve(static_cast<std::size_t>(items.size()));
     for (const SendItem &item : items) {
         if (item.kind == SendItem::Kind::Key) {
-            steps.append({QString::fromLocal8Bit(item.value),
-                QByteArray::fromStdString(head + *keyCommandFrame(item.value.toStdString()))});
+            steps.push_back({QString::fromLocal8Bit(item.value).toStdString(),
+                head + *keyCommandFrame(item.value.toStdString())});
         } else {
-            steps.append({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)),
-                QByteArray::fromStdString(head + *textCommandFrame(item.value.toStdString()))});
+            steps.push_back({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)).toStdString(),
+                head + *textCommandFrame(item.value.toStdString())});
         }
     }
     return steps;
+}
+
+AttemptTarget attemptTarget(const SendTarget &target)
+{
+    return {target.host.toStdString(), target.port.toStdString(),
+        std::chrono::milliseconds(target.connectTimeoutMs)};
 }
 
 } // namespace
 
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
+    const auto error = [&errors](const QString &line) { errors(line.toStdString()); };
     const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
     auto problem = settingsProblem(settings, options.settingsPath.has_value());
     if (!problem)
         problem = missingTvProblem(settings, options);
     if (problem) {
-        errors(*problem);
+        error(*problem);
         return ExitCode::UsageError;
     }
     const std::optional<std::string> head = packetHead(readPcIdentity(settings));
     if (!head) {
-        errors(u"the PC address and MAC in %1 are too long to send"_s.arg(
+        error(u"the PC address and MAC in %1 are too long to send"_s.arg(
             QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
-    // Scripts want results, not status texts: they come from the sequence.
-    SilentStatusView view;
-    WiredSender wired(settings, view, options.overrides);
-    const QString port = wired.targets().currentTarget().port;
+    const SettingsTargetSource targets(settings, options.overrides);
+    const QString port = targets.currentTarget().port;
     const std::optional<std::uint16_t> number = lookUpPort(port);
     if (!number) {
-        errors(
-            u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-                escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
+        error(u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
+            escapeControlCharacters(port), QDir::toNativeSeparators(settings.path())));
         return ExitCode::UsageError;
     }
     // As --discover and the options dialog say: no TV listens there.
     if (*number == 0) {
-        errors(u"no TV listens on port 0: give a port from 1 to 65535"_s);
+        error(u"no TV listens on port 0: give a port from 1 to 65535"_s);
         return ExitCode::UsageError;
     }
 
+    SendMachine machine([&targets] { return attemptTarget(targets.currentTarget()); });
     // Whoever gives a connection longer than the TV's question usually
     // takes gets that long for its answer too.
-    wired.sender().answerReaders().setQuestionWaitMs(
-        std::max(AnswerReaders::QuestionWaitMs, options.overrides.connectTimeoutMs.value_or(0)));
-    SendSequence sequence(
-        wired.sender(), buildSteps(options.items, *head), options.delayMs, errors);
-    QEventLoop loop;
-    QObject::connect(&sequence, &SendSequence::finished, &loop, &QEventLoop::quit);
-    sequence.start();
-    if (!sequence.isFinished())
-        loop.exec();
+    machine.setQuestionWait(std::max(AnswerReading::QuestionWait,
+        std::chrono::milliseconds(options.overrides.connectTimeoutMs.value_or(0))));
+    // Scripts want results, not status texts: they come from the sequence.
+    SendSequence sequence(machine, buildSteps(options.items, *head),
+        std::chrono::milliseconds(options.delayMs), errors);
+    SendPollLoop loop(sequence);
+    sequence.start(SendClock::now());
+    loop.run([&sequence] { return sequence.isFinished(); });
     return sequence.exitCode();
 }

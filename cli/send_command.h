@@ -9,8 +9,8 @@ class SettingsFile;
 
 // What telequill-send does once its command line is understood: reads the
 // settings, builds every packet first (so that a usage error sends
-// nothing), then sends them in order. Needs a QCoreApplication; each error
-// goes to `errors` as one line. Returns the exit code.
+// nothing), then sends them in order, on a poll() loop of its own; each
+// error goes to `errors` as one line. Returns the exit code.
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors);
 
 // Why the settings cannot be used, or nothing: a file named on the command

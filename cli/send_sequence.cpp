@@ -1,67 +1,73 @@
 #include "send_sequence.h"
 
-#include "address_lookup.h"
 #include "send_arguments.h"
-#include "socket_errors.h"
+#include "send_words.h"
 
-using namespace Qt::StringLiterals;
+#include <algorithm>
 
-SendSequence::SendSequence(
-    PacketSender &sender, QList<Step> steps, int delayMs, ErrorSink errors, QObject *parent)
-    : QObject(parent)
-    , m_sender(sender)
+SendSequence::SendSequence(SendMachine &machine, std::vector<Step> steps,
+    std::chrono::milliseconds delay, ErrorSink errors)
+    : m_machine(machine)
     , m_steps(std::move(steps))
+    , m_delay(delay)
     , m_errors(std::move(errors))
-    , m_delayMs(delayMs)
 {
-    m_continue.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; onPauseOver() checks anyway.
-    m_continue.setTimerType(Qt::PreciseTimer);
-    connect(&m_continue, &QTimer::timeout, this, &SendSequence::onPauseOver);
-    connect(&m_sender, &PacketSender::packetDone, this, &SendSequence::onPacketDone);
-    m_answerWait.setSingleShot(true);
-    m_answerWait.setInterval(AnswerWaitMs);
-    connect(&m_answerWait, &QTimer::timeout, this, &SendSequence::stopAwaitingAndGoOn);
-    AnswerReaders &readers = m_sender.answerReaders();
-    connect(&readers, &AnswerReaders::answered, this, &SendSequence::onAnswered);
-    connect(&readers, &AnswerReaders::readerClosed, this, &SendSequence::onAnswerReaderClosed);
 }
 
-void SendSequence::start()
+void SendSequence::start(SendTime now)
 {
-    if (m_steps.isEmpty())
+    if (m_steps.empty()) {
         finish(ExitCode::Sent);
-    else
+        return;
+    }
+    m_machine.wake(now);
+    sendNext();
+}
+
+void SendSequence::sendNext()
+{
+    m_machine.sendPacket(m_steps[m_next].packet, m_machine.now());
+}
+
+std::optional<SendStep> SendSequence::nextStep()
+{
+    std::optional<SendStep> step = m_machine.nextStep();
+    if (step && !m_finished)
+        onReport(*step);
+    return step;
+}
+
+void SendSequence::onReport(const SendStep &step)
+{
+    if (const auto *done = std::get_if<SendReport::PacketDone>(&step))
+        onPacketDone(*done);
+    else if (const auto *portError = std::get_if<SendReport::PortError>(&step))
+        onPortError(*portError);
+    else if (const auto *answer = std::get_if<SendReport::Answer>(&step))
+        onAnswered(answer->answer);
+    else if (std::holds_alternative<SendReport::ReaderClosed>(step))
+        onAnswerReaderClosed();
+}
+
+void SendSequence::onPacketDone(const SendReport::PacketDone &result)
+{
+    m_result = result;
+    if (advance())
         sendNext();
 }
 
-// A send that is over before sendPacket() returns (a TV on a fast link)
-// goes straight on to the next; one that waits comes back through
-// onPacketDone() from the event loop.
-void SendSequence::sendNext()
+void SendSequence::onPortError(const SendReport::PortError &error)
 {
-    do {
-        m_answered = false;
-        m_insideSend = true;
-        try {
-            m_sender.sendPacket(m_steps[m_next].packet);
-        } catch (const PortConversionError &error) {
-            m_insideSend = false;
-            m_errors(u"%1: '%2' is not a valid port number or service name"_s.arg(
-                m_steps[m_next].label, error.portText()));
-            finish(ExitCode::SendFailed);
-            return;
-        }
-        m_insideSend = false;
-    } while (m_answered && advance());
+    m_errors(label() + ": '" + error.portText + "' is not a valid port number or service name");
+    finish(ExitCode::SendFailed);
 }
 
 // After a packet's result: true when the next packet may go at once.
 bool SendSequence::advance()
 {
     if (!m_result.sent) {
-        m_errors(u"%1: %2: %3"_s.arg(m_steps[m_next].label, escapeControlCharacters(m_result.host),
-            socketErrorDescription(m_result.errorCode)));
+        m_errors(label() + ": " + hostForMessage(m_result.host) + ": "
+            + errorForMessage(m_result.errorCode));
         finish(ExitCode::SendFailed);
         return false;
     }
@@ -76,42 +82,22 @@ bool SendSequence::goOn()
         finish(ExitCode::Sent);
         return false;
     }
-    if (m_delayMs > 0) {
-        pause();
+    if (m_delay.count() > 0) {
+        m_pauseEnds = m_machine.now() + m_delay;
         return false;
     }
     return true;
 }
 
-void SendSequence::pause()
-{
-    m_sinceSent.start();
-    m_continue.start(m_delayMs);
-}
-
-// The pause is over only when the monotonic clock says so: a timer that
-// fired early waits out the rest.
-void SendSequence::onPauseOver()
-{
-    if (m_delayMs > 0) {
-        const qint64 leftNs = qint64(m_delayMs) * 1'000'000 - m_sinceSent.nsecsElapsed();
-        if (leftNs > 0) {
-            m_continue.start(int((leftNs + 999'999) / 1'000'000));
-            return;
-        }
-    }
-    sendNext();
-}
-
-// The first connection was handed to a reader before its result came;
-// false when there was nothing to read.
+// The first connection is read since the packet went; false when there is
+// nothing to read.
 bool SendSequence::awaitAnswer()
 {
-    m_sender.setReadsAnswers(false);
-    if (m_sender.answerReaders().count() == 0)
+    m_machine.setReadsAnswers(false);
+    if (m_machine.readerCount() == 0)
         return false;
     m_awaitingAnswer = true;
-    m_answerWait.start();
+    m_answerWaitEnds = m_machine.now() + AnswerWait;
     return true;
 }
 
@@ -119,18 +105,18 @@ void SendSequence::onAnswered(TvAnswer answer)
 {
     if (!m_awaitingAnswer)
         return;
+    const std::string host = hostForMessage(m_result.host);
     switch (answer) {
     case TvAnswer::Asking:
         if (!m_toldAsking)
-            m_errors(u"answer the question on the TV at %1"_s.arg(
-                escapeControlCharacters(m_result.host)));
+            m_errors("answer the question on the TV at " + host);
         m_toldAsking = true;
-        m_answerWait.stop(); // the reader gives the final answer its own time
+        m_answerWaitEnds.reset(); // the reader gives the final answer its own time
         return;
     case TvAnswer::Refused:
         m_awaitingAnswer = false;
-        m_answerWait.stop();
-        m_errors(u"the TV at %1 refused this PC"_s.arg(escapeControlCharacters(m_result.host)));
+        m_answerWaitEnds.reset();
+        m_errors("the TV at " + host + " refused this PC");
         finish(ExitCode::Refused);
         return;
     case TvAnswer::Allowed:
@@ -147,37 +133,87 @@ void SendSequence::onAnswerReaderClosed()
         return;
     if (m_toldAsking) {
         m_awaitingAnswer = false;
-        m_errors(u"nobody answered the question on the TV at %1"_s.arg(
-            escapeControlCharacters(m_result.host)));
+        m_errors("nobody answered the question on the TV at " + hostForMessage(m_result.host));
         finish(ExitCode::SendFailed);
         return;
     }
     stopAwaitingAndGoOn();
 }
 
-// From the event loop, never inside a reader's or the sender's call.
 void SendSequence::stopAwaitingAndGoOn()
 {
     if (!m_awaitingAnswer)
         return;
     m_awaitingAnswer = false;
-    m_answerWait.stop();
+    m_answerWaitEnds.reset();
     if (goOn())
-        m_continue.start(0);
-}
-
-void SendSequence::onPacketDone(const PacketResult &result)
-{
-    m_result = result;
-    m_answered = true;
-    // From the event loop: never start the next send inside the sender's call.
-    if (!m_insideSend && advance())
-        m_continue.start(0);
+        sendNext();
 }
 
 void SendSequence::finish(int exitCode)
 {
     m_finished = true;
     m_exitCode = exitCode;
-    Q_EMIT finished(exitCode);
+    m_pauseEnds.reset();
+    m_answerWaitEnds.reset();
+}
+
+void SendSequence::wake(SendTime now)
+{
+    m_machine.wake(now);
+    if (m_finished)
+        return;
+    // Never before its time, however early the runner wakes.
+    if (m_pauseEnds && *m_pauseEnds <= now) {
+        m_pauseEnds.reset();
+        sendNext();
+    }
+    if (m_answerWaitEnds && *m_answerWaitEnds <= now)
+        stopAwaitingAndGoOn();
+}
+
+std::optional<SendTime> SendSequence::nextWake() const
+{
+    std::optional<SendTime> next = m_machine.nextWake();
+    for (const auto &own : {m_pauseEnds, m_answerWaitEnds}) {
+        if (own && (!next || *own < *next))
+            next = own;
+    }
+    return next;
+}
+
+void SendSequence::lookedUp(
+    ConnectionId id, std::uint32_t address, std::uint16_t port, SendTime now)
+{
+    m_machine.lookedUp(id, address, port, now);
+}
+
+void SendSequence::connectFailed(ConnectionId id, int errorCode, SendTime now)
+{
+    m_machine.connectFailed(id, errorCode, now);
+}
+
+void SendSequence::portNotFound(ConnectionId id, SendTime now)
+{
+    m_machine.portNotFound(id, now);
+}
+
+void SendSequence::connected(ConnectionId id, SendTime now)
+{
+    m_machine.connected(id, now);
+}
+
+void SendSequence::sent(ConnectionId id, int errorCode, SendTime now)
+{
+    m_machine.sent(id, errorCode, now);
+}
+
+void SendSequence::shutDown(ConnectionId id, int errorCode, SendTime now)
+{
+    m_machine.shutDown(id, errorCode, now);
+}
+
+void SendSequence::answerArrived(ConnectionId id, std::string_view bytes, bool ended, SendTime now)
+{
+    m_machine.answerArrived(id, bytes, ended, now);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "send_steps.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -21,10 +23,6 @@ public:
 private:
     QString m_portText;
 };
-
-// Reported when a host text gives no usable address: empty, a malformed
-// dotted quad, or a name the resolver does not know.
-inline constexpr int NoAddressError = EADDRNOTAVAIL; // 99
 
 // What a TCP client reports while it works. Calls may come from inside
 // connectToHost() itself (an immediate failure) or later from the event loop.

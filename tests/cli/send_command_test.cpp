@@ -22,7 +22,8 @@ protected:
         options.items = {{SendItem::Kind::Key, "KEY_MUTE"}};
         options.settingsPath = settingsPath;
         options.overrides = std::move(overrides);
-        return runSendCommand(options, [this](const QString &line) { errors << line; });
+        return runSendCommand(
+            options, [this](const std::string &line) { errors << QString::fromStdString(line); });
     }
 
     void writeFile(const QByteArray &bytes)

@@ -1,246 +1,238 @@
-// The order, pauses and stops of telequill-send's sends, on a fake client.
+// The order, pauses and stops of telequill-send's sends, told by script what
+// the network did and when.
 
-#include "event_loop.h"
-#include "packet_sender.h"
 #include "send_arguments.h"
+#include "send_machine.h"
+#include "send_script.h"
 #include "send_sequence.h"
-#include "sender_fakes.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
-using namespace Qt::StringLiterals;
+#include <functional>
+#include <memory>
 
 namespace {
+
+using Lines = std::vector<std::string>;
 
 class SendSequenceTest : public ::testing::Test {
 protected:
     // A sequence of packets named after their bytes.
-    void makeSequence(const QByteArrayList &packets, int delayMs = 0)
+    void makeSequence(const Lines &packets, std::chrono::milliseconds delay = 0ms)
     {
-        QList<SendSequence::Step> steps;
-        for (const QByteArray &packet : packets)
-            steps.append({QString::fromLatin1(packet), packet});
+        std::vector<SendSequence::Step> steps;
+        for (const std::string &packet : packets)
+            steps.push_back({packet, packet});
+        machine = std::make_unique<SendMachine>([this] { return target; });
         sequence = std::make_unique<SendSequence>(
-            sender, steps, delayMs, [this](const QString &line) { errors << line; });
-        QObject::connect(sequence.get(), &SendSequence::finished, sequence.get(),
-            [this](int code) { exitCodes << code; });
+            *machine, steps, delay, [this](const std::string &line) { errors.push_back(line); });
+        script = std::make_unique<SendScript>(*sequence);
+        errors.clear();
     }
-
-    // Answers every attempt with success as it comes, through the event loop.
-    bool answerAll(int count)
+    void start()
     {
-        for (int i = 0; i < count; ++i) {
-            if (!runEventsUntil([&] { return client.attempts.size() > i; }))
-                return false;
-            client.succeed();
-        }
-        return true;
+        script->tell([&] { sequence->start(script->now); });
     }
 
-    RecordingView view;
-    FakeClient client;
-    FakeTimer timer;
-    FakeTargets targets;
-    FakeTimers answerTimers;
-    PacketSender sender {client, timer, targets, view, answerTimers.factory()};
+    AttemptTarget target {"tv.example", "55000", 1500ms};
+    std::unique_ptr<SendMachine> machine;
     std::unique_ptr<SendSequence> sequence;
-    QStringList errors;
-    QList<int> exitCodes;
+    std::unique_ptr<SendScript> script;
+    Lines errors;
 };
 
 TEST_F(SendSequenceTest, SendsEachPacketAfterTheOneBeforeWasSent)
 {
     makeSequence({"KEY_A", "KEY_B", "KEY_C"});
-    sequence->start();
-    EXPECT_EQ(client.attempts.size(), 1); // the next waits for this one
-    ASSERT_TRUE(answerAll(3));
-    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-    EXPECT_EQ(client.lines, (QByteArrayList {"KEY_A\r\n", "KEY_B\r\n", "KEY_C\r\n"}));
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_FALSE(client.startedInsideCallback);
-}
-
-TEST_F(SendSequenceTest, SendsThatAreOverAtOnceGoStraightOnButNeverFromInsideTheClient)
-{
-    client.succeedAtOnce = true;
-    makeSequence({"KEY_A", "KEY_B", "KEY_C"});
-    sequence->start(); // no event loop needed
-    EXPECT_EQ(client.lines.size(), 3);
-    EXPECT_FALSE(timer.running); // nothing left to cut a later attempt short
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
-    EXPECT_FALSE(client.startedInsideCallback);
+    start();
+    EXPECT_EQ(script->attempts(), 1u); // the next waits for this one
+    script->lookUp();
+    EXPECT_EQ(script->attempts(), 1u);
+    script->succeed();
+    EXPECT_EQ(script->attempts(), 1u); // the first packet's answer is awaited
+    script->advance(SendSequence::AnswerWait);
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_EQ(script->attempts(), i + 1);
+        script->succeed();
+    }
+    EXPECT_TRUE(sequence->isFinished());
+    EXPECT_EQ(script->lines, (Lines {"KEY_A\r\n", "KEY_B\r\n", "KEY_C\r\n"}));
+    EXPECT_EQ(sequence->exitCode(), ExitCode::Sent);
+    EXPECT_TRUE(errors.empty());
+    // The later connections are closed unread.
+    EXPECT_EQ(script->all<SendDo::Watch>().size(), 1u);
 }
 
 TEST_F(SendSequenceTest, TheFirstFailureEndsTheRunAndNamesKeyHostAndError)
 {
     const struct {
         const char *what;
-        std::function<void(FakeClient &, FakeTimer &)> fail;
-        QString error;
+        std::function<void(SendScript &)> fail;
+        std::string error;
     } cases[] = {
-        {"refused", [](auto &c, auto &) { c.fail(ECONNREFUSED); },
-            u"KEY_B: tv.example: Connection refused"_s},
-        {"timed out", [](auto &, auto &t) { t.fire(); },
-            u"KEY_B: tv.example: Connection timed out"_s},
-        {"no address", [](auto &c, auto &) { c.fail(NoAddressError); },
-            u"KEY_B: tv.example: No IPv4 address for this host"_s},
+        {"refused",
+            [](SendScript &s) {
+                s.lookUp();
+                s.failConnect(ECONNREFUSED);
+            },
+            "KEY_B: tv.example: Connection refused"},
+        {"timed out", [](SendScript &s) { s.advance(1500ms); },
+            "KEY_B: tv.example: Connection timed out"},
+        {"no address", [](SendScript &s) { s.failConnect(NoAddressError); },
+            "KEY_B: tv.example: No IPv4 address for this host"},
+        {"send fails", [](SendScript &s) { s.send(EPIPE); }, "KEY_B: tv.example: Broken pipe"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        client.attempts.clear();
-        errors.clear();
-        exitCodes.clear();
         makeSequence({"KEY_A", "KEY_B", "KEY_C"});
-        sequence->start();
-        ASSERT_TRUE(answerAll(1));
-        ASSERT_TRUE(runEventsUntil([&] { return client.attempts.size() == 2; }));
-        c.fail(client, timer);
-        ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-        runEventsUntil([] { return false; }, 50);
-        EXPECT_EQ(client.attempts.size(), 2); // KEY_C never tried
-        EXPECT_EQ(errors, QStringList {c.error});
-        EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
+        start();
+        script->succeed();
+        script->advance(SendSequence::AnswerWait);
+        ASSERT_EQ(script->attempts(), 2u);
+        c.fail(*script);
+        EXPECT_TRUE(sequence->isFinished());
+        script->advance(60s);
+        EXPECT_EQ(script->attempts(), 2u); // KEY_C never tried
+        EXPECT_EQ(errors, Lines {c.error});
+        EXPECT_EQ(sequence->exitCode(), ExitCode::SendFailed);
     }
 }
 
 TEST_F(SendSequenceTest, ABadPortMidRunEndsItAsAFailedSend)
 {
     makeSequence({"KEY_A", "KEY_B"});
-    sequence->start();
-    targets.target.port = u"bogus"_s; // the settings file changed meanwhile
-    ASSERT_TRUE(answerAll(1));
-    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-    EXPECT_EQ(errors, QStringList {u"KEY_B: 'bogus' is not a valid port number or service name"_s});
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::SendFailed});
-}
-
-// Never shorter than asked, by the monotonic clock: a timer that fires
-// early (a coarse one may, by 5 %) must not send before its time.
-TEST_F(SendSequenceTest, TheDelayIsAMinimum)
-{
-    client.succeedAtOnce = true;
-    makeSequence({"KEY_A", "KEY_B", "KEY_C", "KEY_D", "KEY_E"}, 100);
-    QList<qint64> startedAtNs;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&sender, &PacketSender::packetDone, &sender,
-        [&](const PacketResult &) { startedAtNs << clock.nsecsElapsed(); });
-    sequence->start();
-    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-    ASSERT_EQ(startedAtNs.size(), 5);
-    for (qsizetype i = 1; i < startedAtNs.size(); ++i)
-        EXPECT_GE(startedAtNs[i] - startedAtNs[i - 1], 100'000'000) << "between sends " << i;
-}
-
-TEST_F(SendSequenceTest, TheDelayComesBetweenTwoSendsOnly)
-{
-    client.succeedAtOnce = true;
-    makeSequence({"KEY_A", "KEY_B"}, 200);
-    sequence->start();
-    EXPECT_EQ(client.attempts.size(), 1);
-    QCoreApplication::processEvents(); // a zero wait would have gone on here
-    EXPECT_EQ(client.attempts.size(), 1);
-    ASSERT_TRUE(runEventsUntil([&] { return client.attempts.size() == 2; }));
-    // The last send ends the run at once: no wait after it.
+    start();
+    target.port = "bogus"; // the settings file changed meanwhile
+    script->succeed();
+    script->advance(SendSequence::AnswerWait);
+    EXPECT_EQ(script->last<SendDo::LookUp>()->port, "bogus");
+    script->tell([&] { sequence->portNotFound(script->attempt(), script->now); });
     EXPECT_TRUE(sequence->isFinished());
-    EXPECT_EQ(client.lines.size(), 2);
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Sent});
+    EXPECT_EQ(errors, Lines {"KEY_B: 'bogus' is not a valid port number or service name"});
+    EXPECT_EQ(sequence->exitCode(), ExitCode::SendFailed);
 }
 
-QByteArray answerFrame(QByteArrayView payload)
+// Never shorter than asked: a wake-up that comes early must not send before
+// its time, and the pause runs from the moment the packet before was sent.
+TEST_F(SendSequenceTest, TheDelayIsAMinimumBetweenTwoSendsOnly)
 {
-    QByteArray out("\x00\x02\x00tv", 5);
-    out.append(static_cast<char>(payload.size()));
-    out.append('\0');
-    out.append(payload);
-    return out;
+    makeSequence({"KEY_A", "KEY_B", "KEY_C"}, 100ms);
+    start();
+    script->succeed();
+    script->advance(SendSequence::AnswerWait); // no answer: the rest may go
+    EXPECT_EQ(script->attempts(), 1u);
+    EXPECT_EQ(sequence->nextWake(), script->now + 100ms);
+    script->advance(99ms);
+    EXPECT_EQ(script->attempts(), 1u);
+    script->advance(1ms);
+    ASSERT_EQ(script->attempts(), 2u);
+
+    script->advance(20ms); // the connection takes its time; the pause starts once it is sent
+    script->succeed();
+    script->advance(99ms);
+    EXPECT_EQ(script->attempts(), 2u);
+    script->advance(1ms);
+    ASSERT_EQ(script->attempts(), 3u);
+    // The last send ends the run at once: no wait after it.
+    script->succeed();
+    EXPECT_TRUE(sequence->isFinished());
+    EXPECT_EQ(script->lines.size(), 3u);
+    EXPECT_EQ(sequence->exitCode(), ExitCode::Sent);
 }
 
 // Only the first connection's answer is awaited, and only it decides.
 TEST_F(SendSequenceTest, TheFirstConnectionsAnswerLetsTheRestGoOrEndsTheRun)
 {
-    const QByteArray allowed = answerFrame(QByteArrayView("\x64\x00\x01\x00", 4));
-    const QByteArray refused = answerFrame(QByteArrayView("\x64\x00\x00\x00", 4));
-    const QByteArray asking = answerFrame("\x0A");
-    const QString askingLine = u"answer the question on the TV at tv.example"_s;
-    const QString refusedLine = u"the TV at tv.example refused this PC"_s;
+    const std::string askingLine = "answer the question on the TV at tv.example";
+    const std::string refusedLine = "the TV at tv.example refused this PC";
     const struct {
         const char *what;
-        std::function<void(FakeAnswerLine &, FakeTimers &)> answer;
+        std::function<void(SendScript &, ConnectionId)> answer;
         int exitCode;
-        QStringList errors;
+        Lines errors;
     } cases[] = {
-        {"allowed", [&](auto &line, auto &) { line.send(allowed); }, ExitCode::Sent, {}},
-        {"refused", [&](auto &line, auto &) { line.send(refused); }, ExitCode::Refused,
-            {refusedLine}},
+        {"allowed", [&](SendScript &s, ConnectionId id) { s.answer(id, AllowedFrame); },
+            ExitCode::Sent, {}},
+        {"refused", [&](SendScript &s, ConnectionId id) { s.answer(id, RefusedFrame); },
+            ExitCode::Refused, {refusedLine}},
         {"asked twice, then allowed",
-            [&](auto &line, auto &) {
-                line.send(asking);
-                runEventsUntil([] { return false; }, SendSequence::AnswerWaitMs + 100);
-                line.send(asking);
-                line.send(allowed);
+            [&](SendScript &s, ConnectionId id) {
+                s.answer(id, AskingFrame);
+                s.advance(SendSequence::AnswerWait + 100ms);
+                EXPECT_EQ(s.attempts(), 1u) << "the final answer is awaited";
+                s.answer(id, AskingFrame);
+                s.answer(id, AllowedFrame);
             },
             ExitCode::Sent, {askingLine}},
         {"asked, then refused",
-            [&](auto &line, auto &) {
-                line.send(asking);
-                line.send(refused);
+            [&](SendScript &s, ConnectionId id) {
+                s.answer(id, AskingFrame);
+                s.answer(id, RefusedFrame);
             },
             ExitCode::Refused, {askingLine, refusedLine}},
         {"asked, and nobody answers",
-            [&](auto &line, auto &timers) {
-                line.send(asking);
-                EXPECT_EQ(timers.made[0]->startedMs, 30000);
-                timers.made[0]->fire();
+            [&](SendScript &s, ConnectionId id) {
+                s.answer(id, AskingFrame);
+                s.advance(29999ms);
+                EXPECT_EQ(errors.size(), 1u);
+                s.advance(1ms);
             },
             ExitCode::SendFailed,
-            {askingLine, u"nobody answered the question on the TV at tv.example"_s}},
+            {askingLine, "nobody answered the question on the TV at tv.example"}},
         {"an acknowledgement, then the TV closes",
-            [&](auto &line, auto &) {
-                line.send(answerFrame(QByteArrayView("\x00\x00", 2)));
-                line.close();
+            [&](SendScript &s, ConnectionId id) {
+                s.answer(id, answerFrame(std::string_view("\x00\x00", 2)));
+                s.answer(id, {}, true);
             },
             ExitCode::Sent, {}},
-        {"silence", [](auto &, auto &) {}, ExitCode::Sent, {}},
+        {"silence",
+            [](SendScript &s, ConnectionId) {
+                s.advance(SendSequence::AnswerWait - 1ms);
+                EXPECT_EQ(s.attempts(), 1u);
+                s.advance(1ms);
+            },
+            ExitCode::Sent, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        client.lines.clear();
-        client.answerLines.clear();
-        client.handsOver = true;
-        client.succeedAtOnce = true;
-        sender.setReadsAnswers(true);
-        errors.clear();
-        exitCodes.clear();
         makeSequence({"KEY_A", "KEY_B", "KEY_C"});
-        sequence->start();
-        EXPECT_EQ(client.lines.size(), 1); // the rest wait for the answer
-        ASSERT_EQ(client.answerLines.size(), 1);
+        start();
+        const ConnectionId first = script->attempt();
+        script->succeed();
+        EXPECT_EQ(script->lines.size(), 1u); // the rest wait for the answer
+        EXPECT_EQ(script->attempts(), 1u);
 
-        c.answer(*client.answerLines[0], answerTimers);
-        ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-        EXPECT_EQ(exitCodes, QList<int> {c.exitCode});
+        c.answer(*script, first);
+        for (std::size_t i = 1; i < 3 && script->attempts() == i + 1; ++i)
+            script->succeed();
+        EXPECT_TRUE(sequence->isFinished());
+        EXPECT_EQ(sequence->exitCode(), c.exitCode);
         EXPECT_EQ(errors, c.errors);
-        EXPECT_EQ(client.lines.size(), c.exitCode == ExitCode::Sent ? 3 : 1);
-        EXPECT_EQ(client.answerLines.size(), 1); // the later connections close unread
+        EXPECT_EQ(script->lines.size(), c.exitCode == ExitCode::Sent ? 3u : 1u);
+        EXPECT_EQ(script->all<SendDo::Watch>().size(), 1u); // the later ones close unread
     }
 }
 
 TEST_F(SendSequenceTest, ASingleKeyWaitsForItsAnswerToo)
 {
-    client.handsOver = true;
-    client.succeedAtOnce = true;
     makeSequence({"KEY_POWER"});
-    sequence->start();
+    start();
+    const ConnectionId id = script->attempt();
+    script->succeed();
     EXPECT_FALSE(sequence->isFinished());
-    client.answerLines[0]->send(answerFrame(QByteArrayView("\x65\x00", 2)));
-    ASSERT_TRUE(runEventsUntil([&] { return sequence->isFinished(); }));
-    EXPECT_EQ(exitCodes, QList<int> {ExitCode::Refused});
+    script->answer(id, answerFrame(std::string_view("\x65\x00", 2)));
+    EXPECT_TRUE(sequence->isFinished());
+    EXPECT_EQ(sequence->exitCode(), ExitCode::Refused);
+}
+
+TEST_F(SendSequenceTest, NothingToSendIsAnAtOnceSuccess)
+{
+    makeSequence({});
+    start();
+    EXPECT_TRUE(sequence->isFinished());
+    EXPECT_EQ(sequence->exitCode(), ExitCode::Sent);
+    EXPECT_EQ(script->attempts(), 0u);
 }
 
 } // namespace
