@@ -33,7 +33,7 @@ AnswerReading::Heard AnswerReading::feed(
     Reader *reader = find(id);
     if (!reader)
         return {};
-    const std::vector<TvAnswer> answers = reader->decoder.feed(bytes);
+    const auto answers = reader->decoder.feed(bytes);
     // Past the decoder's room nothing more is read: the reader is done.
     ended = ended || reader->decoder.room() == 0;
 

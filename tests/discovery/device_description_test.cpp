@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// The names as text when a comparison fails.
+void PrintTo(const DeviceNames &names, std::ostream *out)
+{
+    *out << '{' << testing::PrintToString(names.name) << ", " << testing::PrintToString(names.model)
+         << '}';
+}
+
 namespace {
 
 constexpr Ipv4 Device = (192u << 24) | (168u << 16) | (1u << 8) | 33u;
@@ -206,6 +215,57 @@ TEST(DeviceDescription, NamesOfTheRootDevice)
         {"not XML", "HTTP/1.1 200 OK", {}},
         {"binary", std::string("\0\1\2<root>", 9), {}},
         {"empty", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readDeviceNames(c.xml), c.names);
+    }
+}
+
+// A description holds its names itself: no entity it declares is expanded,
+// nothing outside it is read, and a document that tries either gives no
+// name at all rather than a part of one.
+TEST(DeviceDescription, NoEntityBeyondTheDocument)
+{
+    const std::string names
+        = "<friendlyName>[TV] Living Room</friendlyName><modelName>UE40D5500</modelName>";
+    const auto withDoctype = [](const std::string &doctype, const std::string &document) {
+        const std::size_t afterDeclaration = document.find("?>") + 2;
+        return document.substr(0, afterDeclaration) + doctype + document.substr(afterDeclaration);
+    };
+    const std::string laughs = R"(<!DOCTYPE root [<!ENTITY a "lol">)"
+                               R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">)"
+                               R"(<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
+                               R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;">)"
+                               R"(<!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">]>)";
+    const struct {
+        const char *what;
+        std::string xml;
+        DeviceNames names;
+    } cases[] = {
+        {"a document type without entities is read",
+            withDoctype("<!DOCTYPE root>", description(names)), {"[TV] Living Room", "UE40D5500"}},
+        {"an entity of the document's own",
+            withDoctype(R"(<!DOCTYPE root [<!ENTITY n "Evil">]>)",
+                description("<friendlyName>&n;</friendlyName><modelName>M</modelName>")),
+            {}},
+        {"a declared entity, even unused",
+            withDoctype(R"(<!DOCTYPE root [<!ENTITY n "x">]>)", description(names)), {}},
+        {"a billion laughs", withDoctype(laughs, description("<friendlyName>&e;</friendlyName>")),
+            {}},
+        {"an external entity",
+            withDoctype(R"(<!DOCTYPE root [<!ENTITY h SYSTEM "file:///etc/hostname">]>)",
+                description("<friendlyName>&h;</friendlyName><modelName>M</modelName>")),
+            {}},
+        {"an external parameter entity",
+            withDoctype(R"(<!DOCTYPE root [<!ENTITY % p SYSTEM "http://127.0.0.1:9/p.dtd"> %p;]>)",
+                description(names)),
+            {}},
+        {"an entity of an external DTD, never read",
+            withDoctype(R"(<!DOCTYPE root SYSTEM "http://127.0.0.1:9/d.dtd">)",
+                description("<friendlyName>A&x;B</friendlyName><modelName>M</modelName>")),
+            {}},
+        {"an undeclared entity", description("<friendlyName>A&x;B</friendlyName>"), {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -25,12 +26,12 @@ const QString Device = u"10.1.0.2"_s;
 SearchTimes quickTimes()
 {
     SearchTimes times;
-    times.roundGapMs = 20;
-    times.answerWindowMs = 200;
-    times.descriptionMs = 300;
-    times.answerCheckMs = 300;
-    times.probeMs = 150;
-    times.defaultLimitMs = 3000;
+    times.roundGap = 20ms;
+    times.answerWindow = 200ms;
+    times.description = 300ms;
+    times.answerCheck = 300ms;
+    times.probe = 150ms;
+    times.defaultLimit = 3000ms;
     return times;
 }
 
@@ -213,7 +214,7 @@ TEST_F(NetworkTvSearchTest, ARestartFromTheFoundSignalDropsTheFirstSearch)
 TEST_F(NetworkTvSearchTest, TheLimitEndsTheSearchWithWhatIsKnown)
 {
     SearchTimes slow = quickTimes();
-    slow.probeMs = 20000; // the probe's silent addresses would take a minute and more
+    slow.probe = 20000ms; // the probe's silent addresses would take a minute and more
     const auto search = makeSearch(slow);
     QSignalSpy finished(search.get(), &TvSearch::finished);
     search->start(tv->port(), 1000);
