@@ -12,9 +12,9 @@ using faketv::AnswerMode;
 
 namespace {
 
-std::vector<TvAnswer> decoded(const QByteArray &bytes)
+std::vector<TvAnswer> decoded(const std::string &bytes)
 {
-    return AnswerDecoder().feed(bytes.toStdString());
+    return AnswerDecoder().feed(bytes);
 }
 
 TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
@@ -37,17 +37,17 @@ TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(faketv::parseAnswerMode(c.name), c.mode);
+        EXPECT_EQ(faketv::parseAnswerMode(c.name.toStdString()), c.mode);
         const faketv::AnswerPlan first = faketv::answerPlan(c.mode, false);
         EXPECT_EQ(decoded(first.now), c.now);
         EXPECT_EQ(decoded(first.later), c.later);
         const faketv::AnswerPlan second = faketv::answerPlan(c.mode, true);
         EXPECT_EQ(decoded(second.now), c.afterwards);
-        EXPECT_TRUE(second.later.isEmpty());
+        EXPECT_TRUE(second.later.empty());
     }
-    EXPECT_FALSE(faketv::answerPlan(AnswerMode::Noise, false).now.isEmpty());
+    EXPECT_FALSE(faketv::answerPlan(AnswerMode::Noise, false).now.empty());
     for (const QString &unknown : {u""_s, u"Allow"_s, u"ask"_s})
-        EXPECT_EQ(faketv::parseAnswerMode(unknown), std::nullopt);
+        EXPECT_EQ(faketv::parseAnswerMode(unknown.toStdString()), std::nullopt);
 }
 
 } // namespace

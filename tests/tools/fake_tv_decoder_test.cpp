@@ -8,7 +8,7 @@
 
 #include <string>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_literals;
 using samples::bytes;
 
 namespace {
@@ -21,7 +21,7 @@ template <class Case> std::string caseName(const testing::TestParamInfo<Case> &r
 
 struct DecodeCase {
     const char *name;
-    QByteArray wire; // everything one connection delivered
+    std::string wire; // everything one connection delivered
     std::string expected; // the fake TV's output line for it
 };
 
@@ -30,10 +30,18 @@ void PrintTo(const DecodeCase &c, std::ostream *os)
     *os << c.name;
 }
 
-QByteArray withByte(QByteArray wire, qsizetype offset, unsigned char value)
+std::string withByte(std::string wire, std::size_t offset, unsigned char value)
 {
     wire[offset] = static_cast<char>(value);
     return wire;
+}
+
+std::string repeated(const std::string &part, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += part;
+    return out;
 }
 
 // The worked example's identity as the fake TV reports it. The address is
@@ -43,30 +51,30 @@ const std::string Identity
 const std::string EmptyIdentity = R"( pc="" mac="" name="Vornek Telequill")";
 
 // Text frames around a Base64 text that is typed out by the caller.
-QByteArray textFrame(std::initializer_list<unsigned char> payloadLength,
-    std::initializer_list<unsigned char> fieldLength, const QByteArray &base64)
+std::string textFrame(std::initializer_list<unsigned char> payloadLength,
+    std::initializer_list<unsigned char> fieldLength, const std::string &base64)
 {
     return bytes({0x01, 0x13, 0x00}) + samples::AppString + bytes(payloadLength)
         + bytes({0x01, 0x00}) + bytes(fieldLength) + base64;
 }
 
-const QByteArray Head = samples::IdentFrame + samples::ControlFrame;
+const std::string Head = samples::IdentFrame + samples::ControlFrame;
 
 class FakeTvDecoder : public testing::TestWithParam<DecodeCase> { };
 
 TEST_P(FakeTvDecoder, ReportsWhatArrived)
 {
     const DecodeCase &c = GetParam();
-    EXPECT_EQ(faketv::reportLine(faketv::decodeConnection(c.wire)).toStdString(), c.expected);
+    EXPECT_EQ(faketv::reportLine(faketv::decodeConnection(c.wire)), c.expected);
 }
 
 TEST(FakeTvDecoderSamples, WorkedExampleHasItsDocumentedSize)
 {
-    EXPECT_EQ(samples::IdentFrame.size(), 96);
-    EXPECT_EQ(samples::ControlFrame.size(), 26);
-    EXPECT_EQ(samples::KeyMuteFrame.size(), 49);
-    EXPECT_EQ(samples::TextDevelopFrame.size(), 40);
-    EXPECT_EQ(samples::KeyMuteWire.size(), 173);
+    EXPECT_EQ(samples::IdentFrame.size(), 96U);
+    EXPECT_EQ(samples::ControlFrame.size(), 26U);
+    EXPECT_EQ(samples::KeyMuteFrame.size(), 49U);
+    EXPECT_EQ(samples::TextDevelopFrame.size(), 40U);
+    EXPECT_EQ(samples::KeyMuteWire.size(), 173U);
 }
 
 INSTANTIATE_TEST_SUITE_P(WellFormed, FakeTvDecoder,
@@ -85,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, FakeTvDecoder,
             R"(text "")" + Identity},
         // Quote, backslash, line feed and 0xFF come out escaped on one line.
         DecodeCase {"TextNeedingEscapes",
-            Head + textFrame({0x10, 0x00}, {0x0C, 0x00}, "YSJiXGMK/w=="_ba) + samples::CrLf,
+            Head + textFrame({0x10, 0x00}, {0x0C, 0x00}, "YSJiXGMK/w=="s) + samples::CrLf,
             R"(text "a\"b\\c\x0A\xFF")" + Identity}),
     caseName<DecodeCase>);
 
@@ -93,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, FakeTvDecoder,
 INSTANTIATE_TEST_SUITE_P(Malformed, FakeTvDecoder,
     testing::Values(
         DecodeCase {"EmptyConnection", {}, "error: empty connection: no bytes received"},
-        DecodeCase {"TruncatedInPayload", samples::KeyMuteWire.first(94),
+        DecodeCase {"TruncatedInPayload", samples::KeyMuteWire.substr(0, 94),
             "error: identification frame: payload length byte 0x48 at offset 22 but 70 "
             "bytes remain"},
-        DecodeCase {"TruncatedBetweenFrames", samples::KeyMuteWire.first(96),
+        DecodeCase {"TruncatedBetweenFrames", samples::KeyMuteWire.substr(0, 96),
             "error: control frame: lead byte at offset 96 is missing (end of data)"},
         DecodeCase {"WrongIdentLeadByte", withByte(samples::KeyMuteWire, 0, 0x01),
             "error: identification frame: lead byte 0x01 at offset 0, expected 0x00"},
@@ -148,21 +156,21 @@ INSTANTIATE_TEST_SUITE_P(Malformed, FakeTvDecoder,
         DecodeCase {"PaddingHidesSetBits", withByte(samples::KeyMuteWire, 93, 'B'),
             R"(error: identification frame: name field: Base64 letter "B" has unused )"
             R"(bits set at offset 93)"},
-        DecodeCase {"MissingCrLf", samples::KeyMuteWire.first(171),
+        DecodeCase {"MissingCrLf", samples::KeyMuteWire.substr(0, 171),
             "error: after the packet: CR LF missing at offset 171 (end of data)"},
-        DecodeCase {"LineFeedOnly", samples::KeyMuteWire.first(171) + "\n"_ba,
+        DecodeCase {"LineFeedOnly", samples::KeyMuteWire.substr(0, 171) + "\n"s,
             "error: after the packet: found 0x0A at offset 171, expected CR LF (0x0D "
             "0x0A)"},
-        DecodeCase {"TrailingBytes", samples::KeyMuteWire + "X"_ba,
+        DecodeCase {"TrailingBytes", samples::KeyMuteWire + "X"s,
             "error: after the packet: 1 byte trailing after the CR LF at offset 173"},
         // Lengths of 256 or more cannot be framed; their wrapped bytes are faults.
         DecodeCase {"TextPayloadLengthWraps",
-            Head + textFrame({0x00, 0x00}, {0xFC, 0x00}, "eHh4"_ba.repeated(62) + "eA=="_ba)
+            Head + textFrame({0x00, 0x00}, {0xFC, 0x00}, repeated("eHh4", 62) + "eA=="s)
                 + samples::CrLf,
             "error: text command frame: payload start at offset 146 is missing, expected "
             "0x01 0x00"},
         DecodeCase {"TextFieldLengthWraps",
-            Head + textFrame({0x04, 0x00}, {0x00, 0x00}, "eHh4"_ba.repeated(63) + "eA=="_ba)
+            Head + textFrame({0x04, 0x00}, {0x00, 0x00}, repeated("eHh4", 63) + "eA=="s)
                 + samples::CrLf,
             "error: after the packet: found 0x65 0x48 at offset 150, expected CR LF "
             "(0x0D 0x0A)"}),
@@ -170,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Malformed, FakeTvDecoder,
 
 struct Base64Case {
     const char *name;
-    QByteArray text;
+    std::string text;
     bool ok;
-    QByteArray bytes; // when ok
-    qsizetype errorIndex; // when not ok
+    std::string bytes; // when ok
+    std::size_t errorIndex; // when not ok
 };
 
 void PrintTo(const Base64Case &c, std::ostream *os)
@@ -187,7 +195,7 @@ TEST_P(StrictBase64, AcceptsOnlyCanonicalText)
 {
     const Base64Case &c = GetParam();
     const faketv::Base64Result r = faketv::decodeStrictBase64(c.text);
-    ASSERT_EQ(r.ok, c.ok) << r.problem.toStdString();
+    ASSERT_EQ(r.ok, c.ok) << r.problem;
     if (c.ok)
         EXPECT_EQ(r.bytes, c.bytes);
     else
@@ -196,26 +204,26 @@ TEST_P(StrictBase64, AcceptsOnlyCanonicalText)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrictBase64,
     testing::Values(Base64Case {"Empty", {}, true, {}, 0},
-        Base64Case {"OneByte", "TQ=="_ba, true, "M"_ba, 0},
-        Base64Case {"TwoBytes", "TWE="_ba, true, "Ma"_ba, 0},
-        Base64Case {"ThreeBytes", "TWFu"_ba, true, "Man"_ba, 0},
-        Base64Case {"AllHighBits", "////"_ba, true, bytes({0xFF, 0xFF, 0xFF}), 0},
-        Base64Case {"UnusedBitsAfterOne", "TR=="_ba, false, {}, 1},
-        Base64Case {"UnusedBitsAfterTwo", "TWF="_ba, false, {}, 2},
-        Base64Case {"NoPadding", "TQ"_ba, false, {}, 0},
-        Base64Case {"ThreePads", "T==="_ba, false, {}, 1},
-        Base64Case {"PadFirst", "=TWF"_ba, false, {}, 0},
-        Base64Case {"PadBetweenGroups", "TQ==TQ=="_ba, false, {}, 2},
-        Base64Case {"LineBreak", "TWE\n"_ba, false, {}, 3}),
+        Base64Case {"OneByte", "TQ=="s, true, "M"s, 0},
+        Base64Case {"TwoBytes", "TWE="s, true, "Ma"s, 0},
+        Base64Case {"ThreeBytes", "TWFu"s, true, "Man"s, 0},
+        Base64Case {"AllHighBits", "////"s, true, bytes({0xFF, 0xFF, 0xFF}), 0},
+        Base64Case {"UnusedBitsAfterOne", "TR=="s, false, {}, 1},
+        Base64Case {"UnusedBitsAfterTwo", "TWF="s, false, {}, 2},
+        Base64Case {"NoPadding", "TQ"s, false, {}, 0},
+        Base64Case {"ThreePads", "T==="s, false, {}, 1},
+        Base64Case {"PadFirst", "=TWF"s, false, {}, 0},
+        Base64Case {"PadBetweenGroups", "TQ==TQ=="s, false, {}, 2},
+        Base64Case {"LineBreak", "TWE\n"s, false, {}, 3}),
     caseName<Base64Case>);
 
 TEST(FakeTvEscaping, KeepsEveryValueOnOnePrintableLine)
 {
-    EXPECT_EQ(faketv::escapeBytes("KEY_MUTE ~"_ba), "KEY_MUTE ~"_ba);
-    EXPECT_EQ(faketv::escapeBytes(R"(a"b\c)"_ba), R"(a\"b\\c)"_ba);
+    EXPECT_EQ(faketv::escapeBytes("KEY_MUTE ~"s), "KEY_MUTE ~"s);
+    EXPECT_EQ(faketv::escapeBytes(R"(a"b\c)"s), R"(a\"b\\c)"s);
     EXPECT_EQ(faketv::escapeBytes(bytes({0x00, 0x0D, 0x0A, 0x1F, 0x7F, 0x80, 0xFF})),
-        R"(\x00\x0D\x0A\x1F\x7F\x80\xFF)"_ba);
-    EXPECT_EQ(faketv::escapeNonPrintable("\"q\" \\x\n"_ba), "\"q\" \\x\\x0A"_ba);
+        R"(\x00\x0D\x0A\x1F\x7F\x80\xFF)"s);
+    EXPECT_EQ(faketv::escapeNonPrintable("\"q\" \\x\n"s), "\"q\" \\x\\x0A"s);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
-
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace faketv {
@@ -13,7 +14,7 @@ namespace faketv {
 class ByteCursor {
 public:
     ByteCursor() = default;
-    ByteCursor(QByteArrayView data, qsizetype begin, qsizetype end, QString name)
+    ByteCursor(std::string_view data, std::size_t begin, std::size_t end, std::string name)
         : m_data(data)
         , m_pos(begin)
         , m_end(end)
@@ -21,21 +22,21 @@ public:
     {
     }
 
-    qsizetype offset() const { return m_pos; }
-    qsizetype remaining() const { return m_end - m_pos; }
-    QByteArrayView rest() const { return m_data.sliced(m_pos, remaining()); }
+    std::size_t offset() const { return m_pos; }
+    std::size_t remaining() const { return m_end - m_pos; }
+    std::string_view rest() const { return m_data.substr(m_pos, remaining()); }
     // "data" or "payload": what this window is, for reasons.
-    const QString &name() const { return m_name; }
+    const std::string &name() const { return m_name; }
 
-    quint8 takeByte() { return static_cast<quint8>(m_data[m_pos++]); }
-    QByteArrayView take(qsizetype n)
+    std::uint8_t takeByte() { return static_cast<std::uint8_t>(m_data[m_pos++]); }
+    std::string_view take(std::size_t n)
     {
-        const QByteArrayView part = m_data.sliced(m_pos, n);
+        const std::string_view part = m_data.substr(m_pos, n);
         m_pos += n;
         return part;
     }
     // The next n bytes as a window of their own; this cursor moves past them.
-    ByteCursor split(qsizetype n, const QString &name)
+    ByteCursor split(std::size_t n, const std::string &name)
     {
         ByteCursor part(m_data, m_pos, m_pos + n, name);
         m_pos += n;
@@ -43,10 +44,10 @@ public:
     }
 
 private:
-    QByteArrayView m_data;
-    qsizetype m_pos = 0;
-    qsizetype m_end = 0;
-    QString m_name;
+    std::string_view m_data;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    std::string m_name;
 };
 
 } // namespace faketv

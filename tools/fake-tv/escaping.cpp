@@ -1,34 +1,30 @@
 #include "escaping.h"
 
-#include <QStringList>
-
-using namespace Qt::StringLiterals;
-
 namespace faketv {
 namespace {
 
-constexpr QByteArrayView HexDigits = "0123456789ABCDEF";
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
-void appendHex(QByteArray &out, quint8 byte)
+void appendHex(std::string &out, std::uint8_t byte)
 {
-    out.append(HexDigits[byte >> 4]);
-    out.append(HexDigits[byte & 0x0F]);
+    out += HexDigits[byte >> 4];
+    out += HexDigits[byte & 0x0F];
 }
 
-QByteArray escape(QByteArrayView bytes, bool quotes)
+std::string escape(std::string_view bytes, bool quotes)
 {
-    QByteArray out;
+    std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes) {
-        const auto byte = static_cast<quint8>(c);
+        const auto byte = static_cast<std::uint8_t>(c);
         if (quotes && (c == '\\' || c == '"')) {
-            out.append('\\');
-            out.append(c);
+            out += '\\';
+            out += c;
         } else if (byte < 0x20 || byte > 0x7E) {
-            out.append("\\x");
+            out += "\\x";
             appendHex(out, byte);
         } else {
-            out.append(c);
+            out += c;
         }
     }
     return out;
@@ -36,34 +32,37 @@ QByteArray escape(QByteArrayView bytes, bool quotes)
 
 } // namespace
 
-QString hexByte(quint8 byte)
+std::string hexByte(std::uint8_t byte)
 {
-    QByteArray text = "0x";
+    std::string text = "0x";
     appendHex(text, byte);
-    return QString::fromLatin1(text);
+    return text;
 }
 
-QString hexBytes(QByteArrayView bytes)
+std::string hexBytes(std::string_view bytes)
 {
-    QStringList parts;
-    for (const char c : bytes)
-        parts.append(hexByte(static_cast<quint8>(c)));
-    return parts.join(u' ');
+    std::string out;
+    for (const char c : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += hexByte(static_cast<std::uint8_t>(c));
+    }
+    return out;
 }
 
-QByteArray escapeBytes(QByteArrayView bytes)
+std::string escapeBytes(std::string_view bytes)
 {
     return escape(bytes, true);
 }
 
-QByteArray escapeNonPrintable(QByteArrayView bytes)
+std::string escapeNonPrintable(std::string_view bytes)
 {
     return escape(bytes, false);
 }
 
-QString quoted(QByteArrayView bytes)
+std::string quoted(std::string_view bytes)
 {
-    return u"\"%1\""_s.arg(QString::fromLatin1(escapeBytes(bytes)));
+    return '"' + escapeBytes(bytes) + '"';
 }
 
 } // namespace faketv

@@ -5,126 +5,134 @@
 // "resetting ADDR:PORT" and refuses every connection instead (see
 // resetting_port.h). Ends with code 0 on SIGTERM or SIGINT.
 
+#include "command_line.h"
 #include "fake_tv_server.h"
+#include "options.h"
 #include "resetting_port.h"
 #include "signal_quit.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFile>
-#include <QHostAddress>
-
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include <poll.h>
 #include <unistd.h>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Options {
-    QHostAddress host;
-    quint16 port = 0;
-    bool reset = false;
-    faketv::AnswerMode answer = faketv::AnswerMode::Silent;
-    int questionDelayMs = 3000;
-};
+using Clock = faketv::FakeTvServer::Clock;
 
-void printError(const QString &message)
+// Straight to the descriptor, unbuffered: every report reaches a reading
+// test at once.
+void writeAll(int fd, std::string_view text)
 {
-    QFile err;
-    if (err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        err.write("fake-tv: " + message.toUtf8() + '\n');
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
-std::optional<Options> parseOptions(const QCoreApplication &app)
+void printLine(const std::string &line)
 {
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({u"host"_s, u"Address to listen on."_s, u"ADDR"_s, u"127.0.0.1"_s});
-    parser.addOption({u"port"_s, u"Port to listen on; 0 picks a free one."_s, u"N"_s, u"55000"_s});
-    parser.addOption({u"answer"_s,
-        u"How to answer each connection: silent, allow, refuse, ask-then-allow, "
-        u"ask-then-refuse or noise. The ask modes answer the question after "
-        u"--question-delay and remember the answer for later connections."_s,
-        u"MODE"_s, u"silent"_s});
-    parser.addOption({u"question-delay"_s,
-        u"Milliseconds the user on the TV takes to answer its question."_s, u"MS"_s, u"3000"_s});
-    parser.addOption({u"reset"_s,
-        u"Refuse every connection with a reset, like a TV whose "
-        u"remote service is down."_s});
-    parser.process(app);
-    Options options;
-    options.reset = parser.isSet(u"reset"_s);
-    if (!options.host.setAddress(parser.value(u"host"_s))) {
-        printError(u"not an IP address: "_s + parser.value(u"host"_s));
-        return std::nullopt;
-    }
-    bool ok = false;
-    const uint port = parser.value(u"port"_s).toUInt(&ok);
-    if (!ok || port > 65535) {
-        printError(u"not a port number: "_s + parser.value(u"port"_s));
-        return std::nullopt;
-    }
-    options.port = static_cast<quint16>(port);
-    const auto answer = faketv::parseAnswerMode(parser.value(u"answer"_s));
-    if (!answer) {
-        printError(u"not an answer mode: "_s + parser.value(u"answer"_s));
-        return std::nullopt;
-    }
-    options.answer = *answer;
-    const int delay = parser.value(u"question-delay"_s).toInt(&ok);
-    if (!ok || delay < 0) {
-        printError(u"not a number of milliseconds: "_s + parser.value(u"question-delay"_s));
-        return std::nullopt;
-    }
-    options.questionDelayMs = delay;
-    return options;
+    writeAll(STDOUT_FILENO, line + '\n');
 }
 
-int refuseConnections(QCoreApplication &app, QFile &out, const Options &options)
+void printError(const std::string &message)
 {
-    faketv::ResettingPort port;
-    if (options.host.protocol() != QAbstractSocket::IPv4Protocol) {
-        printError(u"--reset takes an IPv4 address"_s);
+    writeAll(STDERR_FILENO, "fake-tv: " + message + '\n');
+}
+
+// Milliseconds for poll() until `deadline`, rounded up so it never wakes early.
+int waitMs(std::optional<Clock::time_point> deadline)
+{
+    if (!deadline)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+// Runs until a signal arrives on quitFd; a server, if any, is served meanwhile.
+int runUntilSignal(int quitFd, faketv::FakeTvServer *server)
+{
+    std::vector<pollfd> fds;
+    while (true) {
+        fds.assign(1, pollfd {quitFd, POLLIN, 0});
+        if (server)
+            server->watch(fds);
+        const int timeout = server ? waitMs(server->nextDeadline()) : -1;
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+            printError("poll failed");
+            return 1;
+        }
+        if (fds.front().revents != 0)
+            return 0;
+        if (server)
+            server->handle(std::span(fds).subspan(1), Clock::now());
+    }
+}
+
+int refuseConnections(const faketv::Options &options, int quitFd)
+{
+    if (!options.address.isIpv4()) {
+        printError("--reset takes an IPv4 address");
         return 2;
     }
-    if (!port.bind(options.host, options.port)) {
-        printError(u"cannot bind: "_s + port.errorString());
+    faketv::ResettingPort port;
+    if (!port.bind(options.address)) {
+        printError("cannot bind: " + port.errorString());
         return 1;
     }
-    out.write("resetting " + options.host.toString().toUtf8() + ':'
-        + QByteArray::number(port.port()) + '\n');
-    return app.exec();
+    printLine("resetting " + options.address.addressText() + ':' + std::to_string(port.port()));
+    return runUntilSignal(quitFd, nullptr);
+}
+
+int serve(const faketv::Options &options, int quitFd)
+{
+    faketv::FakeTvServer server(printLine, options.answer, options.questionDelay);
+    if (!server.listen(options.address)) {
+        printError("cannot listen: " + server.errorString());
+        return 1;
+    }
+    printLine("listening " + server.address().addressText() + ':'
+        + std::to_string(server.address().port()));
+    return runUntilSignal(quitFd, &server);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const std::optional<Options> options = parseOptions(app);
-    if (!options)
-        return 2;
-
-    // Unbuffered: every report reaches a reading test at once.
-    QFile out;
-    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const faketv::ParsedArguments parsed = faketv::parseArguments(args);
+    if (!parsed.arguments) {
+        printError(parsed.error);
         return 1;
+    }
+    if (parsed.arguments->help) {
+        writeAll(STDOUT_FILENO, faketv::helpText(argc > 0 ? argv[0] : "fake-tv"));
+        return 0;
+    }
+    const faketv::CheckedOptions checked = faketv::checkOptions(*parsed.arguments);
+    if (!checked.options) {
+        printError(checked.error);
+        return 2;
+    }
     faketv::SignalQuit signalQuit;
     if (!signalQuit.install()) {
-        printError(u"cannot watch SIGTERM and SIGINT"_s);
+        printError("cannot watch SIGTERM and SIGINT");
         return 1;
     }
-    if (options->reset)
-        return refuseConnections(app, out, *options);
-    faketv::FakeTvServer server(out);
-    server.setAnswers(options->answer, options->questionDelayMs);
-    if (!server.listen(options->host, options->port)) {
-        printError(u"cannot listen: "_s + server.errorString());
-        return 1;
-    }
-    out.write("listening " + server.address().toString().toUtf8() + ':'
-        + QByteArray::number(server.port()) + '\n');
-    return app.exec();
+    if (checked.options->reset)
+        return refuseConnections(*checked.options, signalQuit.fd());
+    return serve(*checked.options, signalQuit.fd());
 }

@@ -6,201 +6,200 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 namespace faketv {
 namespace {
 
-// What a correct client sends. Views carry explicit lengths: most of these
-// hold zero bytes.
-constexpr auto AppString = QByteArrayView("Vornek.iapp.samsung", 19);
-constexpr auto TvAppString = QByteArrayView("Vornek.UED5500.iapp.samsung", 27);
-constexpr auto IdentStart = QByteArrayView("\x64\x00", 2);
-constexpr auto ControlPayload = QByteArrayView("\xC8\x00", 2);
-constexpr auto KeyStart = QByteArrayView("\x00\x00\x00", 3);
-constexpr auto TextStart = QByteArrayView("\x01\x00", 2);
-constexpr auto LineEnd = QByteArrayView("\r\n", 2);
+// What a correct client sends. The literals carry explicit lengths: most of
+// these hold zero bytes.
+constexpr auto AppString = "Vornek.iapp.samsung"sv;
+constexpr auto TvAppString = "Vornek.UED5500.iapp.samsung"sv;
+constexpr auto IdentStart = "\x64\x00"sv;
+constexpr auto ControlPayload = "\xC8\x00"sv;
+constexpr auto KeyStart = "\x00\x00\x00"sv;
+constexpr auto TextStart = "\x01\x00"sv;
+constexpr auto LineEnd = "\r\n"sv;
 
-QString num(qsizetype n)
+std::string num(std::size_t n)
 {
-    return QString::number(n);
+    return std::to_string(n);
 }
 
-QString bytesCount(qsizetype n)
+std::string bytesCount(std::size_t n)
 {
-    return n == 1 ? u"1 byte"_s : u"%1 bytes"_s.arg(n);
+    return n == 1 ? "1 byte"s : num(n) + " bytes";
 }
 
 // "70 bytes remain" or "1 byte remains in the payload".
-QString remainText(const ByteCursor &c)
+std::string remainText(const ByteCursor &c)
 {
-    const qsizetype n = c.remaining();
-    const QString count = n == 1 ? u"1 byte remains"_s : u"%1 bytes remain"_s.arg(n);
-    return c.name() == u"data" ? count : u"%1 in the %2"_s.arg(count, c.name());
+    const std::size_t n = c.remaining();
+    const std::string count = n == 1 ? "1 byte remains"s : num(n) + " bytes remain";
+    return c.name() == "data" ? count : count + " in the " + c.name();
 }
 
 // Walks one connection's bytes front to back. Every step returns false after
-// recording the first fault; QString::arg is always given all its texts at
-// once, so a "%1" inside decoded bytes can never be substituted.
+// recording the first fault.
 class ConnectionDecoder {
 public:
-    explicit ConnectionDecoder(QByteArrayView bytes)
+    explicit ConnectionDecoder(std::string_view bytes)
         : m_bytes(bytes)
     {
     }
     DecodeResult run();
 
 private:
-    bool frame(ByteCursor &data, const QString &name, QByteArrayView app, ByteCursor &payload);
+    bool frame(ByteCursor &data, const std::string &name, ByteCursor &payload);
     bool commandFrame(ByteCursor &data, ByteCursor &payload);
-    bool applicationString(ByteCursor &data, QByteArrayView expected);
+    bool applicationString(ByteCursor &data, std::string_view expected);
     bool payloadWindow(ByteCursor &data, ByteCursor &payload);
     bool identification(ByteCursor payload);
     bool control(const ByteCursor &payload);
     bool command(ByteCursor payload);
     bool packetEnd(const ByteCursor &data);
-    bool byte(ByteCursor &c, const QString &field, quint8 &value);
-    bool fixedBytes(ByteCursor &c, const QString &field, QByteArrayView expected);
-    bool length(ByteCursor &c, const QString &what, qsizetype &n);
-    bool base64Field(ByteCursor &c, const QString &what, QByteArray &value);
-    bool nothingAfter(const ByteCursor &c, const QString &lastField);
-    bool fail(const QString &detail);
+    bool byte(ByteCursor &c, const std::string &field, std::uint8_t &value);
+    bool fixedBytes(ByteCursor &c, const std::string &field, std::string_view expected);
+    bool length(ByteCursor &c, const std::string &what, std::size_t &n);
+    bool base64Field(ByteCursor &c, const std::string &what, std::string &value);
+    bool nothingAfter(const ByteCursor &c, const std::string &lastField);
+    bool fail(const std::string &detail);
 
-    QByteArrayView m_bytes;
-    QString m_frame;
-    QString m_error;
+    std::string_view m_bytes;
+    std::string m_frame;
+    std::string m_error;
     DecodedPacket m_packet;
 };
 
 DecodeResult ConnectionDecoder::run()
 {
-    if (m_bytes.isEmpty())
-        return {std::nullopt, u"empty connection: no bytes received"_s};
-    ByteCursor data(m_bytes, 0, m_bytes.size(), u"data"_s);
+    if (m_bytes.empty())
+        return {std::nullopt, "empty connection: no bytes received"};
+    ByteCursor data(m_bytes, 0, m_bytes.size(), "data");
     ByteCursor payload;
-    const bool ok = frame(data, u"identification frame"_s, AppString, payload)
-        && identification(payload) && frame(data, u"control frame"_s, AppString, payload)
-        && control(payload) && commandFrame(data, payload) && command(payload) && packetEnd(data);
+    const bool ok = frame(data, "identification frame", payload) && identification(payload)
+        && frame(data, "control frame", payload) && control(payload) && commandFrame(data, payload)
+        && command(payload) && packetEnd(data);
     if (!ok)
         return {std::nullopt, m_error};
     return {m_packet, {}};
 }
 
 // Identification and control frame: lead byte 0x00, fixed application string.
-bool ConnectionDecoder::frame(
-    ByteCursor &data, const QString &name, QByteArrayView app, ByteCursor &payload)
+bool ConnectionDecoder::frame(ByteCursor &data, const std::string &name, ByteCursor &payload)
 {
     m_frame = name;
-    const qsizetype at = data.offset();
-    quint8 lead = 0;
-    if (!byte(data, u"lead byte"_s, lead))
+    const std::size_t at = data.offset();
+    std::uint8_t lead = 0;
+    if (!byte(data, "lead byte", lead))
         return false;
     if (lead != 0x00)
-        return fail(u"lead byte %1 at offset %2, expected 0x00"_s.arg(hexByte(lead), num(at)));
-    return applicationString(data, app) && payloadWindow(data, payload);
+        return fail("lead byte " + hexByte(lead) + " at offset " + num(at) + ", expected 0x00");
+    return applicationString(data, AppString) && payloadWindow(data, payload);
 }
 
 // The lead byte tells a key command from a text command, and each kind has
 // its own application string.
 bool ConnectionDecoder::commandFrame(ByteCursor &data, ByteCursor &payload)
 {
-    m_frame = u"command frame"_s;
-    const qsizetype at = data.offset();
-    quint8 lead = 0;
-    if (!byte(data, u"lead byte"_s, lead))
+    m_frame = "command frame";
+    const std::size_t at = data.offset();
+    std::uint8_t lead = 0;
+    if (!byte(data, "lead byte", lead))
         return false;
     if (lead > 0x01)
-        return fail(u"lead byte %1 at offset %2, expected 0x00 (key) or 0x01 (text)"_s.arg(
-            hexByte(lead), num(at)));
+        return fail("lead byte " + hexByte(lead) + " at offset " + num(at)
+            + ", expected 0x00 (key) or 0x01 (text)");
     const bool text = lead == 0x01;
     m_packet.kind = text ? CommandKind::Text : CommandKind::Key;
-    m_frame = text ? u"text command frame"_s : u"key command frame"_s;
+    m_frame = text ? "text command frame" : "key command frame";
     if (!applicationString(data, text ? AppString : TvAppString))
         return false;
     return payloadWindow(data, payload);
 }
 
-bool ConnectionDecoder::applicationString(ByteCursor &data, QByteArrayView expected)
+bool ConnectionDecoder::applicationString(ByteCursor &data, std::string_view expected)
 {
-    qsizetype n = 0;
-    if (!length(data, u"application string"_s, n))
+    std::size_t n = 0;
+    if (!length(data, "application string", n))
         return false;
-    const qsizetype at = data.offset();
-    const QByteArrayView app = data.take(n);
+    const std::size_t at = data.offset();
+    const std::string_view app = data.take(n);
     if (app != expected)
-        return fail(u"application string %1 at offset %2, expected %3"_s.arg(
-            quoted(app), num(at), quoted(expected)));
+        return fail("application string " + quoted(app) + " at offset " + num(at) + ", expected "
+            + quoted(expected));
     return true;
 }
 
 bool ConnectionDecoder::payloadWindow(ByteCursor &data, ByteCursor &payload)
 {
-    qsizetype n = 0;
-    if (!length(data, u"payload"_s, n))
+    std::size_t n = 0;
+    if (!length(data, "payload", n))
         return false;
-    payload = data.split(n, u"payload"_s);
+    payload = data.split(n, "payload");
     return true;
 }
 
 bool ConnectionDecoder::identification(ByteCursor payload)
 {
-    return fixedBytes(payload, u"payload start"_s, IdentStart)
-        && base64Field(payload, u"PC address"_s, m_packet.pcAddress)
-        && base64Field(payload, u"MAC address"_s, m_packet.macAddress)
-        && base64Field(payload, u"name"_s, m_packet.name) && nothingAfter(payload, u"name field"_s);
+    return fixedBytes(payload, "payload start", IdentStart)
+        && base64Field(payload, "PC address", m_packet.pcAddress)
+        && base64Field(payload, "MAC address", m_packet.macAddress)
+        && base64Field(payload, "name", m_packet.name) && nothingAfter(payload, "name field");
 }
 
 bool ConnectionDecoder::control(const ByteCursor &payload)
 {
-    const QByteArrayView got = payload.rest();
+    const std::string_view got = payload.rest();
     if (got == ControlPayload)
         return true;
-    const QString shown
+    const std::string shown
         = got.size() <= ControlPayload.size() ? hexBytes(got) : bytesCount(got.size());
-    return fail(u"payload at offset %1 is %2, expected 0xC8 0x00"_s.arg(
-        num(payload.offset()), got.isEmpty() ? u"empty"_s : shown));
+    return fail("payload at offset " + num(payload.offset()) + " is "
+        + (got.empty() ? "empty"s : shown) + ", expected 0xC8 0x00");
 }
 
 bool ConnectionDecoder::command(ByteCursor payload)
 {
     const bool text = m_packet.kind == CommandKind::Text;
-    const QString what = text ? u"text"_s : u"key code"_s;
-    return fixedBytes(payload, u"payload start"_s, text ? TextStart : KeyStart)
-        && base64Field(payload, what, m_packet.command)
-        && nothingAfter(payload, what + u" field"_s);
+    const std::string what = text ? "text" : "key code";
+    return fixedBytes(payload, "payload start", text ? TextStart : KeyStart)
+        && base64Field(payload, what, m_packet.command) && nothingAfter(payload, what + " field");
 }
 
 bool ConnectionDecoder::packetEnd(const ByteCursor &data)
 {
-    m_frame = u"after the packet"_s;
-    const QByteArrayView rest = data.rest();
+    m_frame = "after the packet";
+    const std::string_view rest = data.rest();
     if (rest == LineEnd)
         return true;
-    if (rest.isEmpty())
-        return fail(u"CR LF missing at offset %1 (end of data)"_s.arg(num(data.offset())));
-    if (rest.startsWith(LineEnd))
-        return fail(u"%1 trailing after the CR LF at offset %2"_s.arg(
-            bytesCount(rest.size() - LineEnd.size()), num(data.offset() + LineEnd.size())));
-    const QByteArrayView found = rest.first(std::min(rest.size(), LineEnd.size()));
-    return fail(u"found %1 at offset %2, expected CR LF (0x0D 0x0A)"_s.arg(
-        hexBytes(found), num(data.offset())));
+    if (rest.empty())
+        return fail("CR LF missing at offset " + num(data.offset()) + " (end of data)");
+    if (rest.starts_with(LineEnd))
+        return fail(bytesCount(rest.size() - LineEnd.size())
+            + " trailing after the CR LF at offset " + num(data.offset() + LineEnd.size()));
+    const std::string_view found = rest.substr(0, std::min(rest.size(), LineEnd.size()));
+    return fail("found " + hexBytes(found) + " at offset " + num(data.offset())
+        + ", expected CR LF (0x0D 0x0A)");
 }
 
-bool ConnectionDecoder::byte(ByteCursor &c, const QString &field, quint8 &value)
+bool ConnectionDecoder::byte(ByteCursor &c, const std::string &field, std::uint8_t &value)
 {
     if (c.remaining() < 1)
         return fail(
-            u"%1 at offset %2 is missing (end of %3)"_s.arg(field, num(c.offset()), c.name()));
+            field + " at offset " + num(c.offset()) + " is missing (end of " + c.name() + ")");
     value = c.takeByte();
     return true;
 }
 
-bool ConnectionDecoder::fixedBytes(ByteCursor &c, const QString &field, QByteArrayView expected)
+bool ConnectionDecoder::fixedBytes(
+    ByteCursor &c, const std::string &field, std::string_view expected)
 {
-    const QByteArrayView got = c.rest().first(std::min(c.remaining(), expected.size()));
+    const std::string_view got = c.rest().substr(0, expected.size());
     if (got != expected)
-        return fail(u"%1 at offset %2 is %3, expected %4"_s.arg(field, num(c.offset()),
-            got.isEmpty() ? u"missing"_s : hexBytes(got), hexBytes(expected)));
+        return fail(field + " at offset " + num(c.offset()) + " is "
+            + (got.empty() ? "missing"s : hexBytes(got)) + ", expected " + hexBytes(expected));
     c.take(expected.size());
     return true;
 }
@@ -208,56 +207,55 @@ bool ConnectionDecoder::fixedBytes(ByteCursor &c, const QString &field, QByteArr
 // A length byte, its 0x00, and the check that the bytes it announces exist.
 // A length of 256 or more has no valid encoding, so a wrapped length byte
 // shows up as a mismatch further on.
-bool ConnectionDecoder::length(ByteCursor &c, const QString &what, qsizetype &n)
+bool ConnectionDecoder::length(ByteCursor &c, const std::string &what, std::size_t &n)
 {
-    const qsizetype at = c.offset();
-    quint8 value = 0;
-    quint8 zero = 0;
-    if (!byte(c, what + u" length byte"_s, value)
-        || !byte(c, u"byte after the "_s + what + u" length byte"_s, zero))
+    const std::size_t at = c.offset();
+    std::uint8_t value = 0;
+    std::uint8_t zero = 0;
+    if (!byte(c, what + " length byte", value)
+        || !byte(c, "byte after the " + what + " length byte", zero))
         return false;
     if (zero != 0x00)
-        return fail(u"byte after the %1 length byte at offset %2 is %3, expected 0x00"_s.arg(
-            what, num(at + 1), hexByte(zero)));
+        return fail("byte after the " + what + " length byte at offset " + num(at + 1) + " is "
+            + hexByte(zero) + ", expected 0x00");
     if (value > c.remaining())
-        return fail(u"%1 length byte %2 at offset %3 but %4"_s.arg(
-            what, hexByte(value), num(at), remainText(c)));
+        return fail(what + " length byte " + hexByte(value) + " at offset " + num(at) + " but "
+            + remainText(c));
     n = value;
     return true;
 }
 
-bool ConnectionDecoder::base64Field(ByteCursor &c, const QString &what, QByteArray &value)
+bool ConnectionDecoder::base64Field(ByteCursor &c, const std::string &what, std::string &value)
 {
-    const QString field = what + u" field"_s;
-    qsizetype n = 0;
+    const std::string field = what + " field";
+    std::size_t n = 0;
     if (!length(c, field, n))
         return false;
-    const qsizetype at = c.offset();
+    const std::size_t at = c.offset();
     const Base64Result decoded = decodeStrictBase64(c.take(n));
     if (!decoded.ok)
-        return fail(
-            u"%1: %2 at offset %3"_s.arg(field, decoded.problem, num(at + decoded.errorIndex)));
+        return fail(field + ": " + decoded.problem + " at offset " + num(at + decoded.errorIndex));
     value = decoded.bytes;
     return true;
 }
 
-bool ConnectionDecoder::nothingAfter(const ByteCursor &c, const QString &lastField)
+bool ConnectionDecoder::nothingAfter(const ByteCursor &c, const std::string &lastField)
 {
     if (c.remaining() == 0)
         return true;
-    return fail(u"%1 left over at offset %2 after the %3"_s.arg(
-        bytesCount(c.remaining()), num(c.offset()), lastField));
+    return fail(bytesCount(c.remaining()) + " left over at offset " + num(c.offset())
+        + " after the " + lastField);
 }
 
-bool ConnectionDecoder::fail(const QString &detail)
+bool ConnectionDecoder::fail(const std::string &detail)
 {
-    m_error = u"%1: %2"_s.arg(m_frame, detail);
+    m_error = m_frame + ": " + detail;
     return false;
 }
 
 } // namespace
 
-DecodeResult decodeConnection(QByteArrayView bytes)
+DecodeResult decodeConnection(std::string_view bytes)
 {
     return ConnectionDecoder(bytes).run();
 }

@@ -5,19 +5,19 @@
 namespace faketv {
 namespace {
 
-QByteArray quotedValue(const QByteArray &value)
+std::string quotedValue(const std::string &value)
 {
     return '"' + escapeBytes(value) + '"';
 }
 
 } // namespace
 
-QByteArray reportLine(const DecodeResult &result)
+std::string reportLine(const DecodeResult &result)
 {
     if (!result.packet)
-        return "error: " + escapeNonPrintable(result.error.toUtf8());
+        return "error: " + escapeNonPrintable(result.error);
     const DecodedPacket &p = *result.packet;
-    const QByteArray kind = p.kind == CommandKind::Text ? "text " : "key ";
+    const std::string kind = p.kind == CommandKind::Text ? "text " : "key ";
     return kind + quotedValue(p.command) + " pc=" + quotedValue(p.pcAddress)
         + " mac=" + quotedValue(p.macAddress) + " name=" + quotedValue(p.name);
 }

@@ -2,7 +2,7 @@
 
 #include "packet_decoder.h"
 
-#include <QByteArray>
+#include <string>
 
 namespace faketv {
 
@@ -12,6 +12,6 @@ namespace faketv {
 //   error: <reason>
 // Values are escaped with escapeBytes() and reasons with escapeNonPrintable(),
 // so the line is plain printable ASCII.
-QByteArray reportLine(const DecodeResult &result);
+std::string reportLine(const DecodeResult &result);
 
 } // namespace faketv

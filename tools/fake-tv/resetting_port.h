@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHostAddress>
-#include <QString>
+#include "socket_address.h"
+
+#include <cstdint>
+#include <string>
 
 namespace faketv {
 
@@ -16,14 +18,15 @@ public:
     ResettingPort &operator=(const ResettingPort &) = delete;
     ~ResettingPort();
 
-    bool bind(const QHostAddress &address, quint16 port);
-    QString errorString() const { return m_error; }
-    quint16 port() const { return m_port; }
+    // An IPv4 address with its port; port 0 picks a free one.
+    bool bind(const SocketAddress &address);
+    const std::string &errorString() const { return m_error; }
+    std::uint16_t port() const { return m_port; }
 
 private:
     int m_fd = -1;
-    quint16 m_port = 0;
-    QString m_error;
+    std::uint16_t m_port = 0;
+    std::string m_error;
 };
 
 } // namespace faketv

@@ -1,10 +1,8 @@
 #include "signal_quit.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
+#include <cerrno>
 #include <csignal>
-#include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace faketv {
@@ -14,29 +12,43 @@ int signalFds[2] = {-1, -1};
 
 void onSignal(int)
 {
+    const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalFds[0], &byte, 1);
+    [[maybe_unused]] const auto written = ::write(signalFds[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
 
-SignalQuit::SignalQuit(QObject *parent)
-    : QObject(parent)
+SignalQuit::~SignalQuit()
 {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    for (int &fd : signalFds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 }
 
 bool SignalQuit::install()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalFds) != 0)
+    // Non-blocking: a burst of signals must never block the handler.
+    if (::pipe2(signalFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    m_notifier = new QSocketNotifier(signalFds[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [] { QCoreApplication::quit(); });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     ::sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     return ::sigaction(SIGTERM, &action, nullptr) == 0
         && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+int SignalQuit::fd() const
+{
+    return signalFds[0];
 }
 
 } // namespace faketv

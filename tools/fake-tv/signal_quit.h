@@ -1,22 +1,20 @@
 #pragma once
 
-#include <QObject>
-
-class QSocketNotifier;
-
 namespace faketv {
 
-// Turns SIGTERM and SIGINT into QCoreApplication::quit(), so the event loop
-// ends normally and the process exits with code 0. The handler only writes
-// one byte to a socket pair; the quit happens on the event loop's side.
-class SignalQuit : public QObject {
-    Q_OBJECT
+// Turns SIGTERM and SIGINT into a readable descriptor, so the main loop sees
+// them beside its sockets and ends normally with code 0. The handler only
+// writes one byte to a pipe; everything else happens in the loop.
+class SignalQuit {
 public:
-    explicit SignalQuit(QObject *parent = nullptr);
-    bool install();
+    SignalQuit() = default;
+    SignalQuit(const SignalQuit &) = delete;
+    SignalQuit &operator=(const SignalQuit &) = delete;
+    ~SignalQuit();
 
-private:
-    QSocketNotifier *m_notifier = nullptr;
+    bool install();
+    // Readable once a signal came.
+    int fd() const;
 };
 
 } // namespace faketv

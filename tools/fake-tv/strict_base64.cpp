@@ -2,7 +2,7 @@
 
 #include "escaping.h"
 
-using namespace Qt::StringLiterals;
+#include <cstdint>
 
 namespace faketv {
 namespace {
@@ -23,52 +23,53 @@ int letterValue(char c)
     return -1;
 }
 
-Base64Result failure(qsizetype index, const QString &problem)
+Base64Result failure(std::size_t index, const std::string &problem)
 {
     return Base64Result {false, {}, index, problem};
 }
 
 // Number of "=" at the end of a text whose length is a multiple of 4.
-qsizetype paddingCount(QByteArrayView text)
+std::size_t paddingCount(std::string_view text)
 {
-    if (text.endsWith("=="))
+    if (text.ends_with("=="))
         return 2;
-    return text.endsWith('=') ? 1 : 0;
+    return text.ends_with('=') ? 1 : 0;
 }
 
 } // namespace
 
-Base64Result decodeStrictBase64(QByteArrayView text)
+Base64Result decodeStrictBase64(std::string_view text)
 {
     if (text.size() % 4 != 0)
-        return failure(0, u"Base64 length %1 is not a multiple of 4"_s.arg(text.size()));
+        return failure(
+            0, "Base64 length " + std::to_string(text.size()) + " is not a multiple of 4");
 
-    const qsizetype padding = paddingCount(text);
-    const qsizetype letters = text.size() - padding;
-    QByteArray bytes;
+    const std::size_t padding = paddingCount(text);
+    const std::size_t letters = text.size() - padding;
+    std::string bytes;
     bytes.reserve(letters * 3 / 4);
-    quint32 bits = 0;
+    std::uint32_t bits = 0;
     int bitCount = 0;
-    for (qsizetype i = 0; i < letters; ++i) {
+    for (std::size_t i = 0; i < letters; ++i) {
         const int value = letterValue(text[i]);
         if (value < 0) {
-            const QString what = text[i] == '='
-                ? u"padding \"=\" before the end"_s
-                : u"letter %1 outside the alphabet"_s.arg(hexByte(static_cast<quint8>(text[i])));
-            return failure(i, u"Base64 %1"_s.arg(what));
+            const std::string what = text[i] == '='
+                ? "padding \"=\" before the end"
+                : "letter " + hexByte(static_cast<std::uint8_t>(text[i])) + " outside the alphabet";
+            return failure(i, "Base64 " + what);
         }
-        bits = (bits << 6) | static_cast<quint32>(value);
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
-            bytes.append(static_cast<char>((bits >> bitCount) & 0xFFu));
+            bytes += static_cast<char>((bits >> bitCount) & 0xFFu);
         }
     }
     // With padding, 2 or 4 bits of the last letter carry no data; a canonical
     // encoder leaves them zero.
     if ((bits & ((1u << bitCount) - 1u)) != 0)
         return failure(letters - 1,
-            u"Base64 letter \"%1\" has unused bits set"_s.arg(QLatin1Char(text[letters - 1])));
+            "Base64 letter \"" + std::string(1, text[letters - 1]) + "\" has unused bits set");
     return Base64Result {true, bytes, 0, {}};
 }
 

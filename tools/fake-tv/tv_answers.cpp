@@ -1,61 +1,60 @@
 #include "tv_answers.h"
 
-using namespace Qt::StringLiterals;
+#include <array>
+#include <cstddef>
+
+using namespace std::string_view_literals;
 
 namespace faketv {
 
 namespace {
 
 // What TVs of this family put before their payload; the PC must not rely on it.
-constexpr QByteArrayView TvString = "iapp.samsung";
+constexpr std::string_view TvString = "iapp.samsung";
 
-QByteArray allowed()
+std::string allowed()
 {
-    return answerFrame(QByteArrayView("\x64\x00\x01\x00", 4));
+    return answerFrame("\x64\x00\x01\x00"sv);
 }
 
-QByteArray refused()
+std::string refused()
 {
-    return answerFrame(QByteArrayView("\x64\x00\x00\x00", 4));
+    return answerFrame("\x64\x00\x00\x00"sv);
 }
 
 // An acknowledgement first, as TVs send one, then the question.
-QByteArray asking()
+std::string asking()
 {
-    return answerFrame(QByteArrayView("\x00\x00\x00\x00", 4))
-        + answerFrame(QByteArrayView("\x0A\x00\x02\x00\x00\x00", 6));
+    return answerFrame("\x00\x00\x00\x00"sv) + answerFrame("\x0A\x00\x02\x00\x00\x00"sv);
 }
 
 // A web server's refusal, then bytes claiming a frame far longer than any.
-QByteArray noise()
+std::string noise()
 {
-    return "HTTP/1.1 400 Bad Request\r\n\r\n"_ba + QByteArray(64, '\xFF');
+    return "HTTP/1.1 400 Bad Request\r\n\r\n" + std::string(64, '\xFF');
 }
 
-void appendLength(QByteArray &out, qsizetype length)
+void appendLength(std::string &out, std::size_t length)
 {
-    out.append(static_cast<char>(length & 0xFF));
-    out.append(static_cast<char>((length >> 8) & 0xFF));
+    out += static_cast<char>(length & 0xFF);
+    out += static_cast<char>((length >> 8) & 0xFF);
 }
 
 } // namespace
 
-std::optional<AnswerMode> parseAnswerMode(const QString &name)
+std::optional<AnswerMode> parseAnswerMode(std::string_view name)
 {
-    static const struct {
-        QString name;
-        AnswerMode mode;
-    } modes[] = {
-        {u"silent"_s, AnswerMode::Silent},
-        {u"allow"_s, AnswerMode::Allow},
-        {u"refuse"_s, AnswerMode::Refuse},
-        {u"ask-then-allow"_s, AnswerMode::AskThenAllow},
-        {u"ask-then-refuse"_s, AnswerMode::AskThenRefuse},
-        {u"noise"_s, AnswerMode::Noise},
-    };
-    for (const auto &m : modes) {
-        if (m.name == name)
-            return m.mode;
+    static constexpr std::array<std::pair<std::string_view, AnswerMode>, 6> Modes {{
+        {"silent", AnswerMode::Silent},
+        {"allow", AnswerMode::Allow},
+        {"refuse", AnswerMode::Refuse},
+        {"ask-then-allow", AnswerMode::AskThenAllow},
+        {"ask-then-refuse", AnswerMode::AskThenRefuse},
+        {"noise", AnswerMode::Noise},
+    }};
+    for (const auto &[modeName, mode] : Modes) {
+        if (modeName == name)
+            return mode;
     }
     return std::nullopt;
 }
@@ -79,13 +78,13 @@ AnswerPlan answerPlan(AnswerMode mode, bool questionAnswered)
     return {};
 }
 
-QByteArray answerFrame(QByteArrayView payload)
+std::string answerFrame(std::string_view payload)
 {
-    QByteArray out(1, '\0');
+    std::string out(1, '\0');
     appendLength(out, TvString.size());
-    out.append(TvString);
+    out += TvString;
     appendLength(out, payload.size());
-    out.append(payload);
+    out += payload;
     return out;
 }
 

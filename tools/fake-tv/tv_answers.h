@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace faketv {
 
@@ -19,19 +18,19 @@ enum class AnswerMode {
 };
 
 // "silent", "allow", "refuse", "ask-then-allow", "ask-then-refuse", "noise".
-std::optional<AnswerMode> parseAnswerMode(const QString &name);
+std::optional<AnswerMode> parseAnswerMode(std::string_view name);
 
 // What one connection gets: `now` as soon as the PC's bytes arrive, `later`
 // once the user on the TV answered its question. Once the question was
 // answered, the TV remembers: every later connection gets the answer at once.
 struct AnswerPlan {
-    QByteArray now;
-    QByteArray later;
+    std::string now;
+    std::string later;
 };
 AnswerPlan answerPlan(AnswerMode mode, bool questionAnswered);
 
 // One answer frame, laid out like the PC's frames: lead byte, 16-bit
 // little-endian length and string, 16-bit little-endian length and payload.
-QByteArray answerFrame(QByteArrayView payload);
+std::string answerFrame(std::string_view payload);
 
 } // namespace faketv
