@@ -3,8 +3,11 @@
 #include "answer_decoder.h"
 #include "tv_answers.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
