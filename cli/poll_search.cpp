@@ -173,8 +173,9 @@ void PollSearch::waitForEvents()
     const auto wake = m_machine.wakeTime().value_or(Clock::now());
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
     const int timeoutMs = static_cast<int>(std::max<std::int64_t>(wait.count(), 0));
-    if (::poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR)
-        return; // cannot happen with these arguments; the time still runs out
+    // A failed wait (a signal) only wakes the machine: its times still run out.
+    if (::poll(fds.data(), fds.size(), timeoutMs) < 0)
+        fds.clear();
     // Each event is carried out before the next: it may close or finish.
     for (std::size_t i = 0; i < fds.size() && !m_result; ++i) {
         if (fds[i].revents == 0)

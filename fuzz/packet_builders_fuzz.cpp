@@ -69,15 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!packet)
         return 0;
 
-    const faketv::DecodeResult result
-        = faketv::decodeConnection(QByteArray::fromStdString(*packet + "\r\n"));
+    const faketv::DecodeResult result = faketv::decodeConnection(*packet + "\r\n");
     fuzzCheck(result.packet.has_value(), "the fake TV accepts every built packet");
     const faketv::DecodedPacket &decoded = *result.packet;
     fuzzCheck(decoded.kind == (text ? faketv::CommandKind::Text : faketv::CommandKind::Key),
         "the kind decodes back");
-    fuzzCheck(decoded.command.toStdString() == command, "the command decodes back");
-    fuzzCheck(decoded.pcAddress.toStdString() == identity.pcAddress, "the PC address decodes back");
-    fuzzCheck(decoded.macAddress.toStdString() == identity.macAddress, "the MAC decodes back");
-    fuzzCheck(decoded.name.toStdString() == RemoteDisplayName, "the name decodes back");
+    fuzzCheck(decoded.command == command, "the command decodes back");
+    fuzzCheck(decoded.pcAddress == identity.pcAddress, "the PC address decodes back");
+    fuzzCheck(decoded.macAddress == identity.macAddress, "the MAC decodes back");
+    fuzzCheck(decoded.name == RemoteDisplayName, "the name decodes back");
     return 0;
 }

@@ -6,25 +6,25 @@
 #include "packet_decoder.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const faketv::DecodeResult result = faketv::decodeConnection(bytes);
-    fuzzCheck(result.packet.has_value() == result.error.isEmpty(), "a packet or a reason");
-    if (!result.packet || result.packet->name.toStdString() != RemoteDisplayName)
+    fuzzCheck(result.packet.has_value() == result.error.empty(), "a packet or a reason");
+    if (!result.packet || result.packet->name != RemoteDisplayName)
         return 0;
 
     const faketv::DecodedPacket &packet = *result.packet;
-    const PcIdentity identity {packet.pcAddress.toStdString(), packet.macAddress.toStdString()};
-    const std::string command = packet.command.toStdString();
+    const PcIdentity identity {packet.pcAddress, packet.macAddress};
     const auto rebuilt = packet.kind == faketv::CommandKind::Key
-        ? buildKeyPacket(identity, command)
-        : buildTextPacket(identity, command);
+        ? buildKeyPacket(identity, packet.command)
+        : buildTextPacket(identity, packet.command);
     // Only a command of 256 bytes or more, which the decoder takes by the
     // low bits of its length, has no packet the builders would make.
     if (rebuilt)
-        fuzzCheck(
-            QByteArrayView(*rebuilt + "\r\n") == bytes, "an accepted packet is the built one");
+        fuzzCheck(*rebuilt + "\r\n" == bytes, "an accepted packet is the built one");
     return 0;
 }

@@ -92,6 +92,22 @@ TEST(SsdpMessages, OnlyTheAnsweringAddressServesTheDescription)
         {"http://[::1]/d", std::nullopt},
         {"/relative/d.xml", std::nullopt},
         {"", std::nullopt},
+        {"http://192.168.1.33:/d", DescriptionUrl {Sender, 80, "/d"}}, // an empty port
+        {"http://192.168.1.33?x=1", DescriptionUrl {Sender, 80, "/?x=1"}},
+        {"http://192.168.1.33/d.xml#top", DescriptionUrl {Sender, 80, "/d.xml"}},
+        {"http://192.168.1.33:7676/d?a=%7e&b=(1)", DescriptionUrl {Sender, 7676, "/d?a=%7e&b=(1)"}},
+        // Nothing that is no URL character reaches the request line.
+        {"http://192.168.1.33/a b", std::nullopt},
+        {"http://192.168.1.33/d\r\nX: y", std::nullopt},
+        {"http://192.168.1.33/d\"", std::nullopt},
+        {"http://192.168.1.33/caf\xC3\xA9", std::nullopt},
+        {"http://192.168.1.33/%zz", std::nullopt},
+        {"http://192.168.1.33/%4", std::nullopt},
+        {"http://192.168.1.33/d#a b", std::nullopt},
+        {"http://192.168.1.33:80x/d", std::nullopt},
+        {"http://192.168.1.33.:80/d", std::nullopt},
+        {"http://192.168.1.33.1/d", std::nullopt},
+        {"http:192.168.1.33/d", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.location);
