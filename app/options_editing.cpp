@@ -26,7 +26,7 @@ OptionsValues proposedOptions()
 
 PcIdentity identityOf(const OptionsValues &values)
 {
-    return {values.pcAddress.toLocal8Bit(), values.pcMac.toLocal8Bit()};
+    return {values.pcAddress.toLocal8Bit().toStdString(), values.pcMac.toLocal8Bit().toStdString()};
 }
 
 // The identity in use, with what the user edited in the dialog.

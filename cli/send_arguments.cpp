@@ -71,7 +71,7 @@ public:
         if (argument.isEmpty())
             return fail(u"an empty key argument"_s);
         const QByteArray code = keyCodeFor(argument);
-        if (code.size() > MaxKeyCodeBytes) {
+        if (std::size_t(code.size()) > MaxKeyCodeBytes) {
             return fail(u"key too long to send: %1 (%2 bytes, at most %3)"_s
                             .arg(text(code.constData()).left(40) + u"…"_s)
                             .arg(code.size())
@@ -89,7 +89,7 @@ public:
 
     void addText(const QByteArray &value)
     {
-        if (value.size() > MaxTextBytes) {
+        if (std::size_t(value.size()) > MaxTextBytes) {
             return fail(u"text too long to send (%1 bytes, at most %2)"_s.arg(value.size())
                             .arg(MaxTextBytes));
         }

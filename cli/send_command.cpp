@@ -40,7 +40,7 @@ std::optional<QString> missingTvProblem(const SettingsFile &settings, const Send
 }
 
 // Every packet starts with the same head, built once.
-std::vector<SendSequence::Step> buildSteps(const QList<SendItem> &items, const QByteArray &head)
+std::vector<SendSequence::Step> buildSteps(const QList<SendItem> &items, const std::string &head)
 {
     // The lengths were checked with the arguments: every frame can be built.
     std::vector<SendSequence::Step> steps;
@@ -48,10 +48,10 @@ std::vector<SendSequence::Step> buildSteps(const QList<SendItem> &items, const Q
     for (const SendItem &item : items) {
         if (item.kind == SendItem::Kind::Key) {
             steps.push_back({QString::fromLocal8Bit(item.value).toStdString(),
-                (head + *keyCommandFrame(item.value)).toStdString()});
+                head + *keyCommandFrame(item.value.toStdString())});
         } else {
             steps.push_back({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)).toStdString(),
-                (head + *textCommandFrame(item.value)).toStdString()});
+                head + *textCommandFrame(item.value.toStdString())});
         }
     }
     return steps;
@@ -77,7 +77,7 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         error(*problem);
         return ExitCode::UsageError;
     }
-    const std::optional<QByteArray> head = packetHead(readPcIdentity(settings));
+    const std::optional<std::string> head = packetHead(readPcIdentity(settings));
     if (!head) {
         error(u"the PC address and MAC in %1 are too long to send"_s.arg(
             QString::fromStdString(settings.path())));

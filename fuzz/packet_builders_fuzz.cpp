@@ -6,39 +6,43 @@
 #include "fuzz_check.h"
 #include "packet_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace {
 
 // The length of the Base64 text of n bytes.
-qsizetype base64Length(qsizetype n)
+std::size_t base64Length(std::size_t n)
 {
     return (n + 2) / 3 * 4;
 }
 
 // A Base64 field is its length byte, a zero byte and the text.
-qsizetype fieldLength(qsizetype n)
+std::size_t fieldLength(std::size_t n)
 {
     return 2 + base64Length(n);
 }
 
-bool fits(const PcIdentity &identity, const QByteArray &command, bool text)
+bool fits(const PcIdentity &identity, const std::string &command, bool text)
 {
-    const qsizetype ident = 2 + fieldLength(identity.pcAddress.size())
+    const std::size_t ident = 2 + fieldLength(identity.pcAddress.size())
         + fieldLength(identity.macAddress.size()) + fieldLength(RemoteDisplayName.size());
-    const qsizetype commandPayload = (text ? 2 : 3) + fieldLength(command.size());
+    const std::size_t commandPayload = (text ? 2 : 3) + fieldLength(command.size());
     return base64Length(identity.pcAddress.size()) <= 255
         && base64Length(identity.macAddress.size()) <= 255 && ident <= 255 && commandPayload <= 255;
 }
 
 // Takes a part whose length is given by the next byte (the rest when short).
-QByteArray takePart(QByteArrayView &input)
+std::string takePart(std::string_view &input)
 {
-    if (input.isEmpty())
+    if (input.empty())
         return {};
-    const qsizetype length = qMin(qsizetype(static_cast<std::uint8_t>(input[0])), input.size() - 1);
-    const QByteArray part = input.sliced(1, length).toByteArray();
-    input = input.sliced(1 + length);
+    const std::size_t length
+        = std::min(std::size_t(static_cast<std::uint8_t>(input[0])), input.size() - 1);
+    const std::string part(input.substr(1, length));
+    input = input.substr(1 + length);
     return part;
 }
 
@@ -50,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 1)
         return 0;
-    QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    std::string_view input(reinterpret_cast<const char *>(data), size);
     const bool text = (input[0] & 1) != 0;
-    input = input.sliced(1);
+    input = input.substr(1);
     PcIdentity identity;
     identity.pcAddress = takePart(input);
     identity.macAddress = takePart(input);
-    const QByteArray command = input.toByteArray();
+    const std::string command(input);
 
     const auto packet
         = text ? buildTextPacket(identity, command) : buildKeyPacket(identity, command);
@@ -65,15 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!packet)
         return 0;
 
-    const faketv::DecodeResult result = faketv::decodeConnection((*packet + "\r\n").toStdString());
+    const faketv::DecodeResult result = faketv::decodeConnection(*packet + "\r\n");
     fuzzCheck(result.packet.has_value(), "the fake TV accepts every built packet");
     const faketv::DecodedPacket &decoded = *result.packet;
     fuzzCheck(decoded.kind == (text ? faketv::CommandKind::Text : faketv::CommandKind::Key),
         "the kind decodes back");
-    fuzzCheck(decoded.command == command.toStdString(), "the command decodes back");
-    fuzzCheck(decoded.pcAddress == identity.pcAddress.toStdString(), "the PC address decodes back");
-    fuzzCheck(decoded.macAddress == identity.macAddress.toStdString(), "the MAC decodes back");
-    fuzzCheck(
-        decoded.name == RemoteDisplayName.toByteArray().toStdString(), "the name decodes back");
+    fuzzCheck(decoded.command == command, "the command decodes back");
+    fuzzCheck(decoded.pcAddress == identity.pcAddress, "the PC address decodes back");
+    fuzzCheck(decoded.macAddress == identity.macAddress, "the MAC decodes back");
+    fuzzCheck(decoded.name == RemoteDisplayName, "the name decodes back");
     return 0;
 }

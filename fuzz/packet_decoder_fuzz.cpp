@@ -14,20 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const faketv::DecodeResult result = faketv::decodeConnection(bytes);
     fuzzCheck(result.packet.has_value() == result.error.empty(), "a packet or a reason");
-    // The fake TV decodes to std::string; the builders take QByteArray.
-    const auto q = [](const std::string &s) { return QByteArray::fromStdString(s); };
-    if (!result.packet || q(result.packet->name) != RemoteDisplayName)
+    if (!result.packet || result.packet->name != RemoteDisplayName)
         return 0;
 
     const faketv::DecodedPacket &packet = *result.packet;
-    const PcIdentity identity {q(packet.pcAddress), q(packet.macAddress)};
+    const PcIdentity identity {packet.pcAddress, packet.macAddress};
     const auto rebuilt = packet.kind == faketv::CommandKind::Key
-        ? buildKeyPacket(identity, q(packet.command))
-        : buildTextPacket(identity, q(packet.command));
+        ? buildKeyPacket(identity, packet.command)
+        : buildTextPacket(identity, packet.command);
     // Only a command of 256 bytes or more, which the decoder takes by the
     // low bits of its length, has no packet the builders would make.
     if (rebuilt)
-        fuzzCheck(
-            (*rebuilt + "\r\n").toStdString() == bytes, "an accepted packet is the built one");
+        fuzzCheck(*rebuilt + "\r\n" == bytes, "an accepted packet is the built one");
     return 0;
 }

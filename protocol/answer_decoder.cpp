@@ -1,58 +1,62 @@
 #include "answer_decoder.h"
 
+#include <algorithm>
+
+using namespace std::string_view_literals;
+
 namespace {
 
-constexpr qsizetype LeadSize = 1;
-constexpr qsizetype LengthSize = 2;
+constexpr std::size_t LeadSize = 1;
+constexpr std::size_t LengthSize = 2;
 
-qsizetype lengthAt(const QByteArray &bytes, qsizetype offset)
+std::size_t lengthAt(std::string_view bytes, std::size_t offset)
 {
     const auto low = static_cast<unsigned char>(bytes[offset]);
     const auto high = static_cast<unsigned char>(bytes[offset + 1]);
-    return low | (high << 8);
+    return std::size_t(low) | std::size_t(high) << 8;
 }
 
 } // namespace
 
-std::optional<TvAnswer> answerOfPayload(QByteArrayView payload)
+std::optional<TvAnswer> answerOfPayload(std::string_view payload)
 {
-    if (payload.startsWith(QByteArrayView("\x64\x00\x01\x00", 4)))
+    if (payload.starts_with("\x64\x00\x01\x00"sv))
         return TvAnswer::Allowed;
-    if (payload.startsWith(QByteArrayView("\x64\x00\x00\x00", 4)))
+    if (payload.starts_with("\x64\x00\x00\x00"sv))
         return TvAnswer::Refused;
-    if (payload.startsWith('\x0A'))
+    if (payload.starts_with('\x0A'))
         return TvAnswer::Asking;
     // The TV's question ended without the user's answer: its keys are
     // ignored just as after a refusal.
-    if (payload.startsWith('\x65'))
+    if (payload.starts_with('\x65'))
         return TvAnswer::Refused;
     return std::nullopt;
 }
 
-QList<TvAnswer> AnswerDecoder::feed(QByteArrayView bytes)
+std::vector<TvAnswer> AnswerDecoder::feed(std::string_view bytes)
 {
-    const QByteArrayView taken = bytes.first(std::min(bytes.size(), room()));
+    const std::string_view taken = bytes.substr(0, std::min(bytes.size(), room()));
     m_taken += taken.size();
-    m_pending.append(taken);
+    m_pending += taken;
 
-    QList<TvAnswer> answers;
-    qsizetype start = 0; // of the next frame in m_pending
+    std::vector<TvAnswer> answers;
+    const std::string_view pending = m_pending;
+    std::size_t start = 0; // of the next frame in m_pending
     for (;;) {
-        const qsizetype stringAt = start + LeadSize + LengthSize;
-        if (m_pending.size() < stringAt)
+        const std::size_t stringAt = start + LeadSize + LengthSize;
+        if (pending.size() < stringAt)
             break;
-        const qsizetype payloadLengthAt = stringAt + lengthAt(m_pending, stringAt - LengthSize);
-        const qsizetype payloadAt = payloadLengthAt + LengthSize;
-        if (m_pending.size() < payloadAt)
+        const std::size_t payloadLengthAt = stringAt + lengthAt(pending, stringAt - LengthSize);
+        const std::size_t payloadAt = payloadLengthAt + LengthSize;
+        if (pending.size() < payloadAt)
             break;
-        const qsizetype end = payloadAt + lengthAt(m_pending, payloadLengthAt);
-        if (m_pending.size() < end)
+        const std::size_t end = payloadAt + lengthAt(pending, payloadLengthAt);
+        if (pending.size() < end)
             break;
-        const QByteArrayView payload = QByteArrayView(m_pending).sliced(payloadAt, end - payloadAt);
-        if (const auto answer = answerOfPayload(payload))
-            answers << *answer;
+        if (const auto answer = answerOfPayload(pending.substr(payloadAt, end - payloadAt)))
+            answers.push_back(*answer);
         start = end;
     }
-    m_pending.remove(0, start);
+    m_pending.erase(0, start);
     return answers;
 }

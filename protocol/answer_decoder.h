@@ -2,15 +2,15 @@
 
 #include "tv_answer.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QList>
-
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // What one answer frame's payload says; nothing for a payload that is no
 // answer about this PC (an acknowledgement we do not need).
-std::optional<TvAnswer> answerOfPayload(QByteArrayView payload);
+std::optional<TvAnswer> answerOfPayload(std::string_view payload);
 
 // Takes apart what the TV sends back on a packet's connection, in whatever
 // pieces it arrives. Its frames are laid out like the ones we send: a lead
@@ -21,15 +21,15 @@ std::optional<TvAnswer> answerOfPayload(QByteArrayView payload);
 class AnswerDecoder {
 public:
     // No more is taken from one connection; whatever follows is never read.
-    static constexpr qsizetype MaxAnswerBytes = 4096;
+    static constexpr std::size_t MaxAnswerBytes = 4096;
 
     // The answers of the frames these bytes complete, in order. Bytes past
     // MaxAnswerBytes are ignored.
-    QList<TvAnswer> feed(QByteArrayView bytes);
+    std::vector<TvAnswer> feed(std::string_view bytes);
     // How many more bytes feed() takes.
-    qsizetype room() const { return MaxAnswerBytes - m_taken; }
+    std::size_t room() const { return MaxAnswerBytes - m_taken; }
 
 private:
-    QByteArray m_pending; // the start of a frame not yet complete
-    qsizetype m_taken = 0;
+    std::string m_pending; // the start of a frame not yet complete
+    std::size_t m_taken = 0;
 };

@@ -61,16 +61,18 @@ AnswerReaders::Reader &AnswerReaders::takeReader(bool &closedOldest)
 void AnswerReaders::onReadable(Reader &reader)
 {
     char buffer[1024];
-    QList<TvAnswer> answers;
+    std::vector<TvAnswer> answers;
     bool ended = false;
     while (!ended) {
         // Past the decoder's room nothing is read: the reader is done.
-        const qint64 room = std::min<qint64>(sizeof buffer, reader.decoder.room());
+        const auto room = qint64(std::min(sizeof buffer, reader.decoder.room()));
         const qint64 count = room > 0 ? reader.channel->read(buffer, room) : 0;
         if (count < 0)
             break;
         ended = count == 0;
-        answers += reader.decoder.feed(QByteArrayView(buffer, count));
+        const std::vector<TvAnswer> more
+            = reader.decoder.feed(std::string_view(buffer, std::size_t(count)));
+        answers.insert(answers.end(), more.begin(), more.end());
     }
 
     const auto final = std::find_if(answers.cbegin(), answers.cend(),

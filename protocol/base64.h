@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
+#include <string_view>
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) of the
 // bytes as they stand: the TV decodes every identity and command field so.
-QByteArray base64Encode(const QByteArray &bytes);
+std::string base64Encode(std::string_view bytes);

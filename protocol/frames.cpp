@@ -2,39 +2,41 @@
 
 #include "base64.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr char LeadKey = 0x00;
 constexpr char LeadText = 0x01;
 
 // Appends (length byte, 0x00, bytes); false when the length does not fit.
-bool appendLengthPrefixed(QByteArray &out, QByteArrayView bytes)
+bool appendLengthPrefixed(std::string &out, std::string_view bytes)
 {
     if (bytes.size() > MaxFieldLength)
         return false;
-    out.append(static_cast<char>(bytes.size()));
-    out.append('\0');
-    out.append(bytes);
+    out += static_cast<char>(bytes.size());
+    out += '\0';
+    out += bytes;
     return true;
 }
 
-bool appendBase64Field(QByteArray &out, const QByteArray &value)
+bool appendBase64Field(std::string &out, std::string_view value)
 {
     return appendLengthPrefixed(out, base64Encode(value));
 }
 
-std::optional<QByteArray> frame(char lead, QByteArrayView appString, const QByteArray &payload)
+std::optional<std::string> frame(char lead, std::string_view appString, std::string_view payload)
 {
-    QByteArray out;
+    std::string out;
     out.reserve(5 + appString.size() + payload.size());
-    out.append(lead);
+    out += lead;
     if (!appendLengthPrefixed(out, appString) || !appendLengthPrefixed(out, payload))
         return std::nullopt;
     return out;
 }
 
-std::optional<QByteArray> packet(
-    const PcIdentity &identity, const std::optional<QByteArray> &command)
+std::optional<std::string> packet(
+    const PcIdentity &identity, const std::optional<std::string> &command)
 {
     const auto head = packetHead(identity);
     if (!head || !command)
@@ -44,17 +46,17 @@ std::optional<QByteArray> packet(
 
 } // namespace
 
-std::optional<QByteArray> identFrame(const PcIdentity &identity)
+std::optional<std::string> identFrame(const PcIdentity &identity)
 {
-    QByteArray payload("d\0", 2);
+    std::string payload("d\0"sv);
     if (!appendBase64Field(payload, identity.pcAddress)
         || !appendBase64Field(payload, identity.macAddress)
-        || !appendBase64Field(payload, RemoteDisplayName.toByteArray()))
+        || !appendBase64Field(payload, RemoteDisplayName))
         return std::nullopt;
     return frame(LeadKey, AppString, payload);
 }
 
-std::optional<QByteArray> packetHead(const PcIdentity &identity)
+std::optional<std::string> packetHead(const PcIdentity &identity)
 {
     const auto ident = identFrame(identity);
     if (!ident)
@@ -62,33 +64,33 @@ std::optional<QByteArray> packetHead(const PcIdentity &identity)
     return *ident + controlFrame();
 }
 
-QByteArray controlFrame()
+std::string controlFrame()
 {
-    return *frame(LeadKey, AppString, QByteArray("\xC8\0", 2));
+    return *frame(LeadKey, AppString, "\xC8\0"sv);
 }
 
-std::optional<QByteArray> keyCommandFrame(const QByteArray &keyCode)
+std::optional<std::string> keyCommandFrame(std::string_view keyCode)
 {
-    QByteArray payload(3, '\0');
+    std::string payload(3, '\0');
     if (!appendBase64Field(payload, keyCode))
         return std::nullopt;
     return frame(LeadKey, TvAppString, payload);
 }
 
-std::optional<QByteArray> textCommandFrame(const QByteArray &text)
+std::optional<std::string> textCommandFrame(std::string_view text)
 {
-    QByteArray payload("\x01\0", 2);
+    std::string payload("\x01\0"sv);
     if (!appendBase64Field(payload, text))
         return std::nullopt;
     return frame(LeadText, AppString, payload);
 }
 
-std::optional<QByteArray> buildKeyPacket(const PcIdentity &identity, const QByteArray &keyCode)
+std::optional<std::string> buildKeyPacket(const PcIdentity &identity, std::string_view keyCode)
 {
     return packet(identity, keyCommandFrame(keyCode));
 }
 
-std::optional<QByteArray> buildTextPacket(const PcIdentity &identity, const QByteArray &text)
+std::optional<std::string> buildTextPacket(const PcIdentity &identity, std::string_view text)
 {
     return packet(identity, textCommandFrame(text));
 }

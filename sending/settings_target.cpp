@@ -61,6 +61,6 @@ QString SettingsTargetSource::whyNoHost() const
 
 PcIdentity readPcIdentity(const SettingsFile &settings)
 {
-    return {QByteArray::fromStdString(settings.readString(PcSection, PcAddressKey, {})),
-        QByteArray::fromStdString(settings.readString(PcSection, PcMacKey, {}))};
+    return {settings.readString(PcSection, PcAddressKey, {}),
+        settings.readString(PcSection, PcMacKey, {})};
 }

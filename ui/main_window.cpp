@@ -324,19 +324,20 @@ void MainWindow::onSendTextClicked()
 
 void MainWindow::sendKey(const QByteArray &keyCode)
 {
-    sendOrExplain(buildKeyPacket(m_identity, keyCode), u"Key code too long to send"_s);
+    sendOrExplain(
+        buildKeyPacket(m_identity, keyCode.toStdString()), u"Key code too long to send"_s);
 }
 
 void MainWindow::sendText(const QByteArray &text)
 {
-    sendOrExplain(buildTextPacket(m_identity, text), u"Text too long to send"_s);
+    sendOrExplain(buildTextPacket(m_identity, text.toStdString()), u"Text too long to send"_s);
 }
 
 // A packet whose lengths do not fit is never sent; the status bar says why.
-void MainWindow::sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong)
+void MainWindow::sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong)
 {
     if (packet)
-        sendPacket(*packet);
+        sendPacket(QByteArray::fromStdString(*packet));
     else
         m_statusBar->setPanelText(
             0, identFrame(m_identity) ? tooLong : u"PC identity too long to send"_s);

@@ -77,7 +77,7 @@ private:
     void onKeyboardButtonPressed(KeyboardButton button);
     void showKeyboardBuffer();
 
-    void sendOrExplain(const std::optional<QByteArray> &packet, const QString &tooLong);
+    void sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong);
     // Runs a handler; an error escaping it is shown and the window goes on.
     void reportErrors(const std::function<void()> &handler);
 

@@ -126,19 +126,18 @@ private:
     SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
     SilentStatusView m_view;
     WiredSender m_wired {m_settings, m_view};
-    QByteArray m_packet = *buildKeyPacket(Identity, "KEY_VOLUP");
+    QByteArray m_packet = QByteArray::fromStdString(*buildKeyPacket(Identity, "KEY_VOLUP"));
 };
 
 // The floor: what the system calls alone cost.
 bool bareBatch(int n)
 {
-    const QByteArray line = *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
+    const std::string line = *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n";
     bool allSent = true;
     for (int i = 0; i < n; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         allSent = allSent && ::connect(fd, sink->address(), sizeof(sockaddr_in)) == 0
-            && ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL)
-                == line.size();
+            && ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
@@ -169,7 +168,7 @@ BENCHMARK(BM_BuildKeyPacket);
 
 void BM_BuildTextPacket(benchmark::State &state)
 {
-    const QByteArray text(MaxTextBytes, 'x');
+    const std::string text(MaxTextBytes, 'x');
     for (auto _ : state)
         benchmark::DoNotOptimize(buildTextPacket(Identity, text));
 }

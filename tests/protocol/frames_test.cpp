@@ -3,23 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+using namespace std::string_literals;
 
 namespace {
 
 // Packet bytes written row by row, one field per row, as the TV reads them.
 struct Bytes {
-    QByteArray data;
+    std::string data;
     Bytes &hex(std::initializer_list<int> values)
     {
         for (int v : values)
-            data.append(static_cast<char>(v));
+            data += static_cast<char>(v);
         return *this;
     }
     Bytes &text(const char *ascii)
     {
-        data.append(ascii);
+        data += ascii;
         return *this;
     }
 };
@@ -27,7 +30,7 @@ struct Bytes {
 // Sample identity; these are bytes inside a packet, not addresses contacted.
 const PcIdentity SampleIdentity {"192.168.1.34", "00-11-22-33-44-55"};
 
-QByteArray sampleIdentFrame()
+std::string sampleIdentFrame()
 {
     // clang-format off
     return Bytes{}
@@ -42,7 +45,7 @@ QByteArray sampleIdentFrame()
     // clang-format on
 }
 
-QByteArray sampleControlFrame()
+std::string sampleControlFrame()
 {
     // clang-format off
     return Bytes{}
@@ -57,8 +60,8 @@ QByteArray sampleControlFrame()
 TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
 {
     const struct {
-        QByteArray in;
-        QByteArray out;
+        std::string in;
+        std::string out;
     } cases[] = {
         // clang-format off
         {"", ""},
@@ -66,19 +69,19 @@ TEST(Base64Encode, MatchesTheStandardAlphabetAndPadding)
         {"fo", "Zm8="},  // two-byte rest: one pad
         {"foo", "Zm9v"},
         {"foobar", "Zm9vYmFy"},
-        {QByteArray("\x00\xFF\xFE", 3), "AP/+"}, // zero byte and the last two letters
-        {QByteArray("\xFB\xEF", 2), "++8="},
+        {"\x00\xFF\xFE"s, "AP/+"}, // zero byte and the last two letters
+        {"\xFB\xEF"s, "++8="},
         {"KEY_MUTE", "S0VZX01VVEU="},
         // clang-format on
     };
     for (const auto &c : cases)
-        EXPECT_EQ(base64Encode(c.in), c.out) << c.in.toHex().constData();
+        EXPECT_EQ(base64Encode(c.in), c.out) << testing::PrintToString(c.in);
 }
 
 TEST(KeyPacket, WorkedExampleComesOutByteForByte)
 {
     // clang-format off
-    const QByteArray command = Bytes{}
+    const std::string command = Bytes{}
         .hex({0x00})                                   // lead byte of a key command
         .hex({0x1B, 0x00}).text("Vornek.UED5500.iapp.samsung") // application string, 27
         .hex({0x11, 0x00})                             // payload length 17
@@ -88,16 +91,16 @@ TEST(KeyPacket, WorkedExampleComesOutByteForByte)
     // clang-format on
     const auto packet = buildKeyPacket(SampleIdentity, "KEY_MUTE");
     ASSERT_TRUE(packet);
-    EXPECT_EQ(sampleIdentFrame().size(), 96);
-    EXPECT_EQ(command.size(), 49);
-    EXPECT_EQ(packet->size(), 171);
+    EXPECT_EQ(sampleIdentFrame().size(), 96u);
+    EXPECT_EQ(command.size(), 49u);
+    EXPECT_EQ(packet->size(), 171u);
     EXPECT_EQ(*packet, sampleIdentFrame() + sampleControlFrame() + command);
 }
 
 TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
 {
     // clang-format off
-    const QByteArray command = Bytes{}
+    const std::string command = Bytes{}
         .hex({0x01})                                   // lead byte of a text command
         .hex({0x13, 0x00}).text("Vornek.iapp.samsung") // application string
         .hex({0x10, 0x00})                             // payload length 16
@@ -107,7 +110,7 @@ TEST(TextPacket, DiffersFromTheKeyPacketOnlyInTheCommandFrame)
     // clang-format on
     const auto packet = buildTextPacket(SampleIdentity, "develop");
     ASSERT_TRUE(packet);
-    EXPECT_EQ(command.size(), 40);
+    EXPECT_EQ(command.size(), 40u);
     EXPECT_EQ(*packet, sampleIdentFrame() + sampleControlFrame() + command);
 }
 
@@ -116,31 +119,31 @@ TEST(Frames, EmptyValuesGiveEmptyFields)
     const auto ident = identFrame({});
     ASSERT_TRUE(ident);
     // clang-format off
-    const QByteArray payload = Bytes{}
+    const std::string payload = Bytes{}
         .hex({0x64, 0x00})                                  // identification start
         .hex({0x00, 0x00})                                  // empty PC address
         .hex({0x00, 0x00})                                  // empty PC MAC
         .hex({0x18, 0x00}).text("Vm9ybmVrIFRlbGVxdWlsbA==") // controller name
         .data;
     // clang-format on
-    EXPECT_EQ(ident->sliced(24), payload);
+    EXPECT_EQ(ident->substr(24), payload);
     EXPECT_EQ(ident->at(22), static_cast<char>(payload.size())); // payload length byte
 
     const auto key = keyCommandFrame("");
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->right(7), QByteArray("\x05\x00\x00\x00\x00\x00\x00", 7)); // length 5, payload
+    EXPECT_EQ(key->substr(key->size() - 7), "\x05\x00\x00\x00\x00\x00\x00"s); // length 5, payload
 
     const auto text = textCommandFrame("");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->right(6), QByteArray("\x04\x00\x01\x00\x00\x00", 6)); // length 4, payload
+    EXPECT_EQ(text->substr(text->size() - 6), "\x04\x00\x01\x00\x00\x00"s); // length 4, payload
 }
 
 TEST(Frames, TextBytesOutsideAsciiAreEncodedOneByOne)
 {
-    const QByteArray latin1("\xE7\xFD", 2);
+    const std::string latin1 = "\xE7\xFD";
     const auto text = textCommandFrame(latin1);
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->endsWith(QByteArray("\x04\x00", 2) + "5/0="));
+    EXPECT_TRUE(text->ends_with("\x04\x00"s + "5/0="));
 }
 
 // Lengths must fit their one-byte length field; a longer one is refused
@@ -148,7 +151,7 @@ TEST(Frames, TextBytesOutsideAsciiAreEncodedOneByOne)
 TEST(Frames, LengthLimits)
 {
     const struct {
-        qsizetype textBytes;
+        std::size_t textBytes;
         bool fits;
         int payloadLengthByte;
         int fieldLengthByte;
@@ -164,27 +167,27 @@ TEST(Frames, LengthLimits)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.textBytes);
-        const QByteArray text(c.textBytes, 'x');
+        const std::string text(c.textBytes, 'x');
         const auto frame = textCommandFrame(text);
         EXPECT_EQ(frame.has_value(), c.fits);
         EXPECT_EQ(buildTextPacket({}, text).has_value(), c.fits);
         if (!frame)
             continue;
-        const qsizetype payloadAt = 1 + 2 + AppString.size();
-        EXPECT_EQ(static_cast<quint8>(frame->at(payloadAt)), c.payloadLengthByte);
-        EXPECT_EQ(static_cast<quint8>(frame->at(payloadAt + 4)), c.fieldLengthByte);
-        EXPECT_EQ(frame->size(), payloadAt + 2 + c.payloadLengthByte);
+        const std::size_t payloadAt = 1 + 2 + AppString.size();
+        EXPECT_EQ(static_cast<std::uint8_t>(frame->at(payloadAt)), c.payloadLengthByte);
+        EXPECT_EQ(static_cast<std::uint8_t>(frame->at(payloadAt + 4)), c.fieldLengthByte);
+        EXPECT_EQ(frame->size(), payloadAt + 2 + std::size_t(c.payloadLengthByte));
     }
-    EXPECT_TRUE(buildKeyPacket({}, QByteArray(MaxKeyCodeBytes, 'K')));
-    EXPECT_FALSE(buildKeyPacket({}, QByteArray(MaxKeyCodeBytes + 1, 'K')));
+    EXPECT_TRUE(buildKeyPacket({}, std::string(MaxKeyCodeBytes, 'K')));
+    EXPECT_FALSE(buildKeyPacket({}, std::string(MaxKeyCodeBytes + 1, 'K')));
 }
 
 TEST(Frames, OverLongIdentityIsRefused)
 {
     // Address and MAC share what the 255-byte payload leaves: 223 letters.
-    const PcIdentity fits {QByteArray(84, 'a'), QByteArray(81, 'b')}; // 112 + 108 letters
-    const PcIdentity tooLong {QByteArray(84, 'a'), QByteArray(84, 'b')}; // 112 + 112
-    const PcIdentity fieldTooLong {QByteArray(192, 'a'), {}}; // 256 letters
+    const PcIdentity fits {std::string(84, 'a'), std::string(81, 'b')}; // 112 + 108 letters
+    const PcIdentity tooLong {std::string(84, 'a'), std::string(84, 'b')}; // 112 + 112
+    const PcIdentity fieldTooLong {std::string(192, 'a'), {}}; // 256 letters
     EXPECT_TRUE(buildKeyPacket(fits, "KEY_MUTE"));
     EXPECT_FALSE(buildKeyPacket(tooLong, "KEY_MUTE"));
     EXPECT_FALSE(buildTextPacket(fieldTooLong, "x"));

@@ -42,8 +42,8 @@ TEST_F(SettingsTargetTest, MissingKeysGiveTheDefaults)
     EXPECT_EQ(client.attempts, QStringList {u"192.168.1.33:55000"_s});
     EXPECT_EQ(timer.startedMs, 3000);
     const PcIdentity identity = readPcIdentity(settings);
-    EXPECT_TRUE(identity.pcAddress.isEmpty());
-    EXPECT_TRUE(identity.macAddress.isEmpty());
+    EXPECT_TRUE(identity.pcAddress.empty());
+    EXPECT_TRUE(identity.macAddress.empty());
 }
 
 TEST_F(SettingsTargetTest, PresentEmptyKeysStandAndABadTimeoutMeansTheDefault)

@@ -9,6 +9,7 @@
 #include "send_status.h"
 #include "send_target.h"
 #include "tcp_client.h"
+#include "tv_answer_printing.h"
 
 #include <QByteArrayList>
 #include <QList>
@@ -18,12 +19,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(TvAnswer answer, std::ostream *out)
-{
-    constexpr const char *names[] = {"Allowed", "Refused", "Asking"};
-    *out << names[static_cast<int>(answer)];
-}
 
 // How a connection was reported: standing (errorCode 0) or failed.
 struct ShownConnection {

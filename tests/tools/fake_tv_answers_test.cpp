@@ -3,16 +3,21 @@
 #include "answer_decoder.h"
 #include "tv_answers.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using faketv::AnswerMode;
 
 namespace {
 
-QList<TvAnswer> decoded(const std::string &bytes)
+std::vector<TvAnswer> decoded(const std::string &bytes)
 {
-    return AnswerDecoder().feed(QByteArray::fromStdString(bytes));
+    return AnswerDecoder().feed(bytes);
 }
 
 TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
@@ -20,9 +25,9 @@ TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
     const struct {
         QString name;
         AnswerMode mode;
-        QList<TvAnswer> now;
-        QList<TvAnswer> later; // after the TV's user answered
-        QList<TvAnswer> afterwards; // on a later connection
+        std::vector<TvAnswer> now;
+        std::vector<TvAnswer> later; // after the TV's user answered
+        std::vector<TvAnswer> afterwards; // on a later connection
     } cases[] = {
         {u"silent"_s, AnswerMode::Silent, {}, {}, {}},
         {u"allow"_s, AnswerMode::Allow, {TvAnswer::Allowed}, {}, {TvAnswer::Allowed}},

@@ -39,6 +39,17 @@ namespace {
 // Sample identity: bytes in packets, never an address contacted.
 const PcIdentity Identity {"127.0.0.1", "02-00-00-00-00-01"};
 
+// What the window sends for a key or a text, as the test server receives it.
+QByteArray keyPacket(const QByteArray &code)
+{
+    return QByteArray::fromStdString(*buildKeyPacket(Identity, code.toStdString()));
+}
+
+QByteArray textPacket(const QByteArray &text)
+{
+    return QByteArray::fromStdString(*buildTextPacket(Identity, text.toStdString()));
+}
+
 // The window's parts, by the names they carry.
 QLineEdit *textFieldOf(const MainWindow &window)
 {
@@ -136,7 +147,7 @@ TEST_F(MainWindowTest, PictureButtonsSitWhereTheLayoutSaysAndSendTheirKeys)
         QAbstractButton *button = pictureButton(c.button);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), c.place);
-        EXPECT_EQ(clickAndReceive(button), *buildKeyPacket(Identity, c.keyCode) + "\r\n");
+        EXPECT_EQ(clickAndReceive(button), keyPacket(c.keyCode) + "\r\n");
     }
     EXPECT_EQ(panel(0), u"Key Code Send Ok"_s);
     EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
@@ -148,23 +159,23 @@ TEST_F(MainWindowTest, SenderSendsTheTextFieldAsItStands)
     QAbstractButton *sender = pictureButton("sendTextButton");
     ASSERT_NE(sender, nullptr);
     EXPECT_EQ(sender->geometry(), QRect(520, 4, 73, 43));
-    EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, "develop") + "\r\n");
+    EXPECT_EQ(clickAndReceive(sender), textPacket("develop") + "\r\n");
 
     for (const QString &text : {u""_s, u"ğüş"_s}) {
         textFieldOf(*m_window)->setText(text);
-        EXPECT_EQ(clickAndReceive(sender), *buildTextPacket(Identity, text.toLocal8Bit()) + "\r\n");
+        EXPECT_EQ(clickAndReceive(sender), textPacket(text.toLocal8Bit()) + "\r\n");
         EXPECT_EQ(textFieldOf(*m_window)->text(), text); // not cleared
     }
 }
 
 TEST_F(MainWindowTest, TooLongTextIsNotSentAndSaysSo)
 {
-    textFieldOf(*m_window)->setText(QString(MaxTextBytes + 1, u'x'));
+    textFieldOf(*m_window)->setText(QString(qsizetype(MaxTextBytes) + 1, u'x'));
     EXPECT_EQ(clickAndReceive(pictureButton("sendTextButton"), 300), QByteArray());
     EXPECT_EQ(panel(0), u"Text too long to send"_s);
     EXPECT_TRUE(m_received.isEmpty());
 
-    textFieldOf(*m_window)->setText(QString(MaxTextBytes, u'x'));
+    textFieldOf(*m_window)->setText(QString(qsizetype(MaxTextBytes), u'x'));
     EXPECT_FALSE(clickAndReceive(pictureButton("sendTextButton")).isEmpty());
 }
 
@@ -372,14 +383,14 @@ TEST_F(MainWindowTest, TvKeysLeaveTheTextAloneAndTypingKeysShowTheBuffer)
 
     qsizetype before = m_received.size();
     pressKey(keyboard, KeyboardButton::VolumeUp);
-    EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_VOLUP") + "\r\n");
+    EXPECT_EQ(nextPacket(m_received, before), keyPacket("KEY_VOLUP") + "\r\n");
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
 
     pressKey(keyboard, KeyboardButton::A); // the sample text is not the user's: replaced
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"a"_s);
     before = m_received.size();
     pressKey(keyboard, KeyboardButton::Mute);
-    EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, "KEY_MUTE") + "\r\n");
+    EXPECT_EQ(nextPacket(m_received, before), keyPacket("KEY_MUTE") + "\r\n");
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"a"_s);
     pressKey(keyboard, KeyboardButton::B);
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"ab"_s);
@@ -435,7 +446,7 @@ TEST_F(MainWindowTest, ReturnInTheTextFieldSendsIt)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         const qsizetype before = m_received.size();
         QTest::keyClick(textFieldOf(*m_window), key);
-        EXPECT_EQ(nextPacket(m_received, before), *buildTextPacket(Identity, "hello") + "\r\n");
+        EXPECT_EQ(nextPacket(m_received, before), textPacket("hello") + "\r\n");
     }
 }
 
@@ -460,7 +471,7 @@ TEST_F(MainWindowTest, PcKeysActOnTheFocusedKeyboard)
         SCOPED_TRACE(k.code.constData());
         const qsizetype before = m_received.size();
         QTest::keyClick(&keyboard, k.key);
-        EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, k.code) + "\r\n");
+        EXPECT_EQ(nextPacket(m_received, before), keyPacket(k.code) + "\r\n");
     }
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
 
@@ -492,16 +503,15 @@ protected:
     QList<PictureButtonCase> cases() const
     {
         return {
-            {"redButton", u"Red"_s, Qt::Key_F5, *buildKeyPacket(Identity, "KEY_RED")},
-            {"greenButton", u"Green"_s, Qt::Key_F6, *buildKeyPacket(Identity, "KEY_GREEN")},
-            {"yellowButton", u"Yellow"_s, Qt::Key_F7, *buildKeyPacket(Identity, "KEY_YELLOW")},
-            {"blueButton", u"Blue"_s, Qt::Key_F8, *buildKeyPacket(Identity, "KEY_CYAN")},
-            {"sendTextButton", u"Send text"_s, Qt::CTRL | Qt::Key_Return,
-                *buildTextPacket(Identity, "develop")},
-            {"hdmiButton", u"HDMI"_s, Qt::Key_F9, *buildKeyPacket(Identity, "KEY_HDMI")},
-            {"sourceButton", u"Source"_s, Qt::Key_F10, *buildKeyPacket(Identity, "KEY_SOURCE")},
+            {"redButton", u"Red"_s, Qt::Key_F5, keyPacket("KEY_RED")},
+            {"greenButton", u"Green"_s, Qt::Key_F6, keyPacket("KEY_GREEN")},
+            {"yellowButton", u"Yellow"_s, Qt::Key_F7, keyPacket("KEY_YELLOW")},
+            {"blueButton", u"Blue"_s, Qt::Key_F8, keyPacket("KEY_CYAN")},
+            {"sendTextButton", u"Send text"_s, Qt::CTRL | Qt::Key_Return, textPacket("develop")},
+            {"hdmiButton", u"HDMI"_s, Qt::Key_F9, keyPacket("KEY_HDMI")},
+            {"sourceButton", u"Source"_s, Qt::Key_F10, keyPacket("KEY_SOURCE")},
             {"powerOffButton", u"Power off"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_P,
-                *buildKeyPacket(Identity, "KEY_POWEROFF")},
+                keyPacket("KEY_POWEROFF")},
         };
     }
 };
@@ -586,7 +596,7 @@ TEST_F(PictureButtonKeys, TvKeyShortcutsSendFromEveryControl)
             SCOPED_TRACE((target->objectName() + u' ' + s.keys.toString()).toStdString());
             const qsizetype before = m_received.size();
             QTest::keySequence(target, s.keys);
-            EXPECT_EQ(nextPacket(m_received, before), *buildKeyPacket(Identity, s.code) + "\r\n");
+            EXPECT_EQ(nextPacket(m_received, before), keyPacket(s.code) + "\r\n");
         }
     }
     EXPECT_EQ(textFieldOf(*m_window)->text(), u"develop"_s);
@@ -789,7 +799,7 @@ TEST_F(MainWindowTest, PadKeysSendThroughTheWindowsSender)
         SCOPED_TRACE(k.name.toStdString());
         QAbstractButton *key = padKey(*m_window, k.name);
         ASSERT_NE(key, nullptr);
-        EXPECT_EQ(clickAndReceive(key), *buildKeyPacket(Identity, k.code) + "\r\n");
+        EXPECT_EQ(clickAndReceive(key), keyPacket(k.code) + "\r\n");
         EXPECT_EQ(panel(0), u"Key Code Send Ok"_s);
         EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);
     }
