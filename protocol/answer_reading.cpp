@@ -33,7 +33,7 @@ AnswerReading::Heard AnswerReading::feed(
     Reader *reader = find(id);
     if (!reader)
         return {};
-    const auto answers = reader->decoder.feed(bytes);
+    const std::vector<TvAnswer> answers = reader->decoder.feed(bytes);
     // Past the decoder's room nothing more is read: the reader is done.
     ended = ended || reader->decoder.room() == 0;
 
@@ -68,7 +68,7 @@ std::vector<ConnectionId> AnswerReading::expire(SendTime now)
 std::size_t AnswerReading::room(ConnectionId id) const
 {
     const Reader *reader = find(id);
-    return reader ? static_cast<std::size_t>(reader->decoder.room()) : 0;
+    return reader ? reader->decoder.room() : 0;
 }
 
 std::optional<SendTime> AnswerReading::nextDeadline() const
