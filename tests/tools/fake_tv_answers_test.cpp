@@ -3,14 +3,11 @@
 #include "answer_decoder.h"
 #include "tv_answers.h"
 
-#include <QString>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using namespace Qt::StringLiterals;
 using faketv::AnswerMode;
 
 namespace {
@@ -23,24 +20,24 @@ std::vector<TvAnswer> decoded(const std::string &bytes)
 TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
 {
     const struct {
-        QString name;
+        std::string name;
         AnswerMode mode;
         std::vector<TvAnswer> now;
         std::vector<TvAnswer> later; // after the TV's user answered
         std::vector<TvAnswer> afterwards; // on a later connection
     } cases[] = {
-        {u"silent"_s, AnswerMode::Silent, {}, {}, {}},
-        {u"allow"_s, AnswerMode::Allow, {TvAnswer::Allowed}, {}, {TvAnswer::Allowed}},
-        {u"refuse"_s, AnswerMode::Refuse, {TvAnswer::Refused}, {}, {TvAnswer::Refused}},
-        {u"ask-then-allow"_s, AnswerMode::AskThenAllow, {TvAnswer::Asking}, {TvAnswer::Allowed},
+        {"silent", AnswerMode::Silent, {}, {}, {}},
+        {"allow", AnswerMode::Allow, {TvAnswer::Allowed}, {}, {TvAnswer::Allowed}},
+        {"refuse", AnswerMode::Refuse, {TvAnswer::Refused}, {}, {TvAnswer::Refused}},
+        {"ask-then-allow", AnswerMode::AskThenAllow, {TvAnswer::Asking}, {TvAnswer::Allowed},
             {TvAnswer::Allowed}},
-        {u"ask-then-refuse"_s, AnswerMode::AskThenRefuse, {TvAnswer::Asking}, {TvAnswer::Refused},
+        {"ask-then-refuse", AnswerMode::AskThenRefuse, {TvAnswer::Asking}, {TvAnswer::Refused},
             {TvAnswer::Refused}},
-        {u"noise"_s, AnswerMode::Noise, {}, {}, {}},
+        {"noise", AnswerMode::Noise, {}, {}, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(faketv::parseAnswerMode(c.name.toStdString()), c.mode);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(faketv::parseAnswerMode(c.name), c.mode);
         const faketv::AnswerPlan first = faketv::answerPlan(c.mode, false);
         EXPECT_EQ(decoded(first.now), c.now);
         EXPECT_EQ(decoded(first.later), c.later);
@@ -49,8 +46,8 @@ TEST(FakeTvAnswers, EachModeSaysWhatItsNameSays)
         EXPECT_TRUE(second.later.empty());
     }
     EXPECT_FALSE(faketv::answerPlan(AnswerMode::Noise, false).now.empty());
-    for (const QString &unknown : {u""_s, u"Allow"_s, u"ask"_s})
-        EXPECT_EQ(faketv::parseAnswerMode(unknown.toStdString()), std::nullopt);
+    for (const std::string unknown : {"", "Allow", "ask"})
+        EXPECT_EQ(faketv::parseAnswerMode(unknown), std::nullopt);
 }
 
 } // namespace
