@@ -6,13 +6,13 @@
 namespace faketv {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     std::string Arguments::*value; // nullptr for a switch
     bool Arguments::*flag;
 };
 
-constexpr std::array<OptionSpec, 8> Specs {{
+constexpr std::array<OptionRule, 8> Rules {{
     {"h", nullptr, &Arguments::help},
     {"help", nullptr, &Arguments::help},
     // Qt's parser had it: with no Qt options left it says what --help says.
@@ -24,11 +24,11 @@ constexpr std::array<OptionSpec, 8> Specs {{
     {"reset", nullptr, &Arguments::reset},
 }};
 
-const OptionSpec *findSpec(std::string_view name)
+const OptionRule *findRule(std::string_view name)
 {
     const auto it = std::find_if(
-        Specs.begin(), Specs.end(), [name](const OptionSpec &s) { return s.name == name; });
-    return it == Specs.end() ? nullptr : &*it;
+        Rules.begin(), Rules.end(), [name](const OptionRule &s) { return s.name == name; });
+    return it == Rules.end() ? nullptr : &*it;
 }
 
 class Parser {
@@ -42,7 +42,7 @@ public:
 private:
     void longOption(const std::string &arg);
     void shortOptions(const std::string &arg);
-    void take(const OptionSpec &spec, const std::string &arg);
+    void take(const OptionRule &rule, const std::string &arg);
     std::string unknownText() const;
 
     const std::vector<std::string> &m_args;
@@ -76,8 +76,8 @@ ParsedArguments Parser::run()
 void Parser::longOption(const std::string &arg)
 {
     const std::string name = arg.substr(2, arg.find('=') - 2);
-    if (const OptionSpec *spec = findSpec(name))
-        take(*spec, arg);
+    if (const OptionRule *rule = findRule(name))
+        take(*rule, arg);
     else
         m_unknown.push_back(name);
 }
@@ -86,10 +86,10 @@ void Parser::longOption(const std::string &arg)
 // a "=" ends the letters and goes to the last one.
 void Parser::shortOptions(const std::string &arg)
 {
-    const OptionSpec *last = nullptr;
+    const OptionRule *last = nullptr;
     for (std::size_t pos = 1; pos < arg.size(); ++pos) {
         const std::string name(1, arg[pos]);
-        last = findSpec(name);
+        last = findRule(name);
         if (!last || last->value) {
             m_unknown.push_back(name);
             last = nullptr;
@@ -103,20 +103,20 @@ void Parser::shortOptions(const std::string &arg)
 }
 
 // The value after "=" or in the next argument, whatever it looks like.
-void Parser::take(const OptionSpec &spec, const std::string &arg)
+void Parser::take(const OptionRule &rule, const std::string &arg)
 {
     const auto assign = arg.find('=');
-    if (!spec.value) {
+    if (!rule.value) {
         if (assign != std::string::npos)
             m_error = "Unexpected value after '" + arg.substr(0, assign) + "'.";
         else
-            m_result.*spec.flag = true;
+            m_result.*rule.flag = true;
         return;
     }
     if (assign != std::string::npos) {
-        m_result.*spec.value = arg.substr(assign + 1);
+        m_result.*rule.value = arg.substr(assign + 1);
     } else if (m_next < m_args.size()) {
-        m_result.*spec.value = m_args[m_next++];
+        m_result.*rule.value = m_args[m_next++];
     } else {
         m_error = "Missing value after '" + arg + "'.";
     }
