@@ -10,6 +10,7 @@ test's own emulated LAN and must receive nothing."""
 import os
 
 import harness
+import waits
 from harness import PC_ADDRESS, PC_MAC_TEXT, TV_ADDRESS, Program, packet_line
 from layout import BLUE, GREEN, OK_BUTTON, RED, YELLOW
 
@@ -179,6 +180,9 @@ class OptionsRoundTrip(harness.E2eTestCase):
             self.desktop.keys("Tab")  # from "TV RemoteHost :" to the port
             self.desktop.replace_text(str(other_tv.port))
             self.confirm(dialog)
+            # The window stores the values once the dialog is gone, in one
+            # rename: the first change seen is the whole new file.
+            waits.poll(lambda: self.ini_bytes() != self.original, "the settings file written")
             self.assertEqual(self.ini_bytes(), self.file_bytes(other_tv.port))
             self.expect_red(other_tv)
         self.assertEqual(self.tv.lines_before_probe(), [])
