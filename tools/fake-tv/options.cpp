@@ -1,4 +1,5 @@
 #include "options.h"
+#include "trimmed.h"
 
 #include <charconv>
 #include <limits>
@@ -6,15 +7,6 @@
 
 namespace faketv {
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view Blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
 
 // A decimal integer in [min, max]: optional sign, then ASCII digits only.
 std::optional<std::int64_t> integer(std::string_view text, std::int64_t min, std::int64_t max)

@@ -1,4 +1,5 @@
 #include "socket_address.h"
+#include "trimmed.h"
 
 #include <arpa/inet.h>
 #include <net/if.h>
@@ -9,15 +10,6 @@
 
 namespace faketv {
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view Blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
 
 // inet_aton() knows the classic forms but also takes anything after a blank;
 // only digits, hex letters, "x" and dots may reach it.
