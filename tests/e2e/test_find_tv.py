@@ -15,6 +15,7 @@ import sys
 
 import accessibility
 import harness
+import waits
 from accessibility import AccessibilityBus, OptionsDialog
 from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
 from lan import FakeSsdp, Lan
@@ -152,8 +153,12 @@ class FindTv(harness.E2eTestCase):
         dialog.wait_search_end(ONE_FOUND)
         self.assertEqual(fields(dialog), {TV_HOST: TV_ADDRESS, TV_MODEL_FIELD: TV_MODEL,
                                           PC_HOST: PC_ADDRESS})
+        before = self.app.ini_text()
         self.desktop.click(window, OK_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        # The window stores the values just after the dialog is gone, in one
+        # rename: the first change seen is the whole new file.
+        waits.poll(lambda: self.app.ini_text() != before, "the settings file written")
         self.assertEqual(self.stored(), [
             ("Samsung_TV", "RemoteHost", TV_ADDRESS),
             ("Samsung_TV", "RemotePort", "55000"),

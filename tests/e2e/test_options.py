@@ -135,6 +135,8 @@ class ReopenedOptions(harness.E2eTestCase):
         self.retype_refused(dialog, "echo")
         self.desktop.click(dialog, OK_BUTTON)
         self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        # Stored just after the dialog is gone, in one rename.
+        poll(lambda: self.ini_bytes() != self.before, "the settings file written")
         self.assertEqual(self.ini_bytes(), self.before.replace(
             f"RemotePort={self.tv.port}\n".encode(), b"RemotePort=echo\n"))
 
