@@ -6,7 +6,7 @@ PortLookup::PortLookup(QObject *parent)
     : QObject(parent)
     , m_lookup([](const QByteArray &name) -> Ipv4Result {
         // A port in the place of an address: the hand-over is the same.
-        const std::optional<std::uint16_t> port = lookUpService(QString::fromLatin1(name));
+        const std::optional<std::uint16_t> port = lookUpService(name.toStdString());
         return port ? Ipv4Result(*port) : std::nullopt;
     })
 {

@@ -64,9 +64,10 @@ void PacketSender::hold(const QByteArray &packet)
 void PacketSender::start(const QByteArray &packet)
 {
     const SendTarget target = m_targets.currentTarget();
-    m_attempt = Attempt {packet, target.host};
-    m_client.setRemoteHost(target.host);
-    m_client.setRemotePort(target.port);
+    const QString host = QString::fromStdString(target.host);
+    m_attempt = Attempt {packet, host};
+    m_client.setRemoteHost(host);
+    m_client.setRemotePort(QString::fromStdString(target.port));
     m_view.showTarget(target);
     showActivity();
     try {

@@ -50,17 +50,17 @@ void PosixTcpClient::connectToHost()
     disconnectFromHost();
     // Not a port text that is wrong but one that is no address at all, like
     // a host text with such a character (see planHost()).
-    if (holdsControlCharacter(m_port)) {
+    if (holdsControlCharacter(m_port.toStdString())) {
         fail(NoAddressError);
         return;
     }
     // Before the socket exists, so a bad port reports nothing but itself.
     if (m_serviceLookup == ServiceLookup::InBackground
-        && readPortText(m_port).kind == PortText::Kind::ServiceName) {
+        && readPortText(m_port.toStdString()).kind == PortText::Kind::ServiceName) {
         lookUpServiceInBackground();
         return;
     }
-    const auto port = lookUpPort(m_port);
+    const auto port = lookUpPort(m_port.toStdString());
     if (!port)
         throw PortConversionError(m_port);
     m_portNumber = *port;
@@ -70,7 +70,7 @@ void PosixTcpClient::connectToHost()
 void PosixTcpClient::lookUpServiceInBackground()
 {
     m_lookup.run(
-        [name = m_port]() -> Ipv4Result {
+        [name = m_port.toStdString()]() -> Ipv4Result {
             if (const auto port = lookUpService(name))
                 return *port;
             return std::nullopt;
@@ -97,7 +97,7 @@ void PosixTcpClient::connectToPort()
         return;
     }
 
-    const HostPlan plan = planHost(m_host);
+    const HostPlan plan = planHost(m_host.toStdString());
     switch (plan.kind) {
     case HostKind::NoAddress:
         fail(NoAddressError);

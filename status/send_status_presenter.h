@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 class SettingsTargetSource;
@@ -78,6 +79,6 @@ private:
     // The TV (host and port, as the settings gave them) of the last attempt,
     // and the one whose answer m_tvState is: one TV's refusal says nothing
     // of another.
-    std::optional<std::pair<QString, QString>> m_target;
-    std::optional<std::pair<QString, QString>> m_tvStateTarget;
+    std::optional<std::pair<std::string, std::string>> m_target;
+    std::optional<std::pair<std::string, std::string>> m_tvStateTarget;
 };

@@ -165,7 +165,7 @@ TEST_F(SenderTest, NoMoreThanSixtyFourClicksAreHeld)
 TEST_F(SenderTest, AHeldPacketsBadPortShowsOneErrorAndDropsThoseBehindIt)
 {
     startWithHeld({"second", "third"});
-    targets.target.port = u"no such port"_s; // read when each packet's turn comes
+    targets.target.port = "no such port"; // read when each packet's turn comes
 
     client.succeed();
     runPostedEvents();
@@ -181,7 +181,7 @@ TEST_F(SenderTest, AHeldPacketsBadPortShowsOneErrorAndDropsThoseBehindIt)
 
 TEST_F(SenderTest, ABadPortIsRaisedAndLeavesOutcomeAndConnectionAlone)
 {
-    targets.target.port = u"bogus"_s;
+    targets.target.port = "bogus";
     try {
         sender.sendPacket("x");
         ADD_FAILURE() << "no error raised";
@@ -193,7 +193,7 @@ TEST_F(SenderTest, ABadPortIsRaisedAndLeavesOutcomeAndConnectionAlone)
     EXPECT_FALSE(timer.running);
     EXPECT_FALSE(sender.isBusy());
 
-    targets.target.port = u"55000"_s;
+    targets.target.port = "55000";
     sender.sendPacket("x");
     EXPECT_EQ(client.attempts.size(), 1);
 }

@@ -40,7 +40,7 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
             u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
         {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
         {StatusTexts::keptTarget(
-             u"Unable to read /f: not a regular file"_s, {u"10.0.0.1"_s, u"55000"_s, 700}),
+             u"Unable to read /f: not a regular file"_s, {"10.0.0.1", "55000", 700}),
             u"Unable to read /f: not a regular file\n"
             u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
             u"ConnectTimeout 700 ms"_s},
@@ -54,7 +54,7 @@ void sendTo(SendStatusPresenter &presenter, const SendTarget &target)
 {
     presenter.showTarget(target);
     presenter.showActivity({true, 0, 0});
-    presenter.showConnection(target.host, 0);
+    presenter.showConnection(QString::fromStdString(target.host), 0);
     presenter.showOutcome(true);
     presenter.showActivity({});
 }
@@ -198,7 +198,7 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
     SendStatusPresenter presenter(path);
     presenter.setTargets(&targets);
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(targets.currentTarget().host, u"10.0.0.7"_s);
+    ASSERT_EQ(targets.currentTarget().host, "10.0.0.7");
 
     presenter.showConnection(u"10.0.0.7"_s, ETIMEDOUT);
     EXPECT_EQ(presenter.panel(StatusPanel::Connection).toolTip,
@@ -211,10 +211,10 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
 // another one (host or port), or a connection that fails, take it away.
 TEST(SendStatusPresenter, TheTvsStateGoesWithTheTvItCameFrom)
 {
-    const SendTarget tv {u"10.0.0.7"_s, u"55000"_s, 3000};
-    const SendTarget otherHost {u"10.0.0.8"_s, u"55000"_s, 3000};
-    const SendTarget otherPort {u"10.0.0.7"_s, u"55001"_s, 3000};
-    const SendTarget slower {u"10.0.0.7"_s, u"55000"_s, 9000}; // the same TV
+    const SendTarget tv {"10.0.0.7", "55000", 3000};
+    const SendTarget otherHost {"10.0.0.8", "55000", 3000};
+    const SendTarget otherPort {"10.0.0.7", "55001", 3000};
+    const SendTarget slower {"10.0.0.7", "55000", 9000}; // the same TV
     const QString sent = u"Key Code Send Ok"_s;
     const QString error = u"Key Code Send Error"_s;
     const QString refused = u"Refused by the TV"_s;
@@ -243,12 +243,12 @@ TEST(SendStatusPresenter, TheTvsStateGoesWithTheTvItCameFrom)
             [&](SendStatusPresenter &p) { p.showSettingsTarget(tv); }, error, refused, 0},
         {"a failed connection clears it", refusedBy(tv),
             [&](SendStatusPresenter &p) { p.showTarget(tv);
-                                          p.showConnection(tv.host, ETIMEDOUT);
+                                          p.showConnection(QString::fromStdString(tv.host), ETIMEDOUT);
                                           p.showOutcome(false); }, error, QString(), 1},
         {"a question goes with another TV", askedBy(tv),
             [&](SendStatusPresenter &p) { sendTo(p, otherPort); }, sent, QString(), 0},
         {"a question goes with a failed connection", askedBy(tv),
-            [&](SendStatusPresenter &p) { p.showConnection(tv.host, ECONNREFUSED); }, sent,
+            [&](SendStatusPresenter &p) { p.showConnection(QString::fromStdString(tv.host), ECONNREFUSED); }, sent,
             QString(), 1},
         {"the new TV's own refusal is shown", refusedBy(tv),
             [&](SendStatusPresenter &p) { refusedBy(otherHost)(p); }, error, refused, 1},

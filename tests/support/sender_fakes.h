@@ -145,7 +145,7 @@ public:
     void setRemotePort(const QString &p) override { port = p; }
     void connectToHost() override
     {
-        if (!lookUpPort(port))
+        if (!lookUpPort(port.toStdString()))
             throw PortConversionError(port);
         startedInsideCallback = startedInsideCallback || callbackDepth > 0;
         attempts << host + u':' + port;
@@ -244,6 +244,6 @@ public:
 
 class FakeTargets final : public SendTargetSource {
 public:
-    SendTarget target {QStringLiteral("tv.example"), QStringLiteral("55000"), 1500};
+    SendTarget target {"tv.example", "55000", 1500};
     SendTarget currentTarget() const override { return target; }
 };

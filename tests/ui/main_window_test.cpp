@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
 {
     const auto clickRed = [&] {
         const SendTarget next = sendTargets().currentTarget();
-        if (next.host != u"127.0.0.1"_s)
+        if (next.host != "127.0.0.1")
             return false;
         return !clickAndReceive(pictureButton("redButton")).isEmpty();
     };
