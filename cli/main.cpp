@@ -43,8 +43,8 @@ int main(int argc, char **argv)
         print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
         return ExitCode::Answered;
     case SendArguments::Action::ListKeys:
-        for (const QByteArray &code : tvKeyCodes())
-            print(stdout, QString::fromLatin1(code) + u'\n');
+        for (const std::string &code : tvKeyCodes())
+            print(stdout, QString::fromStdString(code) + u'\n');
         return ExitCode::Answered;
     case SendArguments::Action::UsageError:
         printError(parsed.error);

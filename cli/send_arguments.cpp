@@ -77,7 +77,7 @@ public:
                             .arg(code.size())
                             .arg(MaxKeyCodeBytes));
         }
-        if (!m_unknownKey && !isTvKeyCode(code)) {
+        if (!m_unknownKey && !isTvKeyCode(code.toStdString())) {
             m_unknownKey = unknownKeyError(code);
             m_unknownKeyFirst = result.error.isEmpty();
         }
@@ -216,7 +216,7 @@ QString unknownKeyError(const QByteArray &code)
 {
     const QString shown
         = code.size() > 40 ? text(code.left(40).constData()) + u"…"_s : text(code.constData());
-    const QByteArray nearest = nearestTvKeyCode(code);
+    const QByteArray nearest = QByteArray::fromStdString(nearestTvKeyCode(code.toStdString()));
     const QString suggestion
         = nearest.isEmpty() ? QString() : u"; did you mean %1?"_s.arg(QString::fromLatin1(nearest));
     return u"unknown key '%1'%2 (--list-keys lists them)"_s.arg(shown, suggestion);

@@ -113,7 +113,7 @@ QAccessibleInterface *makeKeyboardAccessible(const QString &className, QObject *
 QString accessibleKeyName(KeyboardButton button, bool shifted)
 {
     if (const auto code = tvKeyCode(button))
-        return tvKeyName(*code);
+        return QString::fromStdString(tvKeyName(*code));
     const std::string_view caption
         = shifted ? ShiftedCaptions[indexOf(button)] : NormalCaptions[indexOf(button)];
     return QString::fromLatin1(caption.data(), qsizetype(caption.size())).trimmed();

@@ -1,13 +1,15 @@
 #include "key_codes.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 using enum KeyboardButton;
 
-constexpr std::array<std::pair<KeyboardButton, const char *>, 18> TvKeys {{
+constexpr std::array<std::pair<KeyboardButton, std::string_view>, 18> TvKeys {{
     {SmartHub, "KEY_RSS"},
     {Menu, "KEY_MENU"},
     {PreCh, "KEY_PRECH"},
@@ -30,22 +32,22 @@ constexpr std::array<std::pair<KeyboardButton, const char *>, 18> TvKeys {{
 
 } // namespace
 
-std::optional<QByteArray> tvKeyCode(KeyboardButton button)
+std::optional<std::string> tvKeyCode(KeyboardButton button)
 {
     for (const auto &[key, code] : TvKeys) {
         if (key == button)
-            return QByteArray(code);
+            return std::string(code);
     }
     return std::nullopt;
 }
 
-QList<QByteArray> windowKeyCodes()
+std::vector<std::string> windowKeyCodes()
 {
-    QList<QByteArray> codes {KeyCodes::Red, KeyCodes::Green, KeyCodes::Yellow, KeyCodes::Blue,
-        KeyCodes::Hdmi, KeyCodes::Source, KeyCodes::PowerOff};
+    std::vector<std::string> codes {KeyCodes::Red, KeyCodes::Green, KeyCodes::Yellow,
+        KeyCodes::Blue, KeyCodes::Hdmi, KeyCodes::Source, KeyCodes::PowerOff};
     for (const auto &[key, code] : TvKeys) {
-        if (!codes.contains(code))
-            codes.append(code);
+        if (std::ranges::find(codes, code) == codes.end())
+            codes.emplace_back(code);
     }
     return codes;
 }

@@ -2,10 +2,9 @@
 
 #include "keyboard_types.h"
 
-#include <QByteArray>
-#include <QList>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 // Which TV key code each control of the window sends. Kept free of widgets
 // so that the command-line sender lists exactly the codes the window uses.
@@ -27,8 +26,8 @@ inline constexpr char Announcement[] = "KEY_VOLUP";
 
 // The code of one of the on-screen keyboard's eighteen TV keys; nothing for
 // the typing keys.
-std::optional<QByteArray> tvKeyCode(KeyboardButton button);
+std::optional<std::string> tvKeyCode(KeyboardButton button);
 
 // Every code the window can send: the picture buttons', then the keyboard's
 // eighteen TV keys'; no code twice.
-QList<QByteArray> windowKeyCodes();
+std::vector<std::string> windowKeyCodes();

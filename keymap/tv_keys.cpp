@@ -142,63 +142,75 @@ const std::vector<TvKey> &sortedTable()
 {
     static const std::vector<TvKey> sorted = [] {
         std::vector<TvKey> keys(std::begin(Table), std::end(Table));
-        std::ranges::sort(
-            keys, [](const TvKey &a, const TvKey &b) { return QByteArrayView(a.code) < b.code; });
+        std::ranges::sort(keys, {}, &TvKey::code);
         return keys;
     }();
     return sorted;
 }
 
-const TvKey *find(QByteArrayView code)
+const TvKey *find(std::string_view code)
 {
     const auto &keys = sortedTable();
-    const auto at = std::ranges::lower_bound(
-        keys, code, std::less<>(), [](const TvKey &key) { return QByteArrayView(key.code); });
-    return at != keys.end() && QByteArrayView(at->code) == code ? &*at : nullptr;
+    const auto at = std::ranges::lower_bound(keys, code, {}, &TvKey::code);
+    return at != keys.end() && at->code == code ? &*at : nullptr;
+}
+
+// ASCII only, whatever the locale: codes are ASCII, and a byte of another
+// script must stay as it is, never become a letter of the table.
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // What a person may have meant, in the table's spelling: without "KEY_",
 // upper case, "+" and "-" at the end as the remote's UP and DOWN ("vol+"),
 // other dashes and blanks as the table writes them ("PRE-CH", "CH LIST").
-QByteArray normalized(QByteArrayView code)
+std::string normalized(std::string_view code)
 {
-    QByteArray text = code.toByteArray().toUpper();
-    if (text.startsWith("KEY_"))
-        text.remove(0, 4);
-    if (text.endsWith('+'))
-        text.replace(text.size() - 1, 1, "UP");
-    else if (text.endsWith('-'))
-        text.replace(text.size() - 1, 1, "DOWN");
-    text.replace('-', "");
-    text.replace(' ', '_');
-    return text;
+    std::string upper(code);
+    std::ranges::transform(upper, upper.begin(), asciiUpper);
+    std::string_view rest = upper;
+    if (rest.starts_with("KEY_"))
+        rest.remove_prefix(4);
+    std::string_view ending;
+    if (rest.ends_with('+'))
+        ending = "UP";
+    else if (rest.ends_with('-'))
+        ending = "DOWN";
+    if (!ending.empty())
+        rest.remove_suffix(1);
+    std::string text;
+    for (const char c : rest) {
+        if (c != '-')
+            text += c == ' ' ? '_' : c;
+    }
+    return text.append(ending);
 }
 
 // Edits (insert, delete, replace, swap two neighbours) from a to b.
-int editDistance(QByteArrayView a, QByteArrayView b)
+int editDistance(std::string_view a, std::string_view b)
 {
-    const qsizetype n = a.size(), m = b.size();
-    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
-    for (qsizetype i = 0; i <= n; ++i)
-        d[size_t(i)][0] = int(i);
-    for (qsizetype j = 0; j <= m; ++j)
-        d[0][size_t(j)] = int(j);
-    for (qsizetype i = 1; i <= n; ++i) {
-        for (qsizetype j = 1; j <= m; ++j) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (std::size_t j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
             const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
-                d[size_t(i - 1)][size_t(j - 1)] + cost});
+            int best = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
-            d[size_t(i)][size_t(j)] = best;
+                best = std::min(best, d[i - 2][j - 2] + 1);
+            d[i][j] = best;
         }
     }
-    return d[size_t(n)][size_t(m)];
+    return d[n][m];
 }
 
 // Arguments longer than any code are not worth comparing (and would only
 // cost time): nothing is near them.
-constexpr qsizetype MaxComparedBytes = 40;
+constexpr std::size_t MaxComparedBytes = 40;
 
 } // namespace
 
@@ -207,44 +219,45 @@ std::span<const TvKey> tvKeys()
     return sortedTable();
 }
 
-QList<QByteArray> tvKeyCodes()
+std::vector<std::string> tvKeyCodes()
 {
-    QList<QByteArray> codes;
+    std::vector<std::string> codes;
+    codes.reserve(sortedTable().size());
     for (const TvKey &key : sortedTable())
-        codes.append(QByteArray(key.code));
+        codes.emplace_back(key.code);
     return codes;
 }
 
-bool isTvKeyCode(QByteArrayView code)
+bool isTvKeyCode(std::string_view code)
 {
     return find(code) != nullptr;
 }
 
-QString tvKeyName(QByteArrayView code)
+std::string tvKeyName(std::string_view code)
 {
     const TvKey *key = find(code);
-    return key ? QString::fromLatin1(key->name) : QString();
+    return key ? std::string(key->name) : std::string();
 }
 
-QByteArray nearestTvKeyCode(QByteArrayView code)
+std::string nearestTvKeyCode(std::string_view code)
 {
-    const QByteArray wanted = normalized(code);
-    if (wanted.isEmpty() || wanted.size() > MaxComparedBytes)
+    const std::string wanted = normalized(code);
+    if (wanted.empty() || wanted.size() > MaxComparedBytes)
         return {};
     // A slip is an edit or two, three for a long word ("VOLUMEUP" for
     // VOLUP), never half the word ("RAW" is not REC).
-    const int nearEnough = std::min<int>(3, int(wanted.size() / 2));
+    const int nearEnough = std::min(3, int(wanted.size() / 2));
     const TvKey *best = nullptr;
     int bestDistance = nearEnough + 1;
     for (const TvKey &key : sortedTable()) { // sorted: ties go to the first code
-        const QByteArrayView known = QByteArrayView(key.code).sliced(4);
+        const std::string_view known = key.code.substr(4);
         const int distance = editDistance(wanted, known);
         // Replacing every letter of a short word ("X" for 0) is no slip.
-        const bool keepsSomething = distance < std::min(wanted.size(), known.size());
+        const bool keepsSomething = distance < int(std::min(wanted.size(), known.size()));
         if (distance < bestDistance && keepsSomething) {
             best = &key;
             bestDistance = distance;
         }
     }
-    return best ? QByteArray(best->code) : QByteArray();
+    return best ? std::string(best->code) : std::string();
 }

@@ -4,6 +4,8 @@
 #include "tv_key_shortcuts.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -116,10 +118,10 @@ std::optional<PadKey> find(const std::array<std::pair<int, PadKey>, N> &table, i
     return std::nullopt;
 }
 
-std::optional<PadKey> padKeyWithCode(QByteArrayView code)
+std::optional<PadKey> padKeyWithCode(std::string_view code)
 {
     for (const PadKeyInfo &info : padKeys()) {
-        if (code == QByteArrayView(info.code.data(), qsizetype(info.code.size())))
+        if (code == info.code)
             return info.key;
     }
     return std::nullopt;
@@ -130,7 +132,7 @@ std::optional<PadKey> padKeyWithCode(QByteArrayView code)
 std::optional<TvKeyShortcut> tvShortcutFor(PadKey key)
 {
     for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
-        const std::optional<QByteArray> code = tvKeyCode(shortcut.button);
+        const std::optional<std::string> code = tvKeyCode(shortcut.button);
         if (code && padKeyWithCode(*code) == key)
             return shortcut;
     }
@@ -142,7 +144,7 @@ std::optional<PadKey> tvShortcutKey(int qtKey, Qt::KeyboardModifiers modifiers)
     for (const TvKeyShortcut &shortcut : tvKeyShortcuts()) {
         if (shortcut.keys.key() != qtKey || shortcut.keys.keyboardModifiers() != modifiers)
             continue;
-        if (const std::optional<QByteArray> code = tvKeyCode(shortcut.button))
+        if (const std::optional<std::string> code = tvKeyCode(shortcut.button))
             return padKeyWithCode(*code);
     }
     return std::nullopt;

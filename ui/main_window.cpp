@@ -220,7 +220,7 @@ void MainWindow::createKeyboard()
 void MainWindow::onKeyboardButtonPressed(KeyboardButton button)
 {
     if (const auto keyCode = tvKeyCode(button))
-        sendKey(*keyCode);
+        sendKey(QByteArray::fromStdString(*keyCode));
     else
         showKeyboardBuffer();
 }

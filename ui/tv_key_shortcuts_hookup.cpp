@@ -6,10 +6,13 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <string>
+
 void addTvKeyShortcuts(QWidget &window, const std::function<void(const QByteArray &)> &send)
 {
     for (const TvKeyShortcut &entry : tvKeyShortcuts()) {
-        const QByteArray code = tvKeyCode(entry.button).value_or(QByteArray());
+        const QByteArray code
+            = QByteArray::fromStdString(tvKeyCode(entry.button).value_or(std::string()));
         auto *shortcut = new QShortcut(QKeySequence(entry.keys), &window);
         shortcut->setObjectName(QLatin1StringView("shortcut_") + QLatin1StringView(code));
         // A held key sends once: a TV key repeats only where a remote's does.

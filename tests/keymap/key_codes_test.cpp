@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // The code a caption names: upper case, blanks inside as underscores,
 // dashes dropped ("PRE-CH" KEY_PRECH, "  Ch List   " KEY_CH_LIST).
-QByteArray codeNamedBy(std::string_view caption)
+std::string codeNamedBy(std::string_view caption)
 {
-    QByteArray code = "KEY_";
-    for (const char c : QByteArray(caption.data(), qsizetype(caption.size())).trimmed()) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t first = caption.find_first_not_of(blanks);
+    const std::string_view trimmed = first == std::string_view::npos
+        ? std::string_view()
+        : caption.substr(first, caption.find_last_not_of(blanks) + 1 - first);
+    std::string code = "KEY_";
+    for (const char c : trimmed) {
         if (c == ' ')
             code += '_';
         else if (c != '-')
@@ -30,13 +38,13 @@ TEST(TvKeyCodes, EachTvKeySendsTheCodeItsCaptionNames)
     int tvKeys = 0;
     for (std::size_t i = 0; i < ButtonCount; ++i) {
         const auto button = static_cast<KeyboardButton>(i);
-        const std::optional<QByteArray> code = tvKeyCode(button);
+        const std::optional<std::string> code = tvKeyCode(button);
         if (!isTvKey(button)) {
             EXPECT_FALSE(code.has_value()) << i;
             continue;
         }
         ++tvKeys;
-        const QByteArray expected
+        const std::string expected
             = button == KeyboardButton::SmartHub ? "KEY_RSS" : codeNamedBy(NormalCaptions[i]);
         EXPECT_EQ(code, expected) << i;
     }
@@ -45,15 +53,16 @@ TEST(TvKeyCodes, EachTvKeySendsTheCodeItsCaptionNames)
 
 TEST(WindowKeyCodes, PictureButtonsThenTvKeysEachOnce)
 {
-    const QList<QByteArray> codes = windowKeyCodes();
-    const QList<QByteArray> pictureButtons {
+    const std::vector<std::string> codes = windowKeyCodes();
+    const std::vector<std::string> pictureButtons {
         "KEY_RED", "KEY_GREEN", "KEY_YELLOW", "KEY_CYAN", "KEY_HDMI", "KEY_SOURCE", "KEY_POWEROFF"};
     ASSERT_EQ(codes.size(), pictureButtons.size() + 18);
-    EXPECT_EQ(codes.first(pictureButtons.size()), pictureButtons);
-    EXPECT_EQ(std::set<QByteArray>(codes.begin(), codes.end()).size(), std::size_t(codes.size()));
+    EXPECT_EQ(
+        std::vector(codes.begin(), codes.begin() + std::ssize(pictureButtons)), pictureButtons);
+    EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), codes.size());
     for (std::size_t i = 0; i < ButtonCount; ++i) {
         if (const auto code = tvKeyCode(KeyboardButton(i))) {
-            EXPECT_TRUE(codes.contains(*code)) << code->constData();
+            EXPECT_NE(std::ranges::find(codes, *code), codes.end()) << *code;
         }
     }
 }

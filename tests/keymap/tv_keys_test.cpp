@@ -4,64 +4,67 @@
 #include <gtest/gtest.h>
 
 #include <set>
-
-using namespace Qt::StringLiterals;
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct NamedCode {
     const char *code;
-    QString name;
+    std::string name;
 };
 
 // The keys of the remote pad, with the names a person and a screen reader
 // know them by.
 const NamedCode PadKeys[] = {
-    {"KEY_POWEROFF", u"Power off"_s},
-    {"KEY_SOURCE", u"Source"_s},
-    {"KEY_HDMI", u"HDMI"_s},
-    {"KEY_1", u"1"_s},
-    {"KEY_2", u"2"_s},
-    {"KEY_3", u"3"_s},
-    {"KEY_4", u"4"_s},
-    {"KEY_5", u"5"_s},
-    {"KEY_6", u"6"_s},
-    {"KEY_7", u"7"_s},
-    {"KEY_8", u"8"_s},
-    {"KEY_9", u"9"_s},
-    {"KEY_0", u"0"_s},
-    {"KEY_PRECH", u"Previous channel"_s},
-    {"KEY_CH_LIST", u"Channel list"_s},
-    {"KEY_VOLUP", u"Volume up"_s},
-    {"KEY_VOLDOWN", u"Volume down"_s},
-    {"KEY_MUTE", u"Mute"_s},
-    {"KEY_CHUP", u"Channel up"_s},
-    {"KEY_CHDOWN", u"Channel down"_s},
-    {"KEY_RSS", u"Smart Hub"_s},
-    {"KEY_MENU", u"Menu"_s},
-    {"KEY_GUIDE", u"Guide"_s},
-    {"KEY_TOOLS", u"Tools"_s},
-    {"KEY_INFO", u"Info"_s},
-    {"KEY_UP", u"Up"_s},
-    {"KEY_DOWN", u"Down"_s},
-    {"KEY_LEFT", u"Left"_s},
-    {"KEY_RIGHT", u"Right"_s},
-    {"KEY_ENTER", u"Enter"_s},
-    {"KEY_RETURN", u"Return"_s},
-    {"KEY_EXIT", u"Exit"_s},
-    {"KEY_RED", u"Red"_s},
-    {"KEY_GREEN", u"Green"_s},
-    {"KEY_YELLOW", u"Yellow"_s},
-    {"KEY_CYAN", u"Blue"_s},
-    {"KEY_REWIND", u"Rewind"_s},
-    {"KEY_PLAY", u"Play"_s},
-    {"KEY_PAUSE", u"Pause"_s},
-    {"KEY_FF", u"Fast forward"_s},
-    {"KEY_STOP", u"Stop"_s},
-    {"KEY_REC", u"Record"_s},
-    {"KEY_TTX_MIX", u"Teletext"_s},
-    {"KEY_SUBTITLE", u"Subtitles"_s},
-    {"KEY_PICTURE_SIZE", u"Picture size"_s},
+    {"KEY_POWEROFF", "Power off"},
+    {"KEY_SOURCE", "Source"},
+    {"KEY_HDMI", "HDMI"},
+    {"KEY_1", "1"},
+    {"KEY_2", "2"},
+    {"KEY_3", "3"},
+    {"KEY_4", "4"},
+    {"KEY_5", "5"},
+    {"KEY_6", "6"},
+    {"KEY_7", "7"},
+    {"KEY_8", "8"},
+    {"KEY_9", "9"},
+    {"KEY_0", "0"},
+    {"KEY_PRECH", "Previous channel"},
+    {"KEY_CH_LIST", "Channel list"},
+    {"KEY_VOLUP", "Volume up"},
+    {"KEY_VOLDOWN", "Volume down"},
+    {"KEY_MUTE", "Mute"},
+    {"KEY_CHUP", "Channel up"},
+    {"KEY_CHDOWN", "Channel down"},
+    {"KEY_RSS", "Smart Hub"},
+    {"KEY_MENU", "Menu"},
+    {"KEY_GUIDE", "Guide"},
+    {"KEY_TOOLS", "Tools"},
+    {"KEY_INFO", "Info"},
+    {"KEY_UP", "Up"},
+    {"KEY_DOWN", "Down"},
+    {"KEY_LEFT", "Left"},
+    {"KEY_RIGHT", "Right"},
+    {"KEY_ENTER", "Enter"},
+    {"KEY_RETURN", "Return"},
+    {"KEY_EXIT", "Exit"},
+    {"KEY_RED", "Red"},
+    {"KEY_GREEN", "Green"},
+    {"KEY_YELLOW", "Yellow"},
+    {"KEY_CYAN", "Blue"},
+    {"KEY_REWIND", "Rewind"},
+    {"KEY_PLAY", "Play"},
+    {"KEY_PAUSE", "Pause"},
+    {"KEY_FF", "Fast forward"},
+    {"KEY_STOP", "Stop"},
+    {"KEY_REC", "Record"},
+    {"KEY_TTX_MIX", "Teletext"},
+    {"KEY_SUBTITLE", "Subtitles"},
+    {"KEY_PICTURE_SIZE", "Picture size"},
 };
 
 TEST(TvKeys, EveryPadKeyIsKnownByItsName)
@@ -87,23 +90,22 @@ TEST(TvKeys, HoldsTheRemotesOtherKeys)
 
 TEST(TvKeys, TableIsSortedWithEachCodeOnceAndNamesUnique)
 {
-    const QList<QByteArray> codes = tvKeyCodes();
-    ASSERT_EQ(codes.size(), qsizetype(tvKeys().size()));
-    std::set<QString> names;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const QByteArray &code = codes[i];
-        EXPECT_EQ(code, tvKeys()[size_t(i)].code);
+    const std::vector<std::string> codes = tvKeyCodes();
+    ASSERT_EQ(codes.size(), tvKeys().size());
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string &code = codes[i];
+        EXPECT_EQ(code, tvKeys()[i].code);
         if (i > 0) {
-            EXPECT_LT(codes[i - 1], code) << "out of order or twice: " << code.constData();
+            EXPECT_LT(codes[i - 1], code) << "out of order or twice: " << code;
         }
-        EXPECT_TRUE(code.startsWith("KEY_")) << code.constData();
+        EXPECT_TRUE(code.starts_with("KEY_")) << code;
         for (const char c : code) {
-            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-                << code.constData();
+            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') << code;
         }
-        const QString name = tvKeyName(code);
-        if (!name.isEmpty()) {
-            EXPECT_TRUE(names.insert(name).second) << "name twice: " << name.toStdString();
+        const std::string name = tvKeyName(code);
+        if (!name.empty()) {
+            EXPECT_TRUE(names.insert(name).second) << "name twice: " << name;
         }
     }
     EXPECT_EQ(names.size(), std::size(PadKeys)); // only the pad's keys are named
@@ -111,16 +113,17 @@ TEST(TvKeys, TableIsSortedWithEachCodeOnceAndNamesUnique)
 
 TEST(TvKeys, EveryCodeTheWindowSendsHasANameInTheTable)
 {
-    for (const QByteArray &code : windowKeyCodes())
-        EXPECT_FALSE(tvKeyName(code).isEmpty()) << code.constData();
+    for (const std::string &code : windowKeyCodes())
+        EXPECT_FALSE(tvKeyName(code).empty()) << code;
 }
 
 TEST(TvKeys, UnknownCodesAreNotInTheTable)
 {
-    for (const char *code :
-        {"", "KEY_", "KEY_FOOBAR", "KEY_VOL+", "key_mute", "MUTE", "KEY_MUTE ", "KEY_MUTE\n"}) {
+    // A zero byte counts: the code is its bytes, not a C string.
+    for (const std::string_view code : {""sv, "KEY_"sv, "KEY_FOOBAR"sv, "KEY_VOL+"sv, "key_mute"sv,
+             "MUTE"sv, "KEY_MUTE "sv, "KEY_MUTE\n"sv, "KEY_MUTE\0"sv, "KEY_\0MUTE"sv}) {
         EXPECT_FALSE(isTvKeyCode(code)) << code;
-        EXPECT_TRUE(tvKeyName(code).isEmpty()) << code;
+        EXPECT_TRUE(tvKeyName(code).empty()) << code;
     }
 }
 
@@ -144,7 +147,7 @@ TEST(NearestTvKeyCode, SuggestsTheLikelySlipAndNothingFarOff)
             ""}, // too long to compare
     };
     for (const auto &c : cases)
-        EXPECT_EQ(nearestTvKeyCode(c.unknown), QByteArray(c.suggestion)) << c.unknown;
+        EXPECT_EQ(nearestTvKeyCode(c.unknown), std::string(c.suggestion)) << c.unknown;
 }
 
 } // namespace

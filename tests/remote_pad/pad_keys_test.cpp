@@ -80,9 +80,8 @@ TEST(PadKeyTable, EveryKeyOfTheRemoteOnceWithItsCode)
 TEST(PadKeyTable, EveryCodeIsInTheSharedTableUnderTheSameName)
 {
     for (const PadKeyInfo &info : padKeys()) {
-        const QByteArrayView code(info.code.data(), qsizetype(info.code.size()));
-        EXPECT_TRUE(isTvKeyCode(code)) << info.code;
-        EXPECT_EQ(tvKeyName(code).toStdString(), info.name) << info.code;
+        EXPECT_TRUE(isTvKeyCode(info.code)) << info.code;
+        EXPECT_EQ(tvKeyName(info.code), info.name) << info.code;
     }
 }
 

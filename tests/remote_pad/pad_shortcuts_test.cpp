@@ -105,7 +105,7 @@ TEST(PadShortcuts, TheWindowsTvKeyShortcutsPressThePadsKeys)
         const std::optional<PadKey> key
             = padKeyFor(shortcut.keys.key(), shortcut.keys.keyboardModifiers(), false);
         ASSERT_TRUE(key) << shortcut.text;
-        EXPECT_EQ(QByteArray(padKeyInfo(*key).code.data()), tvKeyCode(shortcut.button));
+        EXPECT_EQ(std::string(padKeyInfo(*key).code), tvKeyCode(shortcut.button));
         EXPECT_EQ(padShortcutText(*key), shortcut.text);
     }
 }

@@ -74,7 +74,8 @@ QString tvKeyToolTip(KeyboardButton button)
     const auto code = tvKeyCode(button);
     if (!code)
         return {};
-    QString tip = tvKeyName(*code) + QLatin1StringView(": sends ") + QString::fromLatin1(*code);
+    QString tip = QString::fromStdString(tvKeyName(*code)) + QLatin1StringView(": sends ")
+        + QString::fromStdString(*code);
     if (const QString keys = pcKeyText(button); !keys.isEmpty())
         tip += QLatin1StringView(" (") + keys + QLatin1Char(')');
     return tip;
