@@ -8,15 +8,14 @@
 
 TargetPlan planTarget(const std::string &host, const std::string &port)
 {
-    const QString portText = QString::fromStdString(port);
     // Not a port text that is wrong but one that is no address at all, like
     // a host text with such a character.
-    if (holdsControlCharacter(portText))
+    if (holdsControlCharacter(port))
         return {};
-    const std::optional<std::uint16_t> number = lookUpPort(portText);
+    const std::optional<std::uint16_t> number = lookUpPort(port);
     if (!number)
         return {TargetPlan::Kind::BadPort};
-    const HostPlan plan = planHost(QString::fromStdString(host));
+    const HostPlan plan = planHost(host);
     switch (plan.kind) {
     case HostKind::NoAddress:
         return {};

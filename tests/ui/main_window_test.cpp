@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
     emptied.close();
-    ASSERT_EQ(sendTargets().currentTarget().host, u"127.0.0.1"_s);
+    ASSERT_EQ(sendTargets().currentTarget().host, "127.0.0.1");
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
