@@ -1,21 +1,62 @@
 #include "port_lookup.h"
 
-#include "port_text.h"
+#include "background_lookup.h"
+#include "target_plan.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <unistd.h>
 
 PortLookup::PortLookup(QObject *parent)
     : QObject(parent)
-    , m_lookup([](const QByteArray &name) -> Ipv4Result {
-        // A port in the place of an address: the hand-over is the same.
-        const std::optional<std::uint16_t> port = lookUpService(name.toStdString());
-        return port ? Ipv4Result(*port) : std::nullopt;
-    })
 {
+}
+
+PortLookup::~PortLookup()
+{
+    abandon();
 }
 
 void PortLookup::start(const QString &serviceName, ResultHandler handler)
 {
-    m_lookup.start(serviceName, [handler = std::move(handler)](Ipv4Result port) {
-        handler(
-            port ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*port)) : std::nullopt);
+    abandon();
+    m_handler = std::move(handler);
+    const std::uint64_t lookup = ++m_started;
+    m_fd = startBackgroundLookup([name = serviceName.toStdString()] {
+        const std::optional<std::uint16_t> port = lookUpServicePort(name);
+        return port ? std::optional<std::uint32_t>(*port) : std::nullopt;
     });
+    if (m_fd < 0) {
+        // No thread to be had: the lookup finds nothing, told as ever.
+        QTimer::singleShot(0, this, [this, lookup] {
+            if (lookup == m_started)
+                deliver(std::nullopt);
+        });
+        return;
+    }
+    m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(
+        m_readable, &QSocketNotifier::activated, this, [this] { deliver(readLookupAnswer(m_fd)); });
+}
+
+void PortLookup::abandon()
+{
+    m_handler = nullptr;
+    if (m_fd < 0)
+        return;
+    // Disabled before the close: no watch on a number handed out again; let
+    // go from the event loop, since this may run inside its own signal.
+    m_readable->setEnabled(false);
+    std::exchange(m_readable, nullptr)->deleteLater();
+    ::close(std::exchange(m_fd, -1));
+}
+
+void PortLookup::deliver(std::optional<std::uint32_t> port)
+{
+    if (!m_handler)
+        return;
+    const ResultHandler handler = m_handler;
+    abandon();
+    handler(port ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*port)) : std::nullopt);
 }

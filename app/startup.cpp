@@ -12,6 +12,7 @@
 #include "settings_location.h"
 #include "settings_schema.h"
 #include "settings_target.h"
+#include "target_plan.h"
 #include "tv_search.h"
 #include "tv_sending.h"
 
@@ -131,7 +132,7 @@ int runTelequill(int argc, char **argv)
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow, [&] {
         editOptions(mainWindow, settings, dialog());
         // Settings that point at another TV leave its state behind.
-        sending.presenter().showSettingsTarget(sending.targets().currentTarget());
+        sending.presenter().showSettingsTarget(attemptTarget(sending.targets().currentTarget()));
     });
 
     // Taking an unreadable file for a missing one would ask for settings

@@ -1,15 +1,17 @@
 #include "tv_sending.h"
 
 #include "main_window.h"
+#include "target_plan.h"
 
 #include <QApplication>
 
 TvSending::TvSending(const QString &settingsPath)
     : m_settings(settingsPath.toStdString())
     , m_presenter(settingsPath)
-    , m_wired(m_settings, m_presenter, {}, PosixTcpClient::ServiceLookup::InBackground)
+    , m_targets(m_settings)
+    , m_sender([this] { return attemptTarget(m_targets.currentTarget()); }, m_presenter)
 {
-    m_presenter.setTargets(&m_wired.targets());
+    m_presenter.setTargets(&m_targets);
 }
 
 void TvSending::showIn(MainWindow &window)
@@ -24,19 +26,18 @@ void TvSending::showIn(MainWindow &window)
 
 void TvSending::sendPacket(const QByteArray &packet)
 {
-    sender().sendPacket(packet);
+    m_sender.sendPacket(packet.toStdString());
 }
 
 // Packets go one at a time: whatever waits delays every packet after it.
 bool TvSending::isSending() const
 {
-    const PacketSender &packets = m_wired.sender();
-    return packets.isBusy() || packets.heldCount() > 0;
+    return m_sender.isBusy() || m_sender.heldCount() > 0;
 }
 
 void TvSending::close()
 {
-    sender().close();
+    m_sender.close();
 }
 
 QString TvSending::errorMessage(const std::exception &error) const

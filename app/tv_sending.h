@@ -1,9 +1,10 @@
 #pragma once
 
+#include "event_loop_sender.h"
 #include "send_status_presenter.h"
 #include "settings_file.h"
+#include "settings_target.h"
 #include "window_sending.h"
-#include "wired_sender.h"
 
 class MainWindow;
 
@@ -20,9 +21,9 @@ public:
 
     SettingsFile &settings() { return m_settings; }
     SendStatusPresenter &presenter() { return m_presenter; }
-    PacketSender &sender() { return m_wired.sender(); }
+    EventLoopSender &sender() { return m_sender; }
     // Where the next packet goes, as the settings file says.
-    const SettingsTargetSource &targets() const { return m_wired.targets(); }
+    const SettingsTargetSource &targets() const { return m_targets; }
 
     void sendPacket(const QByteArray &packet) override;
     bool isSending() const override;
@@ -30,9 +31,10 @@ public:
     QString errorMessage(const std::exception &error) const override;
 
 private:
-    // Declared in the order they are needed: the sender reports to the
-    // presenter and reads the file.
+    // Declared in the order they are needed: the sender reads the file and
+    // reports to the presenter.
     SettingsFile m_settings;
     SendStatusPresenter m_presenter;
-    WiredSender m_wired;
+    SettingsTargetSource m_targets;
+    EventLoopSender m_sender;
 };

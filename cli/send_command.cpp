@@ -7,6 +7,7 @@
 #include "settings_location.h"
 #include "settings_schema.h"
 #include "settings_target.h"
+#include "target_plan.h"
 #include "value_text.h"
 
 #include <algorithm>
@@ -65,11 +66,6 @@ std::vector<SendSequence::Step> buildSteps(
             steps.push_back({"text \"" + shown + "\"", head + *textCommandFrame(item.value)});
     }
     return steps;
-}
-
-AttemptTarget attemptTarget(const SendTarget &target)
-{
-    return {target.host, target.port, std::chrono::milliseconds(target.connectTimeoutMs)};
 }
 
 } // namespace

@@ -1,18 +1,15 @@
 #include "send_poll_loop.h"
 
-#include "send_lookup.h"
+#include "background_lookup.h"
+#include "socket_calls.h"
+#include "target_plan.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <system_error>
-#include <thread>
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -21,23 +18,6 @@ SendTime now()
 {
     return SendClock::now();
 }
-
-// The connect's outcome once the socket is writable: 0 or an errno.
-int pendingError(int fd)
-{
-    int socketError = 0;
-    socklen_t length = sizeof socketError;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0)
-        return errno;
-    return socketError;
-}
-
-// What a lookup thread writes back: whether an address was found, then the
-// address in network byte order.
-struct LookupAnswer {
-    std::uint8_t found = 0;
-    std::uint32_t address = 0;
-};
 
 } // namespace
 
@@ -93,6 +73,7 @@ void SendPollLoop::lookUp(const SendDo::LookUp &step)
         m_machine.connectFailed(step.id, NoAddressError, now());
         return;
     case TargetPlan::Kind::BadPort:
+    case TargetPlan::Kind::Service: // never planned here: looked up at once
         m_machine.portNotFound(step.id, now());
         return;
     case TargetPlan::Kind::Address:
@@ -106,55 +87,24 @@ void SendPollLoop::lookUp(const SendDo::LookUp &step)
 
 void SendPollLoop::startNameLookup(ConnectionId id, const std::string &host, std::uint16_t port)
 {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        m_machine.connectFailed(id, NoAddressError, now());
-        return;
-    }
-    try {
-        // The thread owns its end; the loop's end closing tells it nobody
-        // listens any more, and its answer is dropped.
-        std::thread([host, writer = ends[1]] {
-            const std::optional<std::uint32_t> address = lookUpIpv4Address(host);
-            const LookupAnswer answer {
-                address ? std::uint8_t(1) : std::uint8_t(0), address.value_or(0)};
-            ::send(writer, &answer, sizeof answer, MSG_NOSIGNAL);
-            ::close(writer);
-        }).detach();
-    } catch (const std::system_error &) {
-        ::close(ends[0]);
-        ::close(ends[1]);
+    const int fd = startBackgroundLookup([host] { return lookUpIpv4Address(host); });
+    if (fd < 0) {
         m_machine.connectFailed(id, NoAddressError, now()); // no thread: the lookup finds nothing
         return;
     }
-    m_connections.push_back({id, State::LookingUp, ends[0], port});
+    m_connections.push_back({id, State::LookingUp, fd, port});
 }
 
 void SendPollLoop::connect(const SendDo::Connect &step)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        m_machine.connectFailed(step.id, errno, now());
+    const ConnectStart start = startConnect(step.address, step.port);
+    if (start.fd < 0) {
+        m_machine.connectFailed(step.id, start.errorCode, now());
         return;
     }
-    m_connections.push_back({step.id, State::Connecting, fd, 0});
-    sockaddr_in peer {};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(step.port);
-    peer.sin_addr.s_addr = step.address;
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&peer), sizeof peer) == 0) {
-        onConnectReady(step.id, 0);
-        return;
-    }
-    if (errno != EINPROGRESS) {
-        onConnectReady(step.id, errno);
-        return;
-    }
-    // On loopback or a fast LAN the handshake is often over already: one
-    // look now saves a trip through the loop.
-    pollfd ready {fd, POLLOUT, 0};
-    if (::poll(&ready, 1, 0) == 1)
-        onConnectReady(step.id, ready.revents == POLLOUT ? 0 : pendingError(fd));
+    m_connections.push_back({step.id, State::Connecting, start.fd, 0});
+    if (start.over)
+        onConnectReady(step.id, start.errorCode);
 }
 
 void SendPollLoop::onConnectReady(ConnectionId id, int socketError)
@@ -169,30 +119,15 @@ void SendPollLoop::onConnectReady(ConnectionId id, int socketError)
 
 void SendPollLoop::sendLine(const SendDo::SendLine &step)
 {
-    const Connection *connection = find(step.id);
-    if (!connection)
-        return;
-    // Both pieces in one call, as one line, without copying them together.
-    iovec pieces[2] = {
-        {const_cast<char *>(step.line.data()), step.line.size()},
-        {const_cast<char *>(SendDo::SendLine::LineEnd.data()), SendDo::SendLine::LineEnd.size()},
-    };
-    msghdr message {};
-    message.msg_iov = pieces;
-    message.msg_iovlen = 2;
-    // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
-    const bool failed = ::sendmsg(connection->fd, &message, MSG_NOSIGNAL) < 0;
-    m_machine.sent(step.id, failed ? errno : 0, now());
+    if (const Connection *connection = find(step.id))
+        m_machine.sent(
+            step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
 }
 
 void SendPollLoop::shutdownWrite(ConnectionId id)
 {
-    const Connection *connection = find(id);
-    if (!connection)
-        return;
-    // The TV sees the packet end just as when the whole socket is shut down.
-    const bool failed = ::shutdown(connection->fd, SHUT_WR) != 0;
-    m_machine.shutDown(id, failed ? errno : 0, now());
+    if (const Connection *connection = find(id))
+        m_machine.shutDown(id, ::shutdownWrite(connection->fd), now());
 }
 
 void SendPollLoop::close(const SendDo::Close &step)
@@ -255,7 +190,7 @@ void SendPollLoop::onReady(ConnectionId id)
         return;
     case State::Connecting:
         connection->state = State::Connected;
-        onConnectReady(id, pendingError(connection->fd));
+        onConnectReady(id, connectError(connection->fd));
         return;
     case State::Watched:
         readAnswer(id, connection->fd);
@@ -268,13 +203,12 @@ void SendPollLoop::onReady(ConnectionId id)
 void SendPollLoop::onLookedUp(ConnectionId id)
 {
     Connection *connection = find(id);
-    LookupAnswer answer;
-    const ssize_t count = ::recv(connection->fd, &answer, sizeof answer, 0);
+    const std::optional<std::uint32_t> address = readLookupAnswer(connection->fd);
     const std::uint16_t port = connection->port;
     ::close(connection->fd);
     m_connections.erase(m_connections.begin() + (connection - m_connections.data()));
-    if (count == static_cast<ssize_t>(sizeof answer) && answer.found == 1)
-        m_machine.lookedUp(id, answer.address, port, now());
+    if (address)
+        m_machine.lookedUp(id, *address, port, now());
     else
         m_machine.connectFailed(id, NoAddressError, now());
 }
@@ -284,22 +218,8 @@ void SendPollLoop::readAnswer(ConnectionId id, int fd)
     // Never more than the reader takes: the rest of a flood stays unread.
     std::array<char, 4096> buffer;
     const std::size_t room = std::min(buffer.size(), m_machine.answerRoom(id));
-    std::size_t taken = 0;
-    bool ended = false;
-    while (taken < room) {
-        const ssize_t count = ::recv(fd, buffer.data() + taken, room - taken, 0);
-        if (count < 0) {
-            // A reset connection has nothing more to say.
-            ended = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-            break;
-        }
-        if (count == 0) {
-            ended = true;
-            break;
-        }
-        taken += static_cast<std::size_t>(count);
-    }
-    m_machine.answerArrived(id, std::string_view(buffer.data(), taken), ended, now());
+    const AnswerPiece piece = ::readAnswer(fd, buffer.data(), room);
+    m_machine.answerArrived(id, std::string_view(buffer.data(), piece.size), piece.ended, now());
 }
 
 SendPollLoop::Connection *SendPollLoop::find(ConnectionId id)

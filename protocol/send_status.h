@@ -1,52 +1,50 @@
 #pragma once
 
-#include "send_target.h"
+#include "send_steps.h"
 #include "tv_answer.h"
 
-#include <QString>
+#include <stdexcept>
+#include <string>
 
-// What the sender is doing: sending, with how many clicks wait behind the
-// attempt under way, or idle, with how many clicks were dropped since it was
-// last idle.
-struct SendActivity {
-    bool sending = false;
-    qsizetype held = 0;
-    qsizetype notSent = 0;
-    friend bool operator==(const SendActivity &, const SendActivity &) = default;
+// What the sender is doing, as a status view shows it.
+using SendActivity = SendingActivity;
+
+// The port text is neither a service name nor a number in 0..65535; whoever
+// shows it words the message around the port text.
+class PortConversionError : public std::runtime_error {
+public:
+    explicit PortConversionError(std::string portText)
+        : std::runtime_error("bad port text: " + portText)
+        , m_portText(std::move(portText))
+    {
+    }
+    const std::string &portText() const { return m_portText; }
+
+private:
+    std::string m_portText;
 };
 
-// Where the sender reports to, as states and error numbers; in the program
-// the main window, which turns them into its status texts, bell and error box.
+// Where the sender reports to, as states and error numbers: the sending
+// machine's reports (send_steps.h), one call each. In the program the main
+// window, which turns them into its status texts, bell and error box.
 class SendStatusView {
 public:
     // An attempt begins towards this TV, as the target source gave it.
-    virtual void showTarget(const SendTarget &target) = 0;
+    virtual void showTarget(const AttemptTarget &target) = 0;
     // How the last packet's send ended.
     virtual void showOutcome(bool sent) = 0;
     // The connection to `host` (as the target gave it) stands when errorCode
-    // is 0; otherwise an attempt's first failing socket call, with the
-    // system's error code (errno) or NoAddressError.
-    virtual void showConnection(const QString &host, int errorCode) = 0;
+    // is 0; otherwise an attempt's first failure, with the system's error
+    // code (errno), NoAddressError or ETIMEDOUT.
+    virtual void showConnection(const std::string &host, int errorCode) = 0;
     // Told only on a change.
     virtual void showActivity(const SendActivity &activity) = 0;
-    // A held packet's turn came with a port text that is neither a service
-    // name nor a number: no caller is left to catch the error.
-    virtual void showPortError(const QString &portText) = 0;
+    // A packet's turn came with a port text that is neither a service name
+    // nor a number: the attempt is over, the packets held behind it dropped.
+    virtual void showPortError(const std::string &portText) = 0;
     // What the TV answered on one of the packets' connections.
     virtual void showTvAnswer(TvAnswer answer) = 0;
 
 protected:
     ~SendStatusView() = default;
-};
-
-// Shows nothing: for callers that learn every result from the sender itself,
-// such as a command-line program.
-class SilentStatusView final : public SendStatusView {
-public:
-    void showTarget(const SendTarget &) override { }
-    void showOutcome(bool) override { }
-    void showConnection(const QString &, int) override { }
-    void showActivity(const SendActivity &) override { }
-    void showPortError(const QString &) override { }
-    void showTvAnswer(TvAnswer) override { }
 };

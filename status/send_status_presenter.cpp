@@ -3,7 +3,6 @@
 #include "settings_target.h"
 #include "socket_errors.h"
 #include "status_texts.h"
-#include "tcp_client.h"
 
 #include <QStringList>
 
@@ -23,7 +22,7 @@ PanelText SendStatusPresenter::panel(StatusPanel which) const
 QString SendStatusPresenter::errorMessage(const std::exception &error) const
 {
     if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
-        return StatusTexts::portError(badPort->portText(), m_settingsPath);
+        return StatusTexts::portError(QString::fromStdString(badPort->portText()), m_settingsPath);
     return QString::fromStdString(error.what());
 }
 
@@ -33,7 +32,7 @@ void SendStatusPresenter::setPanel(StatusPanel which, PanelText text)
     Q_EMIT panelChanged(which, text);
 }
 
-void SendStatusPresenter::showTarget(const SendTarget &target)
+void SendStatusPresenter::showTarget(const AttemptTarget &target)
 {
     m_target = std::pair(target.host, target.port);
     if (m_tvState && m_tvStateTarget != m_target)
@@ -53,10 +52,11 @@ void SendStatusPresenter::showOutcomePanel()
         {StatusTexts::outcome(m_lastSent && m_tvState != TvAnswer::Refused), {}});
 }
 
-void SendStatusPresenter::showConnection(const QString &host, int errorCode)
+void SendStatusPresenter::showConnection(const std::string &host, int errorCode)
 {
     setPanel(StatusPanel::Connection,
-        {StatusTexts::connection(host, errorCode), connectionToolTip(errorCode)});
+        {StatusTexts::connection(QString::fromStdString(host), errorCode),
+            connectionToolTip(errorCode)});
     if (errorCode == 0)
         return;
     Q_EMIT bellRung();
@@ -94,9 +94,9 @@ void SendStatusPresenter::showActivityPanel()
             : PanelText {StatusTexts::activity(m_activity), {}});
 }
 
-void SendStatusPresenter::showPortError(const QString &portText)
+void SendStatusPresenter::showPortError(const std::string &portText)
 {
-    Q_EMIT errorRaised(StatusTexts::portError(portText, m_settingsPath));
+    Q_EMIT errorRaised(StatusTexts::portError(QString::fromStdString(portText), m_settingsPath));
 }
 
 // Every click's connection brings the same answer while nothing changes on

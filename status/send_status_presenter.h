@@ -42,16 +42,16 @@ public:
 
     PanelText panel(StatusPanel which) const;
     // The settings now point at `target`: the TV's state of another TV goes.
-    void showSettingsTarget(const SendTarget &target) { showTarget(target); }
+    void showSettingsTarget(const AttemptTarget &target) { showTarget(target); }
     // What an error's box says: the words for a bad port text, the error's
     // own message otherwise.
     QString errorMessage(const std::exception &error) const;
 
-    void showTarget(const SendTarget &target) override;
+    void showTarget(const AttemptTarget &target) override;
     void showOutcome(bool sent) override;
-    void showConnection(const QString &host, int errorCode) override;
+    void showConnection(const std::string &host, int errorCode) override;
     void showActivity(const SendActivity &activity) override;
-    void showPortError(const QString &portText) override;
+    void showPortError(const std::string &portText) override;
     void showTvAnswer(TvAnswer answer) override;
 
 Q_SIGNALS:

@@ -33,7 +33,6 @@ public:
     const PcIdentity &identity() const { return m_identity; }
     void setIdentity(const PcIdentity &identity) { m_identity = identity; }
 
-    // Both may throw PortConversionError (a bad port text in the settings).
     void sendKey(const QByteArray &keyCode);
     void sendText(const QByteArray &text);
     void sendPacket(const QByteArray &packet);

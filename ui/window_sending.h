@@ -9,7 +9,6 @@
 // sender and the settings file, which the window never sees.
 class WindowSending {
 public:
-    // May throw PortConversionError (a bad port text in the settings).
     virtual void sendPacket(const QByteArray &packet) = 0;
     // True while a packet is connecting or held behind one.
     virtual bool isSending() const = 0;

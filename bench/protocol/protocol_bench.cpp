@@ -1,19 +1,23 @@
-// Cost of building a packet, and of one sendPacket to a loopback sink next to
-// the bare blocking connect-send-close floor. The sink is a forked process,
+// Cost of building a packet, and of one packet sent to a loopback sink next
+// to the bare blocking connect-send-close floor: by the sending machine on
+// telequill-send's poll() loop, and (in a build with the window) on the
+// window's Qt event loop. The sink is a forked process,
 // so it never competes with the sender for this process's threads, and the
 // two are measured in alternating batches whose medians are compared: on a
 // shared, noisy machine only a ratio taken in one run means anything.
 // It runs in a network namespace of its own: nothing can leave the machine.
 #include "frames.h"
-#include "packet_sender.h"
 #include "private_network.h"
-#include "settings_file.h"
-#include "wired_sender.h"
+#include "send_machine.h"
+#include "send_poll_loop.h"
+#include "send_sequence.h"
+
+#ifdef TELEQUILL_BENCH_WINDOW
+#include "event_loop_sender.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
-#include <QThread>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +35,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -63,7 +65,7 @@ public:
         ::waitpid(m_pid, nullptr, 0);
     }
     const sockaddr *address() const { return reinterpret_cast<const sockaddr *>(&m_address); }
-    quint16 port() const { return ntohs(m_address.sin_port); }
+    std::uint16_t port() const { return ntohs(m_address.sin_port); }
 
 private:
     [[noreturn]] static void serve(int listener)
@@ -84,50 +86,63 @@ private:
 
 SinkProcess *sink = nullptr;
 
-// The program's sender on a settings file that points at the sink.
-class SenderRig {
+AttemptTarget sinkTarget()
+{
+    return {"127.0.0.1", std::to_string(sink->port()), std::chrono::milliseconds(3000)};
+}
+
+// Sends n packets one after another, each once the one before it is done,
+// as telequill-send does for n keys; false when one failed.
+bool pollLoopBatch(int n)
+{
+    SendMachine machine(sinkTarget);
+    const std::vector<SendSequence::Step> steps(
+        std::size_t(n), {"KEY_VOLUP", *buildKeyPacket(Identity, "KEY_VOLUP")});
+    bool failed = false;
+    SendSequence sequence(
+        machine, steps, std::chrono::milliseconds(0), [&](const std::string &) { failed = true; });
+    SendPollLoop loop(sequence);
+    sequence.start(SendClock::now());
+    loop.run([&sequence] { return sequence.isFinished(); });
+    return !failed && sequence.exitCode() == 0;
+}
+
+#ifdef TELEQUILL_BENCH_WINDOW
+// Shows nothing: the results come from the sender's signal.
+class SilentView final : public SendStatusView {
 public:
-    SenderRig()
-    {
-        m_settings.writeString("Samsung_TV", "RemoteHost", "127.0.0.1");
-        m_settings.writeString("Samsung_TV", "RemotePort", std::to_string(sink->port()));
-        // A file changed within the last two seconds is read again at every
-        // send (see SettingsFile); a user's file is older than that.
-        QThread::msleep(2100);
-    }
-
-    // Sends n packets one after another, each once the one before it is
-    // done, as the command-line sender does; false when one failed. A send
-    // that completes inside sendPacket() needs no trip through the loop.
-    bool sendBatch(int n)
-    {
-        bool allSent = true;
-        bool done = false;
-        QEventLoop loop;
-        PacketSender &sender = m_wired.sender();
-        const auto onDone = QObject::connect(
-            &sender, &PacketSender::packetDone, &loop, [&](const PacketResult &result) {
-                allSent = allSent && result.sent;
-                done = true;
-                loop.quit();
-            });
-        for (int i = 0; i < n; ++i) {
-            done = false;
-            sender.sendPacket(m_packet);
-            if (!done)
-                loop.exec();
-        }
-        QObject::disconnect(onDone);
-        return allSent;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
-    SilentStatusView m_view;
-    WiredSender m_wired {m_settings, m_view};
-    QByteArray m_packet = QByteArray::fromStdString(*buildKeyPacket(Identity, "KEY_VOLUP"));
+    void showTarget(const AttemptTarget &) override { }
+    void showOutcome(bool) override { }
+    void showConnection(const std::string &, int) override { }
+    void showActivity(const SendActivity &) override { }
+    void showPortError(const std::string &) override { }
+    void showTvAnswer(TvAnswer) override { }
 };
+
+// The same on the window's sender. A send that completes inside
+// sendPacket() needs no trip through the loop.
+bool eventLoopBatch(int n)
+{
+    SilentView view;
+    EventLoopSender sender(sinkTarget, view);
+    const std::string packet = *buildKeyPacket(Identity, "KEY_VOLUP");
+    bool allSent = true;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&sender, &EventLoopSender::packetDone, &loop, [&](bool sent) {
+        allSent = allSent && sent;
+        done = true;
+        loop.quit();
+    });
+    for (int i = 0; i < n; ++i) {
+        done = false;
+        sender.sendPacket(packet);
+        if (!done)
+            loop.exec();
+    }
+    return allSent;
+}
+#endif
 
 // The floor: what the system calls alone cost.
 bool bareBatch(int n)
@@ -174,23 +189,21 @@ void BM_BuildTextPacket(benchmark::State &state)
 }
 BENCHMARK(BM_BuildTextPacket);
 
-// Batches of the sender and of the floor, alternating; the medians and
-// their ratio are reported as counters (microseconds per packet).
-void BM_SendPacketOverBareFloor(benchmark::State &state)
+// Batches of a sender and of the floor, alternating; the medians and their
+// ratio are reported as counters (microseconds per packet).
+void compareWithFloor(benchmark::State &state, bool (*senderBatch)(int), const char *name)
 {
     constexpr int Rounds = 11;
     const int batchSize = static_cast<int>(state.range(0));
-    SenderRig rig;
     std::vector<double> sender;
     std::vector<double> floor;
     bool ok = true;
     for (auto _ : state) {
-        rig.sendBatch(batchSize); // warm-up: caches, the sink's first accept
+        senderBatch(batchSize); // warm-up: caches, the sink's first accept
         bareBatch(batchSize);
         for (int round = 0; round < Rounds; ++round) {
             floor.push_back(microsecondsPerPacket(bareBatch, batchSize, ok));
-            sender.push_back(
-                microsecondsPerPacket([&](int n) { return rig.sendBatch(n); }, batchSize, ok));
+            sender.push_back(microsecondsPerPacket(senderBatch, batchSize, ok));
         }
     }
     if (!ok)
@@ -198,10 +211,23 @@ void BM_SendPacketOverBareFloor(benchmark::State &state)
     state.counters["floor_us"] = median(floor);
     state.counters["send_us"] = median(sender);
     state.counters["ratio"] = median(sender) / median(floor);
-    std::printf("sendPacket / bare connect-send-close per packet: %.2f (%.1f us / %.1f us)\n",
+    std::printf("%s / bare connect-send-close per packet: %.2f (%.1f us / %.1f us)\n", name,
         median(sender) / median(floor), median(sender), median(floor));
 }
-BENCHMARK(BM_SendPacketOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PollLoopOverBareFloor(benchmark::State &state)
+{
+    compareWithFloor(state, pollLoopBatch, "poll() loop");
+}
+BENCHMARK(BM_PollLoopOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#ifdef TELEQUILL_BENCH_WINDOW
+void BM_EventLoopOverBareFloor(benchmark::State &state)
+{
+    compareWithFloor(state, eventLoopBatch, "Qt event loop");
+}
+BENCHMARK(BM_EventLoopOverBareFloor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
@@ -212,9 +238,11 @@ int main(int argc, char **argv)
             stderr, "protocol_bench: no private network namespace (%s)\n", problem.c_str());
         return 1;
     }
-    SinkProcess sinkProcess; // before Qt starts threads: fork copies only this one
+    SinkProcess sinkProcess; // before any thread starts: fork copies only this one
     sink = &sinkProcess;
+#ifdef TELEQUILL_BENCH_WINDOW
     QCoreApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,10 @@
 // What the sender reads from the settings file for every packet.
 
-#include "packet_sender.h"
-#include "sender_fakes.h"
+#include "send_machine.h"
+#include "send_script.h"
 #include "settings_file.h"
 #include "settings_target.h"
+#include "target_plan.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,29 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A sending machine that reads each packet's target from `targets`, as the
+// programs wire it; no address is ever contacted.
+struct TargetedMachine {
+    explicit TargetedMachine(const SendTargetSource &targets)
+        : machine([&targets] { return attemptTarget(targets.currentTarget()); })
+    {
+    }
+    // Sends a packet to the end and says where its attempt went, as
+    // "host:port/timeout".
+    QString send()
+    {
+        machine.sendPacket("x", script.now);
+        script.drain();
+        script.succeed();
+        const AttemptTarget target = script.last<SendReport::Target>()->target;
+        return QString::fromStdString(
+            target.host + ':' + target.port + '/' + std::to_string(target.connectTimeout.count()));
+    }
+
+    SendMachine machine;
+    SendScript script {machine};
+};
 
 class SettingsTargetTest : public ::testing::Test {
 protected:
@@ -34,13 +58,7 @@ protected:
 TEST_F(SettingsTargetTest, MissingKeysGiveTheDefaults)
 {
     SettingsTargetSource targets(settings);
-    RecordingView view;
-    FakeClient client; // records only: the default address is never contacted
-    FakeTimer timer;
-    PacketSender sender(client, timer, targets, view);
-    sender.sendPacket("x");
-    EXPECT_EQ(client.attempts, QStringList {u"192.168.1.33:55000"_s});
-    EXPECT_EQ(timer.startedMs, 3000);
+    EXPECT_EQ(TargetedMachine(targets).send(), u"192.168.1.33:55000/3000"_s);
     const PcIdentity identity = readPcIdentity(settings);
     EXPECT_TRUE(identity.pcAddress.empty());
     EXPECT_TRUE(identity.macAddress.empty());
@@ -76,21 +94,13 @@ TEST_F(SettingsTargetTest, AnEditBetweenTwoSendsTakesEffectAtTheNext)
     write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.1"_s);
     write(u"Samsung_TV"_s, u"RemotePort"_s, u"55000"_s);
     SettingsTargetSource targets(settings);
-    RecordingView view;
-    FakeClient client;
-    FakeTimer timer;
-    PacketSender sender(client, timer, targets, view);
+    TargetedMachine sender(targets);
 
-    sender.sendPacket("first");
-    client.succeed();
-    EXPECT_EQ(timer.startedMs, 3000);
+    EXPECT_EQ(sender.send(), u"10.0.0.1:55000/3000"_s);
     write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.2"_s);
     write(u"Samsung_TV"_s, u"RemotePort"_s, u"55001"_s);
     write(u"Samsung_TV"_s, u"ConnectTimeout"_s, u"800"_s);
-    sender.sendPacket("second");
-
-    EXPECT_EQ(client.attempts, (QStringList {u"10.0.0.1:55000"_s, u"10.0.0.2:55001"_s}));
-    EXPECT_EQ(timer.startedMs, 800);
+    EXPECT_EQ(sender.send(), u"10.0.0.2:55001/800"_s);
 }
 
 TEST_F(SettingsTargetTest, TheIdentityIsSentAsStored)
@@ -179,13 +189,7 @@ TEST_F(KeptTargetTest, TheHostReadAtTheStartCountsAndOnlyANeverReadHostGivesTheD
     writeBytes(Stored);
     SettingsTargetSource started(settings);
     QFile::remove(path());
-    RecordingView view;
-    FakeClient client; // records only: no address is contacted
-    FakeTimer timer;
-    PacketSender sender(client, timer, started, view);
-    sender.sendPacket("x");
-    EXPECT_EQ(client.attempts, QStringList {u"10.0.0.1:1234"_s});
-    EXPECT_EQ(timer.startedMs, 700);
+    EXPECT_EQ(TargetedMachine(started).send(), u"10.0.0.1:1234/700"_s);
 
     // Nothing read in this run (a first run, or one cancelled): the defaults,
     // with whatever the file does say.

@@ -1,7 +1,7 @@
 // The words both programs give the sender's error numbers.
 
+#include "send_steps.h"
 #include "socket_errors.h"
-#include "tcp_client.h"
 
 #include <gtest/gtest.h>
 

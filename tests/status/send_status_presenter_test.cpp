@@ -2,7 +2,6 @@
 #include "settings_file.h"
 #include "settings_target.h"
 #include "status_texts.h"
-#include "tcp_client.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -50,27 +50,27 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
 }
 
 // One click's whole report: its attempt, connection and outcome.
-void sendTo(SendStatusPresenter &presenter, const SendTarget &target)
+void sendTo(SendStatusPresenter &presenter, const AttemptTarget &target)
 {
     presenter.showTarget(target);
     presenter.showActivity({true, 0, 0});
-    presenter.showConnection(QString::fromStdString(target.host), 0);
+    presenter.showConnection(target.host, 0);
     presenter.showOutcome(true);
     presenter.showActivity({});
 }
 
-std::function<void(SendStatusPresenter &)> answeredBy(const SendTarget &target, TvAnswer answer)
+std::function<void(SendStatusPresenter &)> answeredBy(const AttemptTarget &target, TvAnswer answer)
 {
     return [target, answer](SendStatusPresenter &presenter) {
         sendTo(presenter, target);
         presenter.showTvAnswer(answer);
     };
 }
-std::function<void(SendStatusPresenter &)> refusedBy(const SendTarget &target)
+std::function<void(SendStatusPresenter &)> refusedBy(const AttemptTarget &target)
 {
     return answeredBy(target, TvAnswer::Refused);
 }
-std::function<void(SendStatusPresenter &)> askedBy(const SendTarget &target)
+std::function<void(SendStatusPresenter &)> askedBy(const AttemptTarget &target)
 {
     return answeredBy(target, TvAnswer::Asking);
 }
@@ -126,7 +126,7 @@ TEST(SendStatusPresenter, EachTvStateHasItsTextsAndARefusalRingsOnce)
             u"Key Code Send Error"_s, u"Refused by the TV"_s, refused, 2},
         // The TV went away: its refusal goes with it.
         {"a connection failure rings as ever",
-            [&] { view.showConnection(u"tv"_s, ECONNREFUSED); }, u"Key Code Send Error"_s,
+            [&] { view.showConnection("tv", ECONNREFUSED); }, u"Key Code Send Error"_s,
             u"Sending… +2"_s, {}, 3},
         // clang-format on
     };
@@ -159,13 +159,13 @@ TEST(SendStatusPresenter, PanelsFollowTheSendersReports)
         {StatusPanel::Outcome, StatusPanel::Connection, StatusPanel::Activity})
         EXPECT_EQ(presenter.panel(panel), PanelText());
 
-    presenter.showConnection(u"tv.lan"_s, 0);
+    presenter.showConnection("tv.lan", 0);
     presenter.showOutcome(true);
     EXPECT_EQ(presenter.panel(StatusPanel::Connection), (PanelText {u"tv.lan    Baglandı"_s, {}}));
     EXPECT_EQ(presenter.panel(StatusPanel::Outcome).text, u"Key Code Send Ok"_s);
     EXPECT_EQ(bells, 0);
 
-    presenter.showConnection(u"tv.lan"_s, ECONNREFUSED);
+    presenter.showConnection("tv.lan", ECONNREFUSED);
     presenter.showOutcome(false);
     presenter.showActivity({false, 0, 2});
     EXPECT_EQ(presenter.panel(StatusPanel::Connection),
@@ -176,11 +176,11 @@ TEST(SendStatusPresenter, PanelsFollowTheSendersReports)
     ASSERT_EQ(told.size(), 5);
     EXPECT_EQ(told.back(), std::pair(StatusPanel::Activity, PanelText {u"2 not sent"_s, {}}));
 
-    presenter.showPortError(u"-1"_s);
+    presenter.showPortError("-1");
     EXPECT_EQ(errors,
         QStringList {u"'-1' is not a valid port number or service name (RemotePort in "
                      u"/home/u/Telequill.ini)"_s});
-    EXPECT_EQ(presenter.errorMessage(PortConversionError(u"x"_s)),
+    EXPECT_EQ(presenter.errorMessage(PortConversionError("x")),
         u"'x' is not a valid port number or service name (RemotePort in "
         u"/home/u/Telequill.ini)"_s);
     EXPECT_EQ(presenter.errorMessage(std::runtime_error("disk full")), u"disk full"_s);
@@ -200,7 +200,7 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(targets.currentTarget().host, "10.0.0.7");
 
-    presenter.showConnection(u"10.0.0.7"_s, ETIMEDOUT);
+    presenter.showConnection("10.0.0.7", ETIMEDOUT);
     EXPECT_EQ(presenter.panel(StatusPanel::Connection).toolTip,
         u"Connection timed out\n\nUnable to read "_s + path
             + u": No such file or directory\nUsing the values last read: RemoteHost 10.0.0.7, "
@@ -211,10 +211,10 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
 // another one (host or port), or a connection that fails, take it away.
 TEST(SendStatusPresenter, TheTvsStateGoesWithTheTvItCameFrom)
 {
-    const SendTarget tv {"10.0.0.7", "55000", 3000};
-    const SendTarget otherHost {"10.0.0.8", "55000", 3000};
-    const SendTarget otherPort {"10.0.0.7", "55001", 3000};
-    const SendTarget slower {"10.0.0.7", "55000", 9000}; // the same TV
+    const AttemptTarget tv {"10.0.0.7", "55000", 3000ms};
+    const AttemptTarget otherHost {"10.0.0.8", "55000", 3000ms};
+    const AttemptTarget otherPort {"10.0.0.7", "55001", 3000ms};
+    const AttemptTarget slower {"10.0.0.7", "55000", 9000ms}; // the same TV
     const QString sent = u"Key Code Send Ok"_s;
     const QString error = u"Key Code Send Error"_s;
     const QString refused = u"Refused by the TV"_s;
@@ -243,12 +243,12 @@ TEST(SendStatusPresenter, TheTvsStateGoesWithTheTvItCameFrom)
             [&](SendStatusPresenter &p) { p.showSettingsTarget(tv); }, error, refused, 0},
         {"a failed connection clears it", refusedBy(tv),
             [&](SendStatusPresenter &p) { p.showTarget(tv);
-                                          p.showConnection(QString::fromStdString(tv.host), ETIMEDOUT);
+                                          p.showConnection(tv.host, ETIMEDOUT);
                                           p.showOutcome(false); }, error, QString(), 1},
         {"a question goes with another TV", askedBy(tv),
             [&](SendStatusPresenter &p) { sendTo(p, otherPort); }, sent, QString(), 0},
         {"a question goes with a failed connection", askedBy(tv),
-            [&](SendStatusPresenter &p) { p.showConnection(QString::fromStdString(tv.host), ECONNREFUSED); }, sent,
+            [&](SendStatusPresenter &p) { p.showConnection(tv.host, ECONNREFUSED); }, sent,
             QString(), 1},
         {"the new TV's own refusal is shown", refusedBy(tv),
             [&](SendStatusPresenter &p) { refusedBy(otherHost)(p); }, error, refused, 1},

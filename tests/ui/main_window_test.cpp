@@ -3,7 +3,7 @@
 #include "loopback_tv.h"
 #include "main_window.h"
 #include "named_child.h"
-#include "packet_sender.h"
+#include "send_machine.h"
 #include "settings_file.h"
 #include "settings_target.h"
 #include "status_panels.h"
@@ -98,7 +98,7 @@ protected:
         m_window->setIdentity(Identity);
     }
 
-    PacketSender &packetSender() { return m_wired->sending.sender(); }
+    EventLoopSender &packetSender() { return m_wired->sending.sender(); }
     const SettingsTargetSource &sendTargets() const { return m_wired->sending.targets(); }
 
     QAbstractButton *pictureButton(const char *name) const
@@ -320,7 +320,7 @@ TEST(StatusPanelTexts, TheLongestTextsOfTheThirdPanelFitIt)
     MainWindow &window = wired.window;
     window.show();
     const auto *panel = statusBarOf(window)->findChildren<QLabel *>().at(2);
-    for (const QString &text : {StatusTexts::activity({true, PacketSender::MaxHeld, 0}),
+    for (const QString &text : {StatusTexts::activity({true, SendMachine::MaxHeld, 0}),
              StatusTexts::activity({false, 0, 999}), StatusTexts::tvAnswer(TvAnswer::Asking),
              StatusTexts::tvAnswer(TvAnswer::Refused)}) {
         SCOPED_TRACE(text.toStdString());
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, TheTvsRefusalReachesTheStatusBar)
     for (int click = 0; click < 2; ++click) {
         EXPECT_FALSE(clickAndReceive(pictureButton("redButton")).isEmpty());
         ASSERT_TRUE(runEventsUntil([&] { return panel(2) == u"Refused by the TV"_s; }));
-        ASSERT_TRUE(runEventsUntil([&] { return packetSender().answerReaders().count() == 0; }));
+        ASSERT_TRUE(runEventsUntil([&] { return packetSender().readerCount() == 0; }));
     }
     EXPECT_EQ(panel(0), u"Key Code Send Error"_s);
     EXPECT_EQ(panel(1), u"127.0.0.1    Baglandı"_s);

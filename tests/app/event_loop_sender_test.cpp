@@ -1,13 +1,20 @@
-// The real client and timer, wired as the programs use them, against
-// listeners on this machine's loopback: nothing leaves the machine.
+// The window's sender, the sending machine on Qt's event loop, wired to
+// the settings file as the window wires it, against listeners on loopback
+// in a network namespace of the test's own (needs root and ip, skipped
+// otherwise): nothing leaves it.
 
 #include "address_lookup.h"
 #include "event_loop.h"
+#include "event_loop_sender.h"
 #include "loopback_tv.h"
-#include "sender_fakes.h"
+#include "private_network.h"
+#include "recording_view.h"
 #include "settings_file.h"
-#include "wired_sender.h"
+#include "settings_target.h"
+#include "target_plan.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -70,9 +77,17 @@ private:
     quint16 m_port = 0;
 };
 
+using Connections = std::vector<ShownConnection>;
+using Outcomes = std::vector<bool>;
+
 class LoopbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override
+    {
+        if (const auto problem = enterPrivateNetwork())
+            GTEST_SKIP() << *problem;
+        ASSERT_TRUE(m_dir.isValid());
+    }
 
     void configure(const QString &host, const QString &port, const QString &timeoutMs = {})
     {
@@ -87,14 +102,13 @@ protected:
         return runEventsUntil([&] { return !sender().isBusy() && sender().heldCount() == 0; });
     }
 
-    PacketSender &sender() { return m_wired.sender(); }
+    EventLoopSender &sender() { return m_sender; }
 
     QTemporaryDir m_dir;
     SettingsFile m_settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
+    SettingsTargetSource m_targets {m_settings};
     RecordingView m_view;
-    WiredSender m_wired {m_settings, m_view};
-    // As the window wires it: service names looked up off the caller's thread.
-    WiredSender m_windowWired {m_settings, m_view, {}, PosixTcpClient::ServiceLookup::InBackground};
+    EventLoopSender m_sender {[this] { return attemptTarget(m_targets.currentTarget()); }, m_view};
 };
 
 TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
@@ -103,13 +117,13 @@ TEST_F(LoopbackTest, DeliversThePacketWithCrLfThenCloses)
     configure(u"127.0.0.1"_s, QString::number(tv.port()));
     const QByteArray packet("\x00\x13\x00zero bytes inside\x00", 21);
 
-    sender().sendPacket(packet);
+    sender().sendPacket(packet.toStdString());
 
     ASSERT_TRUE(tv.waitForClosedConnections(1));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(tv.received(), QList<QByteArray> {packet + "\r\n"});
-    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, 0}}));
-    EXPECT_EQ(m_view.outcomes, QList<bool> {true});
+    EXPECT_EQ(m_view.connections, (Connections {{"127.0.0.1", 0}}));
+    EXPECT_EQ(m_view.outcomes, Outcomes {true});
 }
 
 TEST_F(LoopbackTest, RefusedConnectionReportsTheSystemCodeOnce)
@@ -119,8 +133,8 @@ TEST_F(LoopbackTest, RefusedConnectionReportsTheSystemCodeOnce)
     sender().sendPacket("x");
 
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, ECONNREFUSED}}));
-    EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+    EXPECT_EQ(m_view.connections, (Connections {{"127.0.0.1", ECONNREFUSED}}));
+    EXPECT_EQ(m_view.outcomes, Outcomes {false});
 }
 
 TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
@@ -133,9 +147,9 @@ TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
     ASSERT_TRUE(sender().isBusy());
 
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{u"127.0.0.1"_s, ETIMEDOUT}}));
-    EXPECT_EQ(m_view.outcomes, QList<bool> {false});
-    EXPECT_EQ(m_view.activities.last(), (SendActivity {false, 0, 1}));
+    EXPECT_EQ(m_view.connections, (Connections {{"127.0.0.1", ETIMEDOUT}}));
+    EXPECT_EQ(m_view.outcomes, Outcomes {false});
+    EXPECT_EQ(m_view.activities.back(), (SendActivity {false, 0, 1}));
 
     // The kernel would send the SYN again after a second; an attempt that
     // was really given up has no socket left to send it.
@@ -153,8 +167,8 @@ TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
         configure(host, QString::number(tv.port()));
         sender().sendPacket("x");
         ASSERT_TRUE(waitIdle());
-        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{host, NoAddressError}}));
-        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+        EXPECT_EQ(m_view.connections, (Connections {{host.toStdString(), NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, Outcomes {false});
     }
     runEventsUntil([] { return false; }, 300); // let a stray connection arrive
     EXPECT_EQ(tv.accepted(), 0);
@@ -181,59 +195,54 @@ TEST_F(LoopbackTest, AControlCharacterInHostOrPortMakesNoAddress)
         configure(c.host, c.port);
         sender().sendPacket("x");
         ASSERT_TRUE(waitIdle());
-        EXPECT_EQ(m_view.connections, (QList<ShownConnection> {{c.host, NoAddressError}}));
-        EXPECT_EQ(m_view.outcomes, QList<bool> {false});
+        EXPECT_EQ(m_view.connections, (Connections {{c.host.toStdString(), NoAddressError}}));
+        EXPECT_EQ(m_view.outcomes, Outcomes {false});
     }
     runEventsUntil([] { return false; }, 300); // let a stray connection arrive
     EXPECT_EQ(tv.accepted(), 0);
 }
 
-TEST_F(LoopbackTest, BadPortIsRaisedAndChangesNoStatus)
+// A port text that is no port at all is known at once; a service name is
+// looked up off the GUI thread, and one the services database does not know
+// is reported once that lookup is over, the clicks held behind it dropped.
+// Either way the view is told, and no status changes.
+TEST_F(LoopbackTest, ABadPortIsShownAndChangesNoStatus)
 {
-    configure(u"127.0.0.1"_s, u"no-such-service"_s);
-    try {
-        sender().sendPacket("x");
-        FAIL() << "no error raised";
-    } catch (const PortConversionError &error) {
-        EXPECT_EQ(error.portText(), u"no-such-service"_s);
+    const struct {
+        const char *port;
+        bool lookedUp;
+    } cases[] = {{"99999", false}, {"no-such-service", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port);
+        m_view = {};
+        configure(u"127.0.0.1"_s, QString::fromLatin1(c.port));
+
+        sender().sendPacket("first");
+        EXPECT_EQ(sender().isBusy(), c.lookedUp);
+        if (c.lookedUp)
+            sender().sendPacket("held");
+
+        ASSERT_TRUE(runEventsUntil([&] { return !m_view.portErrors.empty(); }));
+        EXPECT_EQ(m_view.portErrors, std::vector<std::string> {c.port});
+        EXPECT_FALSE(sender().isBusy());
+        EXPECT_EQ(sender().heldCount(), 0);
+        EXPECT_EQ(m_view.activities.back(), (SendActivity {false, 0, c.lookedUp ? 1u : 0u}));
+        EXPECT_TRUE(m_view.connections.empty());
+        EXPECT_TRUE(m_view.outcomes.empty());
     }
-    EXPECT_FALSE(sender().isBusy());
-    EXPECT_TRUE(m_view.connections.isEmpty());
-    EXPECT_TRUE(m_view.outcomes.isEmpty());
-}
-
-// The window's sender never waits for the services database: an unknown
-// service name is reported once the lookup is over, to the view, and the
-// clicks held behind it are dropped as for a port refused at once.
-TEST_F(LoopbackTest, AnUnknownServiceNameLookedUpInTheBackgroundIsReportedLater)
-{
-    configure(u"127.0.0.1"_s, u"no-such-service"_s);
-    PacketSender &window = m_windowWired.sender();
-
-    window.sendPacket("first"); // raises nothing
-    window.sendPacket("held");
-    EXPECT_TRUE(window.isBusy());
-
-    ASSERT_TRUE(runEventsUntil([&] { return !m_view.portErrors.isEmpty(); }));
-    EXPECT_EQ(m_view.portErrors, QStringList {u"no-such-service"_s});
-    EXPECT_FALSE(window.isBusy());
-    EXPECT_EQ(window.heldCount(), 0);
-    EXPECT_TRUE(m_view.connections.isEmpty());
-    EXPECT_TRUE(m_view.outcomes.isEmpty());
 }
 
 TEST_F(LoopbackTest, AKnownServiceNameLookedUpInTheBackgroundIsConnectedTo)
 {
     // "discard" is port 9 in every services database; nothing need listen.
     configure(u"127.0.0.1"_s, u"discard"_s);
-    PacketSender &window = m_windowWired.sender();
 
-    window.sendPacket("x");
+    sender().sendPacket("x");
+    EXPECT_TRUE(sender().isBusy()); // not looked up on the caller's thread
 
-    ASSERT_TRUE(runEventsUntil([&] { return !m_view.outcomes.isEmpty(); }));
-    EXPECT_TRUE(m_view.portErrors.isEmpty());
-    ASSERT_EQ(m_view.connections.size(), 1);
-    EXPECT_EQ(m_view.connections[0].host, u"127.0.0.1"_s);
+    ASSERT_TRUE(runEventsUntil([&] { return !m_view.outcomes.empty(); }));
+    EXPECT_TRUE(m_view.portErrors.empty());
+    EXPECT_EQ(m_view.connections, (Connections {{"127.0.0.1", ECONNREFUSED}}));
 }
 
 TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
@@ -251,8 +260,8 @@ TEST_F(LoopbackTest, ANameIsLookedUpAndEachPacketGetsItsOwnConnectionInOrder)
     ASSERT_TRUE(tv.waitForClosedConnections(3));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(tv.received(), (QList<QByteArray> {"first\r\n", "second\r\n", "third\r\n"}));
-    EXPECT_EQ(m_view.connections, QList<ShownConnection>(3, {u"localhost"_s, 0}));
-    EXPECT_EQ(m_view.outcomes, QList<bool>(3, true));
+    EXPECT_EQ(m_view.connections, Connections(3, {"localhost", 0}));
+    EXPECT_EQ(m_view.outcomes, Outcomes(3, true));
 }
 
 TEST_F(LoopbackTest, ClosingDuringALookupSendsNothingLater)
@@ -276,7 +285,7 @@ TEST_F(LoopbackTest, TheTvsAnswerIsReadOffThePacketsConnection)
     const struct {
         const char *what;
         QByteArray answer;
-        QList<TvAnswer> answers;
+        std::vector<TvAnswer> answers;
     } cases[] = {
         {"allowed", QByteArray("\x00\x00\x00\x04\x00\x64\x00\x01\x00", 9), {TvAnswer::Allowed}},
         {"asking, then refused", asking + QByteArray("\x00\x00\x00\x02\x00\x65\x00", 7),
@@ -295,9 +304,76 @@ TEST_F(LoopbackTest, TheTvsAnswerIsReadOffThePacketsConnection)
         EXPECT_EQ(m_view.answers, c.answers);
         ASSERT_TRUE(tv.waitForClosedConnections(1));
         EXPECT_EQ(tv.received(), QList<QByteArray> {"packet\r\n"}); // sent as ever
-        EXPECT_EQ(m_view.outcomes, QList<bool> {true});
-        ASSERT_TRUE(runEventsUntil([&] { return sender().answerReaders().count() == 0; }));
+        EXPECT_EQ(m_view.outcomes, Outcomes {true});
+        ASSERT_TRUE(runEventsUntil([&] { return sender().readerCount() == 0; }));
     }
+}
+
+// A listener that sends while the sender tells it of a failure: its packet
+// is not one of those held behind the failed attempt, and goes out.
+TEST_F(LoopbackTest, APacketAskedForWhileAFailureIsToldGoesOut)
+{
+    BlackHole hole;
+    LoopbackTv tv;
+    configure(u"127.0.0.1"_s, QString::number(hole.port()), u"300"_s);
+    int failures = 0;
+    QObject::connect(&sender(), &EventLoopSender::packetDone, &sender(), [&](bool sent) {
+        if (sent || failures++ > 0)
+            return;
+        configure(u"127.0.0.1"_s, QString::number(tv.port()));
+        sender().sendPacket("again");
+    });
+
+    sender().sendPacket("lost");
+    sender().sendPacket("held");
+
+    ASSERT_TRUE(tv.waitForClosedConnections(1));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(tv.received(), QList<QByteArray> {"again\r\n"});
+    EXPECT_EQ(m_view.outcomes, (Outcomes {false, true}));
+    EXPECT_EQ(failures, 1);
+}
+
+int openFileCount()
+{
+    return static_cast<int>(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size());
+}
+
+// Gone while its packet waits for a lookup or a connect, with another held
+// behind it: it leaves no socket open, nothing of it is told later, and
+// nothing is sent.
+TEST_F(LoopbackTest, ASenderGoneMidwayLeavesNothingBehind)
+{
+    LoopbackTv tv;
+    BlackHole hole;
+    const struct {
+        const char *what;
+        QString host;
+        quint16 port;
+    } cases[] = {
+        {"looking up", u"localhost"_s, tv.port()},
+        {"connecting", u"127.0.0.1"_s, hole.port()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QCoreApplication::processEvents();
+        const int filesBefore = openFileCount();
+        configure(c.host, QString::number(c.port));
+        RecordingView view;
+        {
+            EventLoopSender sender(
+                [this] { return attemptTarget(m_targets.currentTarget()); }, view);
+            sender.sendPacket("first");
+            sender.sendPacket("held");
+            EXPECT_TRUE(sender.isBusy());
+        }
+        const std::size_t reports = view.activities.size();
+        runEventsUntil([] { return false; }, 300); // let a stray lookup arrive
+        EXPECT_EQ(view.activities.size(), reports);
+        EXPECT_TRUE(view.outcomes.empty());
+        EXPECT_EQ(openFileCount(), filesBefore);
+    }
+    EXPECT_EQ(tv.accepted(), 0);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "send_machine.h"
+#include "send_status.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+
+// The sending machine (SendMachine) on the GUI thread without ever blocking
+// it: sockets are non-blocking and watched by a notifier each, a host name
+// or a service name as the port is looked up on a thread of its own
+// (background_lookup.h), and one timer wakes the machine when it asks. Its
+// reports go to the status view, one call each.
+class EventLoopSender final : public QObject {
+    Q_OBJECT
+
+public:
+    EventLoopSender(
+        SendMachine::TargetSource targets, SendStatusView &view, QObject *parent = nullptr);
+    ~EventLoopSender() override;
+
+    void sendPacket(std::string packet);
+    // Drops held packets; nothing starts after this.
+    void close();
+    // Off: the connections of packets sent from now on close at once,
+    // their answers unread.
+    void setReadsAnswers(bool reads) { m_machine.setReadsAnswers(reads); }
+
+    bool isBusy() const { return m_machine.isBusy(); }
+    std::size_t heldCount() const { return m_machine.heldCount(); }
+    std::size_t readerCount() const { return m_machine.readerCount(); }
+
+Q_SIGNALS:
+    // A packet's attempt is over: sent, or not.
+    void packetDone(bool sent);
+
+private:
+    // Disabled at once, deleted from the event loop: a notifier may be let
+    // go inside its own signal.
+    struct DeleteLater {
+        void operator()(QSocketNotifier *notifier) const;
+    };
+    using Notifier = std::unique_ptr<QSocketNotifier, DeleteLater>;
+
+    enum class State { LookingUpService, LookingUpHost, Connecting, Connected, Watched };
+    struct Connection {
+        ConnectionId id = 0;
+        State state = State::LookingUpHost;
+        int fd = -1; // the socket, or while looking up the lookup's answer
+        std::string host; // while looking the service up
+        std::uint16_t port = 0; // while looking the host up
+        Notifier notifier;
+    };
+
+    void drain();
+    void execute(const SendStep &step);
+    void report(const SendStep &step);
+    void lookUp(ConnectionId id, const std::string &host, const std::string &port);
+    void startLookup(Connection connection, std::function<std::optional<std::uint32_t>()> job);
+    void connectTo(const SendDo::Connect &connect);
+    void sendLine(const SendDo::SendLine &line);
+    void shutdownWrite(ConnectionId id);
+    void watch(ConnectionId id);
+    void closeConnection(const SendDo::Close &close);
+    void onActivated(ConnectionId id);
+    void onLookedUp(ConnectionId id);
+    void onConnectReady(ConnectionId id, int socketError);
+    void readAnswer(ConnectionId id);
+    void onWake();
+    void scheduleWake();
+    Notifier notifierFor(ConnectionId id, int fd, bool readable);
+    Connection *find(ConnectionId id);
+
+    SendStatusView &m_view;
+    SendMachine m_machine;
+    std::vector<Connection> m_connections;
+    QTimer m_wake;
+};

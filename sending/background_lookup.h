@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// A lookup that may block (the system resolver, the services database) run
+// on a thread of its own, its answer written to a socket the caller watches
+// like any other: a poll() loop and Qt's event loop take it the same way.
+// Closing the socket abandons the lookup; its thread is detached and left to
+// finish on its own, so a resolver that hangs never delays an exit.
+
+// A number found (an IPv4 address in network byte order, a port), or none.
+using LookupJob = std::function<std::optional<std::uint32_t>()>;
+
+// The socket to read the answer from once readable, or -1 when no thread
+// could be started (the lookup then finds nothing).
+int startBackgroundLookup(LookupJob job);
+// The answer, once the socket is readable; the caller closes it.
+std::optional<std::uint32_t> readLookupAnswer(int fd);
+
+// The first IPv4 address the system resolver lists for a host name; an
+// international name goes to it in its ASCII form. Blocks for as long as
+// the resolver takes.
+std::optional<std::uint32_t> lookUpIpv4Address(const std::string &name);

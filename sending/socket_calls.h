@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The socket calls both sending loops make for a sending machine, on
+// non-blocking IPv4 stream sockets. Each answers with 0 or an errno, as the
+// machine is told.
+
+// A connect begun without waiting.
+struct ConnectStart {
+    int fd = -1; // -1 when no socket could be made
+    int errorCode = 0; // once over: 0 when connected, or an errno
+    bool over = false; // false while the handshake goes on: wait until writable
+};
+
+// `address` in network byte order.
+ConnectStart startConnect(std::uint32_t address, std::uint16_t port);
+// The connect's outcome once the socket is writable.
+int connectError(int fd);
+// The line and then `lineEnd`, in one call.
+int sendLine(int fd, std::string_view line, std::string_view lineEnd);
+// The TV sees the packet end just as when the whole socket is shut down.
+int shutdownWrite(int fd);
+
+// What one read of an answer gave.
+struct AnswerPiece {
+    std::size_t size = 0;
+    bool ended = false; // the TV closed its side, or the connection failed
+};
+
+// Reads into `buffer` until it holds `room` bytes or nothing more waits.
+AnswerPiece readAnswer(int fd, char *buffer, std::size_t room);
