@@ -48,7 +48,7 @@ QString labelOf(const FoundTv &tv, qsizetype maxLength)
 
 bool isLoopback(const QString &address)
 {
-    const HostPlan plan = planHost(address);
+    const HostPlan plan = planHost(address.toStdString());
     return plan.kind == HostKind::DottedQuad && (ntohl(plan.address) >> 24) == 127;
 }
 

@@ -164,7 +164,7 @@ void OptionsDialog::acceptIfUsable()
     clearProblem();
     const OptionsValues pressedOn = values();
     const QString port = pressedOn.tvPort.trimmed();
-    if (readPortText(port).kind != PortText::Kind::ServiceName
+    if (readPortText(port.toStdString()).kind != PortText::Kind::ServiceName
         || pressedOn.tvHost.trimmed().isEmpty()) {
         acceptChecked(pressedOn, std::nullopt);
         return;
@@ -180,7 +180,7 @@ void OptionsDialog::acceptChecked(
     const OptionsValues &checked, std::optional<std::uint16_t> servicePort)
 {
     const auto problem
-        = checkOptions(checked, [servicePort](const QString &) { return servicePort; });
+        = checkOptions(checked, [servicePort](std::string_view) { return servicePort; });
     if (problem)
         showProblem(*problem);
     else

@@ -38,12 +38,13 @@ std::optional<OptionsProblem> checkOptions(const OptionsValues &values, const Se
     if (values.tvHost.trimmed().isEmpty())
         return OptionsProblem {Field::TvHost, u"Enter the TV's host name or address."_s};
     const QString port = values.tvPort.trimmed();
-    const PortText read = readPortText(port);
+    const std::string portText = port.toStdString();
+    const PortText read = readPortText(portText);
     switch (read.kind) {
     case PortText::Kind::Number:
         return std::nullopt;
     case PortText::Kind::ServiceName:
-        if (lookUp(port))
+        if (lookUp(portText))
             return std::nullopt;
         break;
     case PortText::Kind::NoPort:

@@ -33,7 +33,7 @@ struct OptionsProblem {
 
 // The port a service name stands for, or nothing (lookUpService() blocks:
 // the dialog hands in what it looked up on another thread).
-using ServiceLookup = std::function<std::optional<std::uint16_t>(const QString &name)>;
+using ServiceLookup = std::function<std::optional<std::uint16_t>(std::string_view name)>;
 
 // A TV host and a port the sender can use, or what is wrong with them. The
 // port follows the rule every part shares (readPortText()), as the stored

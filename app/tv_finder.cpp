@@ -152,7 +152,7 @@ void TvFinder::start()
     if (!m_search)
         return;
     const QString portText = m_fields.tvPort->text().trimmed();
-    const PortText port = readPortText(portText);
+    const PortText port = readPortText(portText.toStdString());
     if (port.kind != PortText::Kind::Number && port.kind != PortText::Kind::ServiceName) {
         showSearchState();
         Q_EMIT portUnusable();

@@ -3,11 +3,10 @@
 #include "search_machine.h"
 #include "send_arguments.h"
 
-#include <QString>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ExitCode {
@@ -27,5 +26,5 @@ using TvSearchRun
 // `errors` as one line each (also "No TV found on this network"). Returns
 // the exit code.
 int runDiscoverCommand(const SendOptions &options, const TvSearchRun &search,
-    const std::function<void(const QString &line)> &lines,
-    const std::function<void(const QString &line)> &errors);
+    const std::function<void(const std::string &line)> &lines,
+    const std::function<void(const std::string &line)> &errors);

@@ -8,65 +8,62 @@
 #include "telequill_version.h"
 #include "tv_keys.h"
 
-#include <QCoreApplication>
-
+#include <clocale>
 #include <cstdio>
-
-using namespace Qt::StringLiterals;
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-void print(std::FILE *stream, const QString &text)
+void print(std::FILE *stream, std::string_view text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-void printError(const QString &line)
+void printLine(const std::string &line)
 {
-    print(stderr, u"telequill-send: "_s + line + u'\n');
+    print(stdout, line + '\n');
+}
+
+void printError(const std::string &line)
+{
+    print(stderr, "telequill-send: " + line + '\n');
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    const SendArguments parsed = parseSendArguments(arguments);
+    // The user's language for the system's error texts, and the user's
+    // character set for the resolver's international names.
+    std::setlocale(LC_ALL, "");
+    const SendArguments parsed
+        = parseSendArguments(std::vector<std::string>(argv + 1, argv + argc));
 
     switch (parsed.action) {
     case SendArguments::Action::Help:
         print(stdout, sendHelpText());
         return ExitCode::Answered;
     case SendArguments::Action::Version:
-        print(stdout, u"telequill-send "_s + QString::fromLatin1(TelequillVersion) + u'\n');
+        printLine(std::string("telequill-send ") + TelequillVersion);
         return ExitCode::Answered;
     case SendArguments::Action::ListKeys:
         for (const std::string &code : tvKeyCodes())
-            print(stdout, QString::fromStdString(code) + u'\n');
+            printLine(code);
         return ExitCode::Answered;
     case SendArguments::Action::UsageError:
         printError(parsed.error);
-        print(stderr, u"Try 'telequill-send --help' for more information.\n"_s);
+        print(stderr, "Try 'telequill-send --help' for more information.\n");
         return ExitCode::UsageError;
     case SendArguments::Action::Discover: {
-        // For the executable's folder (the settings beside it); the search
-        // runs on a poll() loop of its own.
-        QCoreApplication app(argc, argv);
         const auto search = [](std::uint16_t port, std::chrono::milliseconds limit) {
             return runPollSearch(port, limit, upIpv4Interfaces());
         };
-        return runDiscoverCommand(
-            parsed.options, search, [](const QString &line) { print(stdout, line + u'\n'); },
-            printError);
+        return runDiscoverCommand(parsed.options, search, printLine, printError);
     }
     case SendArguments::Action::Send:
         break;
     }
-    // For the executable's folder (the settings beside it); the sends run
-    // on a poll() loop of their own.
-    QCoreApplication app(argc, argv);
-    return runSendCommand(
-        parsed.options, [](const std::string &line) { printError(QString::fromStdString(line)); });
+    return runSendCommand(parsed.options, printError);
 }

@@ -3,12 +3,12 @@
 #include "address_lookup.h"
 #include "frames.h"
 #include "tv_keys.h"
+#include "value_text.h"
 
 #include <getopt.h>
 
+#include <limits>
 #include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,9 +50,20 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-QString text(const char *bytes)
+// An argument as a message shows it: UTF-8, each byte that starts no valid
+// UTF-8 sequence replaced by U+FFFD, as the settings file's values are.
+std::string text(std::string_view bytes)
 {
-    return QString::fromLocal8Bit(bytes);
+    return valueText(bytes, std::numeric_limits<std::size_t>::max());
+}
+
+// The first 40 characters of an over-long argument, for a message.
+std::string shortened(std::string_view bytes)
+{
+    constexpr std::size_t Shown = 40;
+    const std::string whole = text(bytes);
+    const std::string cut = valueText(whole, Shown);
+    return cut.size() < whole.size() ? cut + "…" : whole;
 }
 
 // Collects what the options say; the first error wins.
@@ -60,83 +71,79 @@ class Collector {
 public:
     SendArguments result;
 
-    void fail(const QString &error)
+    void fail(const std::string &error)
     {
-        if (result.error.isEmpty())
+        if (result.error.empty())
             result.error = error;
     }
 
-    void addKey(const QByteArray &argument)
+    void addKey(const std::string &argument)
     {
-        if (argument.isEmpty())
-            return fail(u"an empty key argument"_s);
-        const QByteArray code = keyCodeFor(argument);
-        if (std::size_t(code.size()) > MaxKeyCodeBytes) {
-            return fail(u"key too long to send: %1 (%2 bytes, at most %3)"_s
-                            .arg(text(code.constData()).left(40) + u"…"_s)
-                            .arg(code.size())
-                            .arg(MaxKeyCodeBytes));
+        if (argument.empty())
+            return fail("an empty key argument");
+        std::string code = keyCodeFor(argument);
+        if (code.size() > MaxKeyCodeBytes) {
+            return fail("key too long to send: " + shortened(code) + " ("
+                + std::to_string(code.size()) + " bytes, at most " + std::to_string(MaxKeyCodeBytes)
+                + ")");
         }
-        if (!m_unknownKey && !isTvKeyCode(code.toStdString())) {
+        if (!m_unknownKey && !isTvKeyCode(code)) {
             m_unknownKey = unknownKeyError(code);
-            m_unknownKeyFirst = result.error.isEmpty();
+            m_unknownKeyFirst = result.error.empty();
         }
-        result.options.items.append({SendItem::Kind::Key, code});
+        result.options.items.push_back({SendItem::Kind::Key, std::move(code)});
     }
 
     // --raw may follow the keys it lets through.
     void setRaw() { m_raw = true; }
 
-    void addText(const QByteArray &value)
+    void addText(const std::string &value)
     {
-        if (std::size_t(value.size()) > MaxTextBytes) {
-            return fail(u"text too long to send (%1 bytes, at most %2)"_s.arg(value.size())
-                            .arg(MaxTextBytes));
+        if (value.size() > MaxTextBytes) {
+            return fail("text too long to send (" + std::to_string(value.size())
+                + " bytes, at most " + std::to_string(MaxTextBytes) + ")");
         }
-        result.options.items.append({SendItem::Kind::Text, value});
+        result.options.items.push_back({SendItem::Kind::Text, value});
     }
 
-    void setHost(const QString &host)
+    void setHost(const std::string &host)
     {
-        if (host.isEmpty())
-            return fail(u"--host needs a host name or an IPv4 address"_s);
+        if (host.empty())
+            return fail("--host needs a host name or an IPv4 address");
         result.options.overrides.host = host;
     }
 
     // The rule every part shares: port 0 is no TV's, for a send as for a search.
-    void setPort(const QString &port)
+    void setPort(const std::string &port)
     {
-        const std::optional<std::uint16_t> number
-            = port.isEmpty() ? std::nullopt : lookUpPort(port);
+        const std::optional<std::uint16_t> number = port.empty() ? std::nullopt : lookUpPort(port);
         if (!number) {
-            return fail(u"--port '%1' is neither a service name nor a number from 0 to 65535"_s.arg(
-                escapeControlCharacters(port)));
+            return fail("--port '" + escapeControlCharacters(port)
+                + "' is neither a service name nor a number from 0 to 65535");
         }
         if (*number == 0)
             return fail(
-                u"--port '%1': no TV listens on port 0; give a port from 1 to 65535"_s.arg(port));
+                "--port '" + port + "': no TV listens on port 0; give a port from 1 to 65535");
         result.options.overrides.port = port;
     }
 
-    void setTimeout(const QString &value)
+    void setTimeout(const std::string &value)
     {
         const auto ms = parseConnectTimeout(value);
         if (!ms) {
-            return fail(
-                u"--timeout '%1' is not a whole number of milliseconds from %2 to %3"_s.arg(value)
-                    .arg(MinConnectTimeoutMs)
-                    .arg(MaxConnectTimeoutMs));
+            return fail("--timeout '" + value + "' is not a whole number of milliseconds from "
+                + std::to_string(MinConnectTimeoutMs) + " to "
+                + std::to_string(MaxConnectTimeoutMs));
         }
         result.options.overrides.connectTimeoutMs = *ms;
     }
 
-    void setDelay(const QString &value)
+    void setDelay(const std::string &value)
     {
         const auto ms = parseMilliseconds(value, 0, MaxDelayMs);
         if (!ms) {
-            return fail(
-                u"--delay '%1' is not a whole number of milliseconds from 0 to %2"_s.arg(value).arg(
-                    MaxDelayMs));
+            return fail("--delay '" + value + "' is not a whole number of milliseconds from 0 to "
+                + std::to_string(MaxDelayMs));
         }
         result.options.delayMs = *ms;
     }
@@ -154,17 +161,17 @@ public:
     {
         if (m_unknownKey && !m_raw && m_unknownKeyFirst)
             result.error = *m_unknownKey;
-        if (m_discover && m_answer == SendArguments::Action::Send && result.error.isEmpty())
+        if (m_discover && m_answer == SendArguments::Action::Send && result.error.empty())
             checkDiscover();
         if (m_answer != SendArguments::Action::Send)
             result.action = m_answer;
-        else if (!result.error.isEmpty())
+        else if (!result.error.empty())
             result.action = SendArguments::Action::UsageError;
         else if (m_discover)
             result.action = SendArguments::Action::Discover;
-        else if (result.options.items.isEmpty()) {
+        else if (result.options.items.empty()) {
             result.action = SendArguments::Action::UsageError;
-            result.error = u"nothing to send: give a key or --text"_s;
+            result.error = "nothing to send: give a key or --text";
         }
         return result;
     }
@@ -175,66 +182,71 @@ private:
     void checkDiscover()
     {
         const SendOptions &options = result.options;
-        if (!options.items.isEmpty() || options.overrides.host || options.delayMs != 0)
-            fail(u"--discover takes no KEY, --text, --host or --delay"_s);
+        if (!options.items.empty() || options.overrides.host || options.delayMs != 0)
+            fail("--discover takes no KEY, --text, --host or --delay");
     }
 
     SendArguments::Action m_answer = SendArguments::Action::Send;
     bool m_discover = false;
     bool m_raw = false;
-    std::optional<QString> m_unknownKey; // the first key not in the TV's table
+    std::optional<std::string> m_unknownKey; // the first key not in the TV's table
     bool m_unknownKeyFirst = false; // no error came before it
 };
 
 // The option getopt_long stopped at, as the user wrote it: a short one by
 // its letter (it may sit inside a cluster such as -hx), a long one by the
 // argument just passed, without any "=value".
-QString offendingOption(int shortOrId, const char *lastArgument)
+std::string offendingOption(int shortOrId, std::string_view lastArgument)
 {
     if (shortOrId == 0)
-        return text(lastArgument).section(u'=', 0, 0);
+        return text(lastArgument.substr(0, lastArgument.find('=')));
     for (const option &known : LongOptions) {
         if (known.name && known.val == shortOrId)
-            return u"--"_s + text(known.name);
+            return std::string("--") + known.name;
     }
-    return u"-"_s + QChar(shortOrId);
+    return text(std::string {'-', static_cast<char>(shortOrId)});
 }
 
-QString optionError(int id, const char *lastArgument)
+std::string optionError(int id, std::string_view lastArgument)
 {
-    const QString written = offendingOption(optopt, lastArgument);
+    const std::string written = offendingOption(optopt, lastArgument);
     if (id == MissingValue)
-        return u"option '%1' needs a value"_s.arg(written);
+        return "option '" + written + "' needs a value";
     if (optopt >= TextId) // a known long option, given a value it does not take
-        return u"option '%1' takes no value"_s.arg(written);
-    return u"unknown or ambiguous option '%1'"_s.arg(written);
+        return "option '" + written + "' takes no value";
+    return "unknown or ambiguous option '" + written + "'";
 }
 
 } // namespace
 
-QString unknownKeyError(const QByteArray &code)
+std::string unknownKeyError(std::string_view code)
 {
-    const QString shown
-        = code.size() > 40 ? text(code.left(40).constData()) + u"…"_s : text(code.constData());
-    const QByteArray nearest = QByteArray::fromStdString(nearestTvKeyCode(code.toStdString()));
-    const QString suggestion
-        = nearest.isEmpty() ? QString() : u"; did you mean %1?"_s.arg(QString::fromLatin1(nearest));
-    return u"unknown key '%1'%2 (--list-keys lists them)"_s.arg(shown, suggestion);
+    constexpr std::size_t ShownBytes = 40;
+    const std::string shown
+        = code.size() > ShownBytes ? text(code.substr(0, ShownBytes)) + "…" : text(code);
+    const std::string nearest = nearestTvKeyCode(code);
+    const std::string suggestion = nearest.empty() ? "" : "; did you mean " + nearest + "?";
+    return "unknown key '" + shown + "'" + suggestion + " (--list-keys lists them)";
 }
 
-QByteArray keyCodeFor(const QByteArray &argument)
+std::string keyCodeFor(std::string_view argument)
 {
-    if (argument.startsWith("KEY_"))
-        return argument;
-    return "KEY_" + argument.toUpper();
+    if (argument.starts_with("KEY_"))
+        return std::string(argument);
+    std::string code = "KEY_";
+    // ASCII letters only, whatever the locale: the TV's codes are ASCII.
+    for (const char c : argument)
+        code += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return code;
 }
 
-SendArguments parseSendArguments(const QByteArrayList &arguments)
+SendArguments parseSendArguments(const std::vector<std::string> &arguments)
 {
     // getopt_long wants a writable argv; it does not reorder it here.
-    QByteArrayList storage = QByteArrayList {"telequill-send"} + arguments;
+    std::vector<std::string> storage {"telequill-send"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
-    for (QByteArray &argument : storage)
+    for (std::string &argument : storage)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(storage.size());
@@ -243,7 +255,7 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
     optind = 0; // a fresh scan, also when called again
     opterr = 0; // the messages are made here
     for (int id; (id = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr)) != -1;) {
-        const QByteArray value = optarg ? QByteArray(optarg) : QByteArray();
+        const std::string value = optarg ? std::string(optarg) : std::string();
         switch (id) {
         case PositionalArgument:
             collector.addKey(value);
@@ -252,19 +264,19 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
             collector.addText(value);
             break;
         case SettingsId:
-            collector.result.options.settingsPath = text(optarg);
+            collector.result.options.settingsPath = value; // a path is bytes
             break;
         case HostId:
-            collector.setHost(text(optarg));
+            collector.setHost(text(value));
             break;
         case PortId:
-            collector.setPort(text(optarg));
+            collector.setPort(text(value));
             break;
         case TimeoutId:
-            collector.setTimeout(text(optarg));
+            collector.setTimeout(text(value));
             break;
         case DelayId:
-            collector.setDelay(text(optarg));
+            collector.setDelay(text(value));
             break;
         case RawId:
             collector.setRaw();
@@ -288,13 +300,13 @@ SendArguments parseSendArguments(const QByteArrayList &arguments)
     }
     // Whatever follows "--" is keys, even when it looks like an option.
     for (int i = optind; i < argc; ++i)
-        collector.addKey(storage[i]);
+        collector.addKey(storage[static_cast<std::size_t>(i)]);
     return collector.finish();
 }
 
-QString sendHelpText()
+std::string_view sendHelpText()
 {
-    return uR"(Usage: telequill-send [OPTION]... KEY...
+    return R"(Usage: telequill-send [OPTION]... KEY...
   or:  telequill-send --discover [--port PORT] [--timeout MS] [--settings FILE]
 Sends remote-control keys and texts to the TV, each over a short connection
 of its own, exactly as the Telequill window does, with its settings.
@@ -335,5 +347,5 @@ is printed, the keys after it are not sent), 2 for a usage error (nothing is
 sent), 3 when the TV refused this PC (the keys after the first are not
 sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
 usage error.
-)"_s;
+)";
 }

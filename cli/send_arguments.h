@@ -2,12 +2,10 @@
 
 #include "settings_target.h"
 
-#include <QByteArray>
-#include <QByteArrayList>
-#include <QList>
-#include <QString>
-
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The arguments of telequill-send, taken apart without touching the
 // network or the settings file.
@@ -24,13 +22,13 @@ inline constexpr int Refused = 3; // the TV refused this PC; the keys after the 
 struct SendItem {
     enum class Kind { Key, Text };
     Kind kind = Kind::Key;
-    QByteArray value; // the key code as sent, or the text's bytes
+    std::string value; // the key code as sent, or the text's bytes
     friend bool operator==(const SendItem &, const SendItem &) = default;
 };
 
 struct SendOptions {
-    QList<SendItem> items;
-    std::optional<QString> settingsPath;
+    std::vector<SendItem> items;
+    std::optional<std::string> settingsPath; // the bytes as given
     TargetOverrides overrides;
     int delayMs = 0;
 };
@@ -43,18 +41,18 @@ struct SendArguments {
     enum class Action { Send, Help, Version, ListKeys, Discover, UsageError };
     Action action = Action::Send;
     SendOptions options;
-    QString error; // what is wrong, for UsageError
+    std::string error; // what is wrong, for UsageError (UTF-8)
 };
 
 // The arguments after the program's name, as the system passed them.
-SendArguments parseSendArguments(const QByteArrayList &arguments);
+SendArguments parseSendArguments(const std::vector<std::string> &arguments);
 
 // A key argument as it is sent: "KEY_..." as written, anything else
 // upper-cased and prefixed with "KEY_" ("mute" sends "KEY_MUTE").
-QByteArray keyCodeFor(const QByteArray &argument);
+std::string keyCodeFor(std::string_view argument);
 
 // The usage error for a key code that is not one of the TV's, with the
 // nearest one that is as a suggestion when there is one near enough.
-QString unknownKeyError(const QByteArray &code);
+std::string unknownKeyError(std::string_view code);
 
-QString sendHelpText();
+std::string_view sendHelpText();

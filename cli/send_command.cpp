@@ -7,22 +7,32 @@
 #include "settings_location.h"
 #include "settings_schema.h"
 #include "settings_target.h"
-
-#include <QDir>
+#include "target_plan.h"
+#include "value_text.h"
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
-std::optional<QString> settingsProblem(const SettingsFile &settings, bool named)
+std::optional<std::string> settingsProblem(const SettingsFile &settings, bool named)
 {
     if (named && !settings.exists())
-        return u"no settings file %1"_s.arg(QString::fromStdString(settings.path()));
-    if (const auto problem = settings.readProblem())
-        return QString::fromStdString(*problem);
+        return "no settings file " + settings.path();
+    return settings.readProblem();
+}
+
+std::optional<std::string> portProblem(const std::string &port, const SettingsFile &settings)
+{
+    const std::optional<std::uint16_t> number = lookUpPort(port);
+    if (!number) {
+        return "RemotePort '" + escapeControlCharacters(port) + "' in " + settings.path()
+            + " is neither a service name nor a number from 0 to 65535";
+    }
+    // As the options dialog says: no TV listens there.
+    if (*number == 0)
+        return "no TV listens on port 0: give a port from 1 to 65535";
     return std::nullopt;
 }
 
@@ -30,46 +40,40 @@ namespace {
 
 // A file that names no TV must not send to the built-in address, a TV its
 // user never chose; only a run without any settings file does.
-std::optional<QString> missingTvProblem(const SettingsFile &settings, const SendOptions &options)
+std::optional<std::string> missingTvProblem(
+    const SettingsFile &settings, const SendOptions &options)
 {
     if (options.overrides.host || !settings.exists()
         || settings.contains(SettingsSchema::TvSection, SettingsSchema::TvHostKey))
         return std::nullopt;
-    return u"no TV address: RemoteHost is missing in %1; use --host or run telequill once"_s.arg(
-        QString::fromStdString(settings.path()));
+    return "no TV address: RemoteHost is missing in " + settings.path()
+        + "; use --host or run telequill once";
 }
 
 // Every packet starts with the same head, built once.
-std::vector<SendSequence::Step> buildSteps(const QList<SendItem> &items, const std::string &head)
+std::vector<SendSequence::Step> buildSteps(
+    const std::vector<SendItem> &items, const std::string &head)
 {
     // The lengths were checked with the arguments: every frame can be built.
     std::vector<SendSequence::Step> steps;
-    steps.reserve(static_cast<std::size_t>(items.size()));
+    steps.reserve(items.size());
     for (const SendItem &item : items) {
-        if (item.kind == SendItem::Kind::Key) {
-            steps.push_back({QString::fromLocal8Bit(item.value).toStdString(),
-                head + *keyCommandFrame(item.value.toStdString())});
-        } else {
-            steps.push_back({u"text \"%1\""_s.arg(QString::fromLocal8Bit(item.value)).toStdString(),
-                head + *textCommandFrame(item.value.toStdString())});
-        }
+        // Named in messages as a person reads it: invalid UTF-8 replaced.
+        const std::string shown = valueText(item.value, std::numeric_limits<std::size_t>::max());
+        if (item.kind == SendItem::Kind::Key)
+            steps.push_back({shown, head + *keyCommandFrame(item.value)});
+        else
+            steps.push_back({"text \"" + shown + "\"", head + *textCommandFrame(item.value)});
     }
     return steps;
-}
-
-AttemptTarget attemptTarget(const SendTarget &target)
-{
-    return {target.host.toStdString(), target.port.toStdString(),
-        std::chrono::milliseconds(target.connectTimeoutMs)};
 }
 
 } // namespace
 
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors)
 {
-    const auto error = [&errors](const QString &line) { errors(line.toStdString()); };
-    const SettingsFile settings(
-        options.settingsPath ? options.settingsPath->toStdString() : settingsPathInUse());
+    const auto &error = errors;
+    const SettingsFile settings(options.settingsPath.value_or(settingsPathInUse()));
     auto problem = settingsProblem(settings, options.settingsPath.has_value());
     if (!problem)
         problem = missingTvProblem(settings, options);
@@ -79,21 +83,12 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
     }
     const std::optional<std::string> head = packetHead(readPcIdentity(settings));
     if (!head) {
-        error(u"the PC address and MAC in %1 are too long to send"_s.arg(
-            QString::fromStdString(settings.path())));
+        error("the PC address and MAC in " + settings.path() + " are too long to send");
         return ExitCode::UsageError;
     }
     const SettingsTargetSource targets(settings, options.overrides);
-    const QString port = targets.currentTarget().port;
-    const std::optional<std::uint16_t> number = lookUpPort(port);
-    if (!number) {
-        error(u"RemotePort '%1' in %2 is neither a service name nor a number from 0 to 65535"_s.arg(
-            escapeControlCharacters(port), QString::fromStdString(settings.path())));
-        return ExitCode::UsageError;
-    }
-    // As --discover and the options dialog say: no TV listens there.
-    if (*number == 0) {
-        error(u"no TV listens on port 0: give a port from 1 to 65535"_s);
+    if (const auto badPort = portProblem(targets.currentTarget().port, settings)) {
+        error(*badPort);
         return ExitCode::UsageError;
     }
 

@@ -4,6 +4,7 @@
 #include "send_sequence.h"
 
 #include <optional>
+#include <string>
 
 class SettingsFile;
 
@@ -15,4 +16,8 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
 
 // Why the settings cannot be used, or nothing: a file named on the command
 // line (named) must exist; any file that exists must be readable.
-std::optional<QString> settingsProblem(const SettingsFile &settings, bool named);
+std::optional<std::string> settingsProblem(const SettingsFile &settings, bool named);
+
+// Why a port text (from the settings or --port) names no TV's port, or
+// nothing: neither a service name nor a number, or port 0.
+std::optional<std::string> portProblem(const std::string &port, const SettingsFile &settings);

@@ -5,7 +5,7 @@
 
 std::string hostForMessage(const std::string &host)
 {
-    return escapeControlCharacters(QString::fromStdString(host)).toStdString();
+    return escapeControlCharacters(host);
 }
 
 std::string errorForMessage(int errorCode)

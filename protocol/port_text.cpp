@@ -1,6 +1,8 @@
 #include "port_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -8,29 +10,32 @@
 namespace {
 
 // 65535 has five digits; leading zeros may make the text longer.
-constexpr qsizetype MaxDigits = 9;
+constexpr std::size_t MaxDigits = 9;
 
-bool isDecimal(const QString &text)
+bool isDecimal(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isServiceNameCharacter(QChar c)
+// Printable ASCII without the blank; every byte of a multi-byte UTF-8
+// character is above it, so no character of another script passes.
+bool isServiceNameCharacter(char c)
 {
-    return c.unicode() > u' ' && c.unicode() < 0x7F;
+    return c > ' ' && c < 0x7F;
 }
 
 } // namespace
 
-PortText readPortText(const QString &text)
+PortText readPortText(std::string_view text)
 {
     using Kind = PortText::Kind;
-    if (text.isEmpty())
+    if (text.empty())
         return {Kind::NoPort};
     if (isDecimal(text)) {
         if (text.size() > MaxDigits)
             return {Kind::Invalid};
-        const int number = text.toInt();
+        int number = 0; // nine digits at most: no overflow
+        std::from_chars(text.data(), text.data() + text.size(), number);
         if (number > 65535)
             return {Kind::Invalid};
         if (number == 0)
@@ -43,16 +48,16 @@ PortText readPortText(const QString &text)
     return {Kind::ServiceName};
 }
 
-std::optional<std::uint16_t> lookUpService(const QString &name)
+std::optional<std::uint16_t> lookUpService(std::string_view name)
 {
     if (readPortText(name).kind != PortText::Kind::ServiceName)
         return std::nullopt;
-    const QByteArray bytes = name.toLatin1();
+    const std::string terminated(name);
     // getservbyname_r: a lookup may run on any thread.
     servent entry {};
     servent *found = nullptr;
     char buffer[4096];
-    if (::getservbyname_r(bytes.constData(), nullptr, &entry, buffer, sizeof buffer, &found) != 0
+    if (::getservbyname_r(terminated.c_str(), nullptr, &entry, buffer, sizeof buffer, &found) != 0
         || !found)
         return std::nullopt;
     const auto port = ntohs(static_cast<std::uint16_t>(found->s_port));

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
-
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // The one rule for a TV's port text, wherever it comes from (RemotePort in
 // the settings, the options dialog's field, --port): the window's sender,
 // the dialog, "Find TV" and telequill-send all read it here, so none takes
 // a text that another refuses. Pure: a service name is only recognised
-// here; lookUpService() finds its number.
+// here; lookUpService() finds its number. Texts are UTF-8.
 struct PortText {
     enum class Kind {
         NoPort, // empty or the number 0: no TV listens there
@@ -22,14 +22,14 @@ struct PortText {
 };
 
 // Service names longer than this are no service name.
-inline constexpr qsizetype MaxServiceNameLength = 64;
+inline constexpr std::size_t MaxServiceNameLength = 64;
 
 // Digits only (ASCII) give a number; any other text of printable ASCII
 // characters without a blank is a service name, whether the services
 // database knows it or not.
-PortText readPortText(const QString &text);
+PortText readPortText(std::string_view text);
 
 // The port a service name stands for in the services database, any
 // protocol; nothing when it names none. Reads the database: it may take as
 // long as the system's name services do, so never call it on the GUI thread.
-std::optional<std::uint16_t> lookUpService(const QString &name);
+std::optional<std::uint16_t> lookUpService(std::string_view name);

@@ -2,25 +2,25 @@
 
 namespace {
 // More digits than an int holds without overflow are out of any range here.
-constexpr qsizetype MaxDigits = 9;
+constexpr std::size_t MaxDigits = 9;
 } // namespace
 
-std::optional<int> parseMilliseconds(const QString &text, int minimum, int maximum)
+std::optional<int> parseMilliseconds(std::string_view text, int minimum, int maximum)
 {
-    if (text.isEmpty() || text.size() > MaxDigits)
+    if (text.empty() || text.size() > MaxDigits)
         return std::nullopt;
     int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') // also refuses signs, blanks and other scripts' digits
+    for (const char c : text) {
+        if (c < '0' || c > '9') // also refuses signs, blanks and other scripts' digits
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
     }
     if (value < minimum || value > maximum)
         return std::nullopt;
     return value;
 }
 
-std::optional<int> parseConnectTimeout(const QString &text)
+std::optional<int> parseConnectTimeout(std::string_view text)
 {
     return parseMilliseconds(text, MinConnectTimeoutMs, MaxConnectTimeoutMs);
 }

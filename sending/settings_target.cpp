@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-using namespace Qt::StringLiterals;
 using namespace SettingsSchema;
 
 SettingsTargetSource::SettingsTargetSource(const SettingsFile &settings, TargetOverrides overrides)
@@ -26,7 +25,7 @@ SendTarget SettingsTargetSource::currentTarget() const
     const std::vector<std::optional<std::string>> stored
         = m_settings.readStoredStrings(TvSection, keys);
     const auto text = [&](std::size_t i, std::string_view fallback) {
-        return QString::fromStdString(stored[i].value_or(std::string(fallback)));
+        return stored[i].value_or(std::string(fallback));
     };
     const SendTarget read {text(0, DefaultTvHost), text(1, DefaultTvPort),
         parseConnectTimeout(text(2, {})).value_or(DefaultConnectTimeoutMs)};
@@ -48,15 +47,15 @@ SendTarget SettingsTargetSource::withOverrides(SendTarget target) const
     return target;
 }
 
-QString SettingsTargetSource::whyNoHost() const
+std::string SettingsTargetSource::whyNoHost() const
 {
     if (const auto problem = m_settings.readProblem())
-        return QString::fromStdString(*problem);
+        return *problem;
     const std::string &path = m_settings.path();
     if (!m_settings.exists())
-        return QString::fromStdString("Unable to read " + path + ": " + std::strerror(ENOENT));
-    return QString::fromStdString("Unable to read " + path + ": " + std::string(TvHostKey)
-        + " is missing in [" + std::string(TvSection) + "]");
+        return "Unable to read " + path + ": " + std::strerror(ENOENT);
+    return "Unable to read " + path + ": " + std::string(TvHostKey) + " is missing in ["
+        + std::string(TvSection) + "]";
 }
 
 PcIdentity readPcIdentity(const SettingsFile &settings)

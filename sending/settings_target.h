@@ -3,22 +3,21 @@
 #include "frames.h"
 #include "send_target.h"
 
-#include <QString>
-
 #include <optional>
+#include <string>
 
 class SettingsFile;
 
 // Values given for one run that take the place of the settings file's.
 struct TargetOverrides {
-    std::optional<QString> host;
-    std::optional<QString> port;
+    std::optional<std::string> host;
+    std::optional<std::string> port;
     std::optional<int> connectTimeoutMs;
 };
 
 // The target that a read without a TV host left in use, and why.
 struct KeptTarget {
-    QString problem; // "Unable to read <path>: <reason>"
+    std::string problem; // "Unable to read <path>: <reason>"
     SendTarget target; // what is used: the values last read
 };
 
@@ -43,7 +42,7 @@ public:
 
 private:
     SendTarget withOverrides(SendTarget target) const;
-    QString whyNoHost() const;
+    std::string whyNoHost() const;
 
     const SettingsFile &m_settings;
     TargetOverrides m_overrides;

@@ -5,19 +5,18 @@
 
 TargetPlan planTarget(const std::string &host, const std::string &port, ServiceNames services)
 {
-    const QString portText = QString::fromStdString(port);
     // Not a port text that is wrong but one that is no address at all, like
     // a host text with such a character.
-    if (holdsControlCharacter(portText))
+    if (holdsControlCharacter(port))
         return {};
     // Before the host, so a bad port reports nothing but itself.
     if (services == ServiceNames::LeaveToCaller
-        && readPortText(portText).kind == PortText::Kind::ServiceName)
+        && readPortText(port).kind == PortText::Kind::ServiceName)
         return {TargetPlan::Kind::Service};
-    const std::optional<std::uint16_t> number = lookUpPort(portText);
+    const std::optional<std::uint16_t> number = lookUpPort(port);
     if (!number)
         return {TargetPlan::Kind::BadPort};
-    const HostPlan plan = planHost(QString::fromStdString(host));
+    const HostPlan plan = planHost(host);
     switch (plan.kind) {
     case HostKind::NoAddress:
         return {};
@@ -31,11 +30,10 @@ TargetPlan planTarget(const std::string &host, const std::string &port, ServiceN
 
 std::optional<std::uint16_t> lookUpServicePort(const std::string &name)
 {
-    return lookUpService(QString::fromStdString(name));
+    return lookUpService(name);
 }
 
 AttemptTarget attemptTarget(const SendTarget &target)
 {
-    return {target.host.toStdString(), target.port.toStdString(),
-        std::chrono::milliseconds(target.connectTimeoutMs)};
+    return {target.host, target.port, std::chrono::milliseconds(target.connectTimeoutMs)};
 }

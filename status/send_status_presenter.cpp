@@ -73,7 +73,8 @@ QString SendStatusPresenter::connectionToolTip(int errorCode) const
         paragraphs << QString::fromStdString(socketErrorDescription(errorCode));
     if (m_targets) {
         if (const auto &kept = m_targets->keptTarget())
-            paragraphs << StatusTexts::keptTarget(kept->problem, kept->target);
+            paragraphs << StatusTexts::keptTarget(
+                QString::fromStdString(kept->problem), kept->target);
     }
     return paragraphs.join(u"\n\n"_s);
 }

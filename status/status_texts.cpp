@@ -14,6 +14,12 @@ QString keyName(std::string_view key)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+// A host or port text as a status line shows it: control characters written out.
+QString escaped(std::string_view text)
+{
+    return QString::fromStdString(escapeControlCharacters(text));
+}
+
 } // namespace
 
 namespace StatusTexts {
@@ -25,7 +31,7 @@ QString outcome(bool sent)
 
 QString connection(const QString &host, int errorCode)
 {
-    const QString shown = escapeControlCharacters(host);
+    const QString shown = escaped(host.toStdString());
     if (errorCode == 0)
         return shown + u"    Baglandı"_s;
     return shown + u"   hata_"_s + QString::number(errorCode);
@@ -70,15 +76,15 @@ QString tvAnswerAdvice(TvAnswer answer)
 QString portError(const QString &portText, const QString &settingsPath)
 {
     return u"'%1' is not a valid port number or service name (%2 in %3)"_s.arg(
-        escapeControlCharacters(portText), keyName(SettingsSchema::TvPortKey),
+        escaped(portText.toStdString()), keyName(SettingsSchema::TvPortKey),
         QDir::toNativeSeparators(settingsPath));
 }
 
 QString keptTarget(const QString &problem, const SendTarget &usedTarget)
 {
     return u"%1\nUsing the values last read: %2 %3, %4 %5, %6 %7 ms"_s.arg(problem,
-        keyName(SettingsSchema::TvHostKey), escapeControlCharacters(usedTarget.host),
-        keyName(SettingsSchema::TvPortKey), escapeControlCharacters(usedTarget.port),
+        keyName(SettingsSchema::TvHostKey), escaped(usedTarget.host),
+        keyName(SettingsSchema::TvPortKey), escaped(usedTarget.port),
         keyName(SettingsSchema::ConnectTimeoutKey), QString::number(usedTarget.connectTimeoutMs));
 }
 

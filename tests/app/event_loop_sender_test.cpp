@@ -195,7 +195,7 @@ TEST_F(LoopbackTest, AControlCharacterInHostOrPortMakesNoAddress)
         {u"127.0.0.1"_s, u"\x1B"_s + port},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(escapeControlCharacters(c.host + u':' + c.port).toStdString());
+        SCOPED_TRACE(escapeControlCharacters((c.host + u':' + c.port).toStdString()));
         m_view = {};
         configure(c.host, c.port);
         sender().sendPacket("x");

@@ -18,8 +18,8 @@ TEST(OptionsCheck, AServiceNameIsWhatItsLookupSays)
     values.tvPort = u" tv-remote "_s;
     QStringList asked;
     const auto knows = [&](std::optional<std::uint16_t> port) {
-        return [&asked, port](const QString &name) {
-            asked << name;
+        return [&asked, port](std::string_view name) {
+            asked << QString::fromUtf8(name.data(), qsizetype(name.size()));
             return port;
         };
     };

@@ -3,23 +3,23 @@
 
 #include "discover_command.h"
 #include "settings_file.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
 
 namespace {
 
 // Ends each search with the TVs it was given.
 struct ScriptedSearch {
     std::vector<SearchHit> result;
-    std::optional<quint16> port;
+    std::optional<std::uint16_t> port;
     std::optional<int> timeoutMs;
 
     std::vector<SearchHit> operator()(std::uint16_t searchedPort, std::chrono::milliseconds limit)
@@ -42,71 +42,69 @@ protected:
         if (!options.settingsPath)
             options.settingsPath = path;
         return runDiscoverCommand(
-            options, std::ref(search), [this](const QString &line) { lines << line; },
-            [this](const QString &line) { errors << line; });
+            options, std::ref(search), [this](const std::string &line) { lines.push_back(line); },
+            [this](const std::string &line) { errors.push_back(line); });
     }
 
-    void writePort(const QString &port)
+    void writePort(const std::string &port)
     {
-        SettingsFile(path.toStdString())
-            .writeString("Samsung_TV", "RemotePort", port.toStdString());
+        SettingsFile(path).writeString("Samsung_TV", "RemotePort", port);
     }
 
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"Telequill.ini"_s);
+    TempFolder dir;
+    std::string path = dir.filePath("Telequill.ini");
     ScriptedSearch search;
-    QStringList lines;
-    QStringList errors;
+    Lines lines;
+    Lines errors;
 };
 
 TEST_F(DiscoverCommandTest, EachTvIsOneLineOfTabSeparatedFields)
 {
-    writePort(u"55000"_s);
+    writePort("55000"s);
     search.result = {
         {address("192.168.1.9"), {"[TV] Living Room", "UE40D5500"}}, {address("192.168.1.33"), {}}};
     EXPECT_EQ(run(), ExitCode::TvFound);
     EXPECT_EQ(lines,
-        (QStringList {
-            u"192.168.1.9\t55000\t[TV] Living Room\tUE40D5500"_s, u"192.168.1.33\t55000\t\t"_s}));
-    EXPECT_EQ(errors, QStringList());
+        (Lines {"192.168.1.9\t55000\t[TV] Living Room\tUE40D5500"s, "192.168.1.33\t55000\t\t"s}));
+    EXPECT_EQ(errors, Lines());
 }
 
 // Whatever a search hands over, each line keeps its four fields, in their
 // order and direction: no tab, line break, control or format character.
 TEST_F(DiscoverCommandTest, NoFieldHoldsAControlOrFormatCharacter)
 {
-    writePort(u"55000"_s);
+    writePort("55000"s);
     search.result = {
         {address("10.77.0.53"), {"TV\t\u202Eevil.exe\u202C\n", "\u2067\u200B\u00AD\uFEFFM\u0085"}}};
     EXPECT_EQ(run(), ExitCode::TvFound);
-    EXPECT_EQ(lines, QStringList {u"10.77.0.53\t55000\tTV evil.exe\tM"_s});
+    EXPECT_EQ(lines, Lines {"10.77.0.53\t55000\tTV evil.exe\tM"s});
 }
 
 TEST_F(DiscoverCommandTest, NoTvIsExitCode1WithAMessage)
 {
-    writePort(u"55000"_s);
+    writePort("55000"s);
     EXPECT_EQ(run(), ExitCode::NoTvFound);
-    EXPECT_EQ(lines, QStringList());
-    EXPECT_EQ(errors, QStringList {u"No TV found on this network"_s});
+    EXPECT_EQ(lines, Lines());
+    EXPECT_EQ(errors, Lines {"No TV found on this network"s});
 }
 
 TEST_F(DiscoverCommandTest, ThePortComesFromTheOptionTheSettingsOrTheDefault)
 {
     const struct {
         const char *what;
-        std::optional<QString> stored;
-        std::optional<QString> option;
-        quint16 searched;
+        std::optional<std::string> stored;
+        std::optional<std::string> option;
+        std::uint16_t searched;
     } cases[] = {
         {"not stored", std::nullopt, std::nullopt, 55000},
-        {"stored", u"56000"_s, std::nullopt, 56000},
-        {"a service name", u"http"_s, std::nullopt, 80},
-        {"the option first", u"56000"_s, u"57000"_s, 57000},
+        {"stored", "56000"s, std::nullopt, 56000},
+        {"a service name", "http"s, std::nullopt, 80},
+        {"the option first", "56000"s, "57000"s, 57000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(path);
-        SettingsFile(path.toStdString()).writeString("Samsung_TV", "RemoteHost", "tv");
+        std::filesystem::remove(path);
+        SettingsFile(path).writeString("Samsung_TV", "RemoteHost", "tv");
         if (c.stored)
             writePort(*c.stored);
         SendOptions options;
@@ -118,7 +116,7 @@ TEST_F(DiscoverCommandTest, ThePortComesFromTheOptionTheSettingsOrTheDefault)
 
 TEST_F(DiscoverCommandTest, TheTimeoutIsTheSearchsLimit)
 {
-    writePort(u"55000"_s);
+    writePort("55000"s);
     SendOptions options;
     options.overrides.connectTimeoutMs = 1500;
     run(options);
@@ -132,26 +130,26 @@ TEST_F(DiscoverCommandTest, SettingsThatCannotBeUsedStopBeforeTheSearch)
     const struct {
         const char *what;
         std::function<void()> prepare;
-        QString error;
+        std::string error;
     } cases[] = {
-        {"missing named file", [] {}, u"no settings file "_s + path},
-        {"bad port", [this] { writePort(u"tv-port"_s); },
-            u"RemotePort 'tv-port' in "_s + path
-                + u" is neither a service name nor a number from 0 to 65535"_s},
-        {"a control character in the port, written out", [this] { writePort(u"55\u001B[2J000"_s); },
-            u"RemotePort '55\\x1B[2J000' in "_s + path
-                + u" is neither a service name nor a number from 0 to 65535"_s},
-        {"port 0", [this] { writePort(u"0"_s); },
-            u"no TV listens on port 0: give a port from 1 to 65535"_s},
+        {"missing named file", [] {}, "no settings file "s + path},
+        {"bad port", [this] { writePort("tv-port"s); },
+            "RemotePort 'tv-port' in "s + path
+                + " is neither a service name nor a number from 0 to 65535"s},
+        {"a control character in the port, written out", [this] { writePort("55\u001B[2J000"s); },
+            "RemotePort '55\\x1B[2J000' in "s + path
+                + " is neither a service name nor a number from 0 to 65535"s},
+        {"port 0", [this] { writePort("0"s); },
+            "no TV listens on port 0: give a port from 1 to 65535"s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(path);
+        std::filesystem::remove(path);
         errors.clear();
         search.port.reset();
         c.prepare();
         EXPECT_EQ(run(), ExitCode::UsageError);
-        EXPECT_EQ(errors, QStringList {c.error});
+        EXPECT_EQ(errors, Lines {c.error});
         EXPECT_FALSE(search.port);
     }
 }

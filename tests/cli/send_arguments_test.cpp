@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+using Args = std::vector<std::string>;
 
 namespace {
 
@@ -17,21 +18,29 @@ SendItem key(const char *code)
     return {Kind::Key, code};
 }
 
-SendItem text(const QByteArray &value)
+SendItem text(const std::string &value)
 {
     return {Kind::Text, value};
 }
 
-QByteArrayList args(std::initializer_list<QByteArray> list)
+Args args(std::initializer_list<std::string> list)
 {
-    return QByteArrayList(list);
+    return Args(list);
+}
+
+std::string joined(const Args &arguments)
+{
+    std::string line;
+    for (const std::string &argument : arguments)
+        line += (line.empty() ? "" : " ") + argument;
+    return line;
 }
 
 TEST(SendArguments, KeysAndTextsKeepTheirOrder)
 {
     const struct {
-        QByteArrayList arguments;
-        QList<SendItem> items;
+        Args arguments;
+        std::vector<SendItem> items;
     } cases[] = {
         {args({"mute"}), {key("KEY_MUTE")}},
         {args({"KEY_VOLUP", "volup", "ch_list"}),
@@ -52,9 +61,9 @@ TEST(SendArguments, KeysAndTextsKeepTheirOrder)
         {args({"--raw", "-"}), {key("KEY_-")}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const SendArguments parsed = parseSendArguments(c.arguments);
-        EXPECT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.action, Action::Send) << parsed.error;
         EXPECT_EQ(parsed.options.items, c.items);
     }
 }
@@ -64,34 +73,34 @@ TEST(SendArguments, KeysAndTextsKeepTheirOrder)
 TEST(SendArguments, UnknownKeysAreUsageErrorsWithTheLikelyKey)
 {
     const struct {
-        QByteArrayList arguments;
-        QString error;
+        Args arguments;
+        std::string error;
     } cases[] = {
         {args({"vol+"}),
-            u"unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"_s},
+            "unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"s},
         {args({"KEY_VOL+"}),
-            u"unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"_s},
+            "unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"s},
         {args({"mute", "KEY_mute"}),
-            u"unknown key 'KEY_mute'; did you mean KEY_MUTE? (--list-keys lists them)"_s},
+            "unknown key 'KEY_mute'; did you mean KEY_MUTE? (--list-keys lists them)"s},
         {args({"chlist"}),
-            u"unknown key 'KEY_CHLIST'; did you mean KEY_CH_LIST? (--list-keys lists them)"_s},
+            "unknown key 'KEY_CHLIST'; did you mean KEY_CH_LIST? (--list-keys lists them)"s},
         {args({"mute", "KEY_FOOBAR", "volup"}),
-            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+            "unknown key 'KEY_FOOBAR' (--list-keys lists them)"s},
         {args({"KEY_FOOBAR", "KEY_VOL+"}), // the first unknown one
-            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+            "unknown key 'KEY_FOOBAR' (--list-keys lists them)"s},
         {args({"exit", "--", "--raw"}), // a key, not the option
-            u"unknown key 'KEY_--RAW' (--list-keys lists them)"_s},
-        {args({QByteArray(50, 'x')}),
-            u"unknown key 'KEY_"_s + QString(36, u'X') + u"…' (--list-keys lists them)"_s},
+            "unknown key 'KEY_--RAW' (--list-keys lists them)"s},
+        {args({std::string(50, 'x')}),
+            "unknown key 'KEY_"s + std::string(36, 'X') + "…' (--list-keys lists them)"s},
         // The first error counts, an unknown key's too.
         {args({"KEY_FOOBAR", "--delay", "x"}),
-            u"unknown key 'KEY_FOOBAR' (--list-keys lists them)"_s},
+            "unknown key 'KEY_FOOBAR' (--list-keys lists them)"s},
         {args({"--delay", "x", "KEY_FOOBAR"}),
-            u"--delay 'x' is not a whole number of milliseconds from 0 to 60000"_s},
-        {args({"--raw"}), u"nothing to send: give a key or --text"_s},
+            "--delay 'x' is not a whole number of milliseconds from 0 to 60000"s},
+        {args({"--raw"}), "nothing to send: give a key or --text"s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const SendArguments parsed = parseSendArguments(c.arguments);
         EXPECT_EQ(parsed.action, Action::UsageError);
         EXPECT_EQ(parsed.error, c.error);
@@ -102,23 +111,28 @@ TEST(SendArguments, OptionsOverrideTheSettings)
 {
     const SendArguments parsed = parseSendArguments(args({"--host", "tv.lan", "--port=http",
         "--timeout", "250", "--delay", "1500", "--settings", "/tmp/x.ini", "mute"}));
-    ASSERT_EQ(parsed.action, Action::Send) << parsed.error.toStdString();
-    EXPECT_EQ(parsed.options.overrides.host, u"tv.lan"_s);
-    EXPECT_EQ(parsed.options.overrides.port, u"http"_s);
+    ASSERT_EQ(parsed.action, Action::Send) << parsed.error;
+    EXPECT_EQ(parsed.options.overrides.host, "tv.lan"s);
+    EXPECT_EQ(parsed.options.overrides.port, "http"s);
     EXPECT_EQ(parsed.options.overrides.connectTimeoutMs, 250);
     EXPECT_EQ(parsed.options.delayMs, 1500);
-    EXPECT_EQ(parsed.options.settingsPath, u"/tmp/x.ini"_s);
+    EXPECT_EQ(parsed.options.settingsPath, "/tmp/x.ini"s);
 
     const SendArguments plain = parseSendArguments(args({"mute"}));
     EXPECT_FALSE(plain.options.overrides.host || plain.options.overrides.port
         || plain.options.overrides.connectTimeoutMs || plain.options.settingsPath);
     EXPECT_EQ(plain.options.delayMs, 0);
+
+    // A path is bytes: one in Latin-1 names that very file.
+    EXPECT_EQ(
+        parseSendArguments(args({"--settings", "/tmp/caf\xE9.ini", "mute"})).options.settingsPath,
+        "/tmp/caf\xE9.ini");
 }
 
 TEST(SendArguments, QuestionsAnswerAtOnce)
 {
     const struct {
-        QByteArrayList arguments;
+        Args arguments;
         Action action;
     } cases[] = {
         {args({"--help"}), Action::Help}, {args({"-h"}), Action::Help},
@@ -128,63 +142,68 @@ TEST(SendArguments, QuestionsAnswerAtOnce)
         {args({"--list-keys", "--version"}), Action::ListKeys}, // the first asked
     };
     for (const auto &c : cases)
-        EXPECT_EQ(parseSendArguments(c.arguments).action, c.action)
-            << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parseSendArguments(c.arguments).action, c.action) << joined(c.arguments);
 }
 
 TEST(SendArguments, UsageErrorsSayWhatIsWrong)
 {
-    const QByteArray longestKey = "KEY_" + QByteArray(MaxKeyCodeBytes - 4, 'A');
-    const QString tooLongKey
-        = u"key too long to send: KEY_"_s + QString(36, u'A') + u"… (187 bytes, at most 186)"_s;
+    const std::string longestKey = "KEY_" + std::string(MaxKeyCodeBytes - 4, 'A');
+    const std::string tooLongKey
+        = "key too long to send: KEY_"s + std::string(36, 'A') + "… (187 bytes, at most 186)"s;
     const struct {
-        QByteArrayList arguments;
-        QString error;
+        Args arguments;
+        std::string error;
     } cases[] = {
-        {{}, u"nothing to send: give a key or --text"_s},
-        {args({"--delay", "10"}), u"nothing to send: give a key or --text"_s},
-        {args({"--bogus", "mute"}), u"unknown or ambiguous option '--bogus'"_s},
-        {args({"--bogus=1", "mute"}), u"unknown or ambiguous option '--bogus'"_s},
-        {args({"--t", "5", "mute"}), u"unknown or ambiguous option '--t'"_s}, // --text or --timeout
-        {args({"-x", "mute"}), u"unknown or ambiguous option '-x'"_s},
-        {args({"-xy", "mute"}), u"unknown or ambiguous option '-x'"_s}, // named by its letter
-        {args({"mute", "--host"}), u"option '--host' needs a value"_s},
-        {args({"--list-keys=yes"}), u"option '--list-keys' takes no value"_s},
-        {args({"--raw=1", "mute"}), u"option '--raw' takes no value"_s},
-        {args({"--host=", "mute"}), u"--host needs a host name or an IPv4 address"_s},
+        {{}, "nothing to send: give a key or --text"s},
+        {args({"--delay", "10"}), "nothing to send: give a key or --text"s},
+        {args({"--bogus", "mute"}), "unknown or ambiguous option '--bogus'"s},
+        {args({"--bogus=1", "mute"}), "unknown or ambiguous option '--bogus'"s},
+        {args({"--t", "5", "mute"}), "unknown or ambiguous option '--t'"s}, // --text or --timeout
+        {args({"-x", "mute"}), "unknown or ambiguous option '-x'"s},
+        {args({"-xy", "mute"}), "unknown or ambiguous option '-x'"s}, // named by its letter
+        {args({"mute", "--host"}), "option '--host' needs a value"s},
+        {args({"--list-keys=yes"}), "option '--list-keys' takes no value"s},
+        {args({"--raw=1", "mute"}), "option '--raw' takes no value"s},
+        {args({"--host=", "mute"}), "--host needs a host name or an IPv4 address"s},
         {args({"--port", "70000", "mute"}),
-            u"--port '70000' is neither a service name nor a number from 0 to 65535"_s},
+            "--port '70000' is neither a service name nor a number from 0 to 65535"s},
         {args({"--port", "-1", "mute"}),
-            u"--port '-1' is neither a service name nor a number from 0 to 65535"_s},
+            "--port '-1' is neither a service name nor a number from 0 to 65535"s},
         {args({"--port", "", "mute"}),
-            u"--port '' is neither a service name nor a number from 0 to 65535"_s},
+            "--port '' is neither a service name nor a number from 0 to 65535"s},
         {args({"--port", "+5", "mute"}), // digits only, as everywhere
-            u"--port '+5' is neither a service name nor a number from 0 to 65535"_s},
+            "--port '+5' is neither a service name nor a number from 0 to 65535"s},
         {args({"--port", "55\x1b[2J000", "mute"}), // written out, as the send errors are
-            u"--port '55\\x1B[2J000' is neither a service name nor a number from 0 to 65535"_s},
+            "--port '55\\x1B[2J000' is neither a service name nor a number from 0 to 65535"s},
         // Port 0 is no TV's, for a send as for --discover and the window's dialog.
         {args({"--port", "0", "mute"}),
-            u"--port '0': no TV listens on port 0; give a port from 1 to 65535"_s},
+            "--port '0': no TV listens on port 0; give a port from 1 to 65535"s},
         {args({"--discover", "--port", "00"}),
-            u"--port '00': no TV listens on port 0; give a port from 1 to 65535"_s},
+            "--port '00': no TV listens on port 0; give a port from 1 to 65535"s},
         {args({"--timeout", "99", "mute"}),
-            u"--timeout '99' is not a whole number of milliseconds from 100 to 60000"_s},
+            "--timeout '99' is not a whole number of milliseconds from 100 to 60000"s},
         {args({"--timeout", "1s", "mute"}),
-            u"--timeout '1s' is not a whole number of milliseconds from 100 to 60000"_s},
+            "--timeout '1s' is not a whole number of milliseconds from 100 to 60000"s},
+        // A value is shown as given, never taken for a place in the message.
+        {args({"--timeout", "%2", "mute"}),
+            "--timeout '%2' is not a whole number of milliseconds from 100 to 60000"s},
+        // Bytes that are no UTF-8 are shown as U+FFFD.
+        {args({"--delay", "1\xE9", "mute"}),
+            "--delay '1\uFFFD' is not a whole number of milliseconds from 0 to 60000"s},
         {args({"--delay", "-1", "mute"}),
-            u"--delay '-1' is not a whole number of milliseconds from 0 to 60000"_s},
+            "--delay '-1' is not a whole number of milliseconds from 0 to 60000"s},
         {args({"--delay", "60001", "mute"}),
-            u"--delay '60001' is not a whole number of milliseconds from 0 to 60000"_s},
-        {args({"mute", ""}), u"an empty key argument"_s},
+            "--delay '60001' is not a whole number of milliseconds from 0 to 60000"s},
+        {args({"mute", ""}), "an empty key argument"s},
         {args({longestKey + "B"}), tooLongKey},
-        {args({"--text", QByteArray(MaxTextBytes + 1, 'x')}),
-            u"text too long to send (187 bytes, at most 186)"_s},
+        {args({"--text", std::string(MaxTextBytes + 1, 'x')}),
+            "text too long to send (187 bytes, at most 186)"s},
         // The first error counts, even when later arguments are fine.
         {args({"--delay", "x", "--timeout", "y", "mute"}),
-            u"--delay 'x' is not a whole number of milliseconds from 0 to 60000"_s},
+            "--delay 'x' is not a whole number of milliseconds from 0 to 60000"s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const SendArguments parsed = parseSendArguments(c.arguments);
         EXPECT_EQ(parsed.action, Action::UsageError);
         EXPECT_EQ(parsed.error, c.error);
@@ -192,7 +211,7 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
     // Exactly at the limits, everything fits.
     EXPECT_EQ(parseSendArguments(args({"--raw", longestKey})).action, Action::Send);
     EXPECT_EQ(
-        parseSendArguments(args({"--text", QByteArray(MaxTextBytes, 'x')})).action, Action::Send);
+        parseSendArguments(args({"--text", std::string(MaxTextBytes, 'x')})).action, Action::Send);
     EXPECT_EQ(parseSendArguments(args({"--delay", "0", "--timeout", "60000", "m", "--raw"})).action,
         Action::Send);
 }
@@ -201,20 +220,20 @@ TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)
 {
     const SendArguments parsed = parseSendArguments(
         args({"--discover", "--port", "56000", "--timeout", "2500", "--settings", "/tmp/x.ini"}));
-    ASSERT_EQ(parsed.action, Action::Discover) << parsed.error.toStdString();
-    EXPECT_EQ(parsed.options.overrides.port, u"56000"_s);
+    ASSERT_EQ(parsed.action, Action::Discover) << parsed.error;
+    EXPECT_EQ(parsed.options.overrides.port, "56000"s);
     EXPECT_EQ(parsed.options.overrides.connectTimeoutMs, 2500);
-    EXPECT_EQ(parsed.options.settingsPath, u"/tmp/x.ini"_s);
+    EXPECT_EQ(parsed.options.settingsPath, "/tmp/x.ini"s);
 
     const SendArguments plain = parseSendArguments(args({"--discover"}));
     ASSERT_EQ(plain.action, Action::Discover);
     EXPECT_FALSE(plain.options.overrides.port || plain.options.overrides.connectTimeoutMs);
     EXPECT_EQ(parseSendArguments(args({"--discover", "--help"})).action, Action::Help);
 
-    const QString sendsNothing = u"--discover takes no KEY, --text, --host or --delay"_s;
+    const std::string sendsNothing = "--discover takes no KEY, --text, --host or --delay"s;
     const struct {
-        QByteArrayList arguments;
-        QString error;
+        Args arguments;
+        std::string error;
     } refused[] = {
         {args({"--discover", "mute"}), sendsNothing},
         {args({"mute", "--discover"}), sendsNothing},
@@ -222,13 +241,13 @@ TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)
         {args({"--discover", "--host", "192.168.1.33"}), sendsNothing},
         {args({"--discover", "--delay", "100"}), sendsNothing},
         {args({"--discover", "--timeout", "50"}),
-            u"--timeout '50' is not a whole number of milliseconds from 100 to 60000"_s},
+            "--timeout '50' is not a whole number of milliseconds from 100 to 60000"s},
         {args({"--discover", "--port", "tv"}),
-            u"--port 'tv' is neither a service name nor a number from 0 to 65535"_s},
-        {args({"--discover=yes"}), u"option '--discover' takes no value"_s},
+            "--port 'tv' is neither a service name nor a number from 0 to 65535"s},
+        {args({"--discover=yes"}), "option '--discover' takes no value"s},
     };
     for (const auto &c : refused) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(joined(c.arguments));
         const SendArguments result = parseSendArguments(c.arguments);
         EXPECT_EQ(result.action, Action::UsageError);
         EXPECT_EQ(result.error, c.error);
@@ -238,7 +257,7 @@ TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)
 TEST(SendArguments, ParsingTwiceGivesTheSameAnswer)
 {
     // getopt_long keeps its place in globals; each parse must start afresh.
-    const QByteArrayList arguments = args({"--text", "a", "mute"});
+    const Args arguments = args({"--text", "a", "mute"});
     EXPECT_EQ(parseSendArguments(args({"--bogus"})).action, Action::UsageError);
     EXPECT_EQ(
         parseSendArguments(arguments).options.items, parseSendArguments(arguments).options.items);

@@ -3,69 +3,62 @@
 
 #include "send_command.h"
 #include "settings_file.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+#include <vector>
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
 
 namespace {
 
 class SendCommandTest : public ::testing::Test {
 protected:
-    int run(const QString &settingsPath, TargetOverrides overrides = {})
+    int run(const std::string &settingsPath, TargetOverrides overrides = {})
     {
         SendOptions options;
         options.items = {{SendItem::Kind::Key, "KEY_MUTE"}};
         options.settingsPath = settingsPath;
         options.overrides = std::move(overrides);
-        return runSendCommand(
-            options, [this](const std::string &line) { errors << QString::fromStdString(line); });
+        return runSendCommand(options, [this](const std::string &line) { errors.push_back(line); });
     }
 
-    void writeFile(const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    void writeFile(std::string_view bytes) { writeFileBytes(path, bytes); }
 
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"Telequill.ini"_s);
-    QStringList errors;
+    TempFolder dir;
+    std::string path = dir.filePath("Telequill.ini");
+    Lines errors;
 };
 
 TEST_F(SendCommandTest, ANamedSettingsFileMustExist)
 {
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"no settings file "_s + path});
+    EXPECT_EQ(errors, Lines {"no settings file "s + path});
 }
 
 TEST_F(SendCommandTest, AnUnreadableSettingsFileIsNamedWithItsReason)
 {
-    ASSERT_TRUE(QDir().mkdir(path)); // a folder by that name
+    ASSERT_TRUE(std::filesystem::create_directory(path)); // a folder by that name
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(errors, QStringList {u"Unable to read "_s + path + u": not a regular file"_s});
+    EXPECT_EQ(errors, Lines {"Unable to read "s + path + ": not a regular file"s});
     errors.clear();
-    ASSERT_TRUE(QDir().rmdir(path));
-    writeFile("\xFF\xFE[\0");
+    ASSERT_TRUE(std::filesystem::remove(path));
+    writeFile("\xFF\xFE[\0"s);
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(
-        errors, QStringList {u"Unable to read "_s + path + u": UTF-16 text; save it as UTF-8"_s});
+    EXPECT_EQ(errors, Lines {"Unable to read "s + path + ": UTF-16 text; save it as UTF-8"s});
 }
 
 // Without a TV address of its own, a file would send to the built-in one,
 // a TV nobody chose.
 TEST_F(SendCommandTest, ASettingsFileWithoutTheTvHostSendsNothing)
 {
-    const QString refused = u"no TV address: RemoteHost is missing in "_s + path
-        + u"; use --host or run telequill once"_s;
+    const std::string refused = "no TV address: RemoteHost is missing in "s + path
+        + "; use --host or run telequill once"s;
     const struct {
         const char *name;
-        QByteArray file;
+        std::string file;
     } cases[] = {
         {"empty file", ""},
         {"only the port", "[Samsung_TV]\nRemotePort=55000\n"},
@@ -76,48 +69,45 @@ TEST_F(SendCommandTest, ASettingsFileWithoutTheTvHostSendsNothing)
         errors.clear();
         writeFile(c.file);
         EXPECT_EQ(run(path), ExitCode::UsageError);
-        EXPECT_EQ(errors, QStringList {refused});
+        EXPECT_EQ(errors, Lines {refused});
     }
     // --host names it: the run goes on to the next check (a bad port here,
     // so that nothing connects).
     errors.clear();
     writeFile("[Samsung_TV]\nRemotePort=tv-port\n");
-    EXPECT_EQ(run(path, {u"127.0.0.1"_s, {}, {}}), ExitCode::UsageError);
+    EXPECT_EQ(run(path, {"127.0.0.1"s, {}, {}}), ExitCode::UsageError);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(u"RemotePort 'tv-port'"_s)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].starts_with("RemotePort 'tv-port'")) << errors[0];
 }
 
 TEST_F(SendCommandTest, AnIdentityTooLongToSendIsRefused)
 {
-    SettingsFile(path.toStdString())
-        .writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
-            {"Remote_PC", "RemoteMac", std::string(200, '0')}});
+    SettingsFile(path).writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
+        {"Remote_PC", "RemoteMac", std::string(200, '0')}});
     EXPECT_EQ(run(path), ExitCode::UsageError);
-    EXPECT_EQ(
-        errors, QStringList {u"the PC address and MAC in "_s + path + u" are too long to send"_s});
+    EXPECT_EQ(errors, Lines {"the PC address and MAC in "s + path + " are too long to send"s});
 }
 
 TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
 {
     const struct {
-        QString port;
-        QString error;
+        std::string port;
+        std::string error;
     } cases[] = {
-        {u"tv-port"_s,
-            u"RemotePort 'tv-port' in "_s + path
-                + u" is neither a service name nor a number from 0 to 65535"_s},
+        {"tv-port"s,
+            "RemotePort 'tv-port' in "s + path
+                + " is neither a service name nor a number from 0 to 65535"s},
         // As --discover says it, and the options dialog: no TV listens there.
-        {u"0"_s, u"no TV listens on port 0: give a port from 1 to 65535"_s},
-        {u""_s, u"no TV listens on port 0: give a port from 1 to 65535"_s},
+        {"0"s, "no TV listens on port 0: give a port from 1 to 65535"s},
+        {""s, "no TV listens on port 0: give a port from 1 to 65535"s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.port.toStdString());
+        SCOPED_TRACE(c.port);
         errors.clear();
-        SettingsFile(path.toStdString())
-            .writeStrings({{"Samsung_TV", "RemoteHost", "127.0.0.1"},
-                {"Samsung_TV", "RemotePort", c.port.toStdString()}});
+        SettingsFile(path).writeStrings(
+            {{"Samsung_TV", "RemoteHost", "127.0.0.1"}, {"Samsung_TV", "RemotePort", c.port}});
         EXPECT_EQ(run(path), ExitCode::UsageError);
-        EXPECT_EQ(errors, QStringList {c.error});
+        EXPECT_EQ(errors, Lines {c.error});
     }
 }
 

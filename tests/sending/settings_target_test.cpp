@@ -70,8 +70,8 @@ TEST_F(SettingsTargetTest, PresentEmptyKeysStandAndABadTimeoutMeansTheDefault)
     write(u"samsung_tv"_s, u"remoteport"_s, u""_s);
     write(u"samsung_tv"_s, u"connecttimeout"_s, u"fast"_s);
     const SendTarget target = SettingsTargetSource(settings).currentTarget();
-    EXPECT_EQ(target.host, QString());
-    EXPECT_EQ(target.port, QString());
+    EXPECT_EQ(target.host, "");
+    EXPECT_EQ(target.port, "");
     EXPECT_EQ(target.connectTimeoutMs, 3000);
 }
 
@@ -79,13 +79,13 @@ TEST_F(SettingsTargetTest, OverridesTakeThePlaceOfTheFile)
 {
     write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.1"_s);
     write(u"Samsung_TV"_s, u"ConnectTimeout"_s, u"700"_s);
-    SettingsTargetSource portOnly(settings, {{}, u"http"_s, {}});
-    EXPECT_EQ(portOnly.currentTarget().host, u"10.0.0.1"_s);
-    EXPECT_EQ(portOnly.currentTarget().port, u"http"_s);
+    SettingsTargetSource portOnly(settings, {{}, "http", {}});
+    EXPECT_EQ(portOnly.currentTarget().host, "10.0.0.1");
+    EXPECT_EQ(portOnly.currentTarget().port, "http");
     EXPECT_EQ(portOnly.currentTarget().connectTimeoutMs, 700);
 
-    SettingsTargetSource all(settings, {u"tv.lan"_s, u"1"_s, 250});
-    EXPECT_EQ(all.currentTarget().host, u"tv.lan"_s);
+    SettingsTargetSource all(settings, {"tv.lan", "1", 250});
+    EXPECT_EQ(all.currentTarget().host, "tv.lan");
     EXPECT_EQ(all.currentTarget().connectTimeoutMs, 250);
 }
 
@@ -131,7 +131,8 @@ protected:
 
     static QString describe(const SendTarget &target)
     {
-        return target.host + u':' + target.port + u'/' + QString::number(target.connectTimeoutMs);
+        return QString::fromStdString(target.host + ':' + target.port + '/')
+            + QString::number(target.connectTimeoutMs);
     }
 
     static constexpr char Stored[] = "[Samsung_TV]\nRemoteHost=10.0.0.1\nRemotePort=1234\n"
@@ -170,7 +171,7 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
         c.change();
         EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
         ASSERT_TRUE(targets.keptTarget());
-        EXPECT_EQ(targets.keptTarget()->problem, unableToRead(c.reason));
+        EXPECT_EQ(QString::fromStdString(targets.keptTarget()->problem), unableToRead(c.reason));
         EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:1234/700"_s);
 
         // A host again: it is used, and nothing is kept any more.
@@ -201,7 +202,7 @@ TEST_F(KeptTargetTest, TheHostReadAtTheStartCountsAndOnlyANeverReadHostGivesTheD
 TEST_F(KeptTargetTest, OverridesStillApplyToTheKeptValues)
 {
     writeBytes(Stored);
-    SettingsTargetSource targets(settings, {{}, u"4321"_s, {}});
+    SettingsTargetSource targets(settings, {{}, "4321", {}});
     QFile::remove(path());
     EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:4321/700"_s);
     ASSERT_TRUE(targets.keptTarget());

@@ -40,7 +40,7 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
             u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
         {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
         {StatusTexts::keptTarget(
-             u"Unable to read /f: not a regular file"_s, {u"10.0.0.1"_s, u"55000"_s, 700}),
+             u"Unable to read /f: not a regular file"_s, {"10.0.0.1", "55000", 700}),
             u"Unable to read /f: not a regular file\n"
             u"Using the values last read: RemoteHost 10.0.0.1, RemotePort 55000, "
             u"ConnectTimeout 700 ms"_s},
@@ -198,7 +198,7 @@ TEST(SendStatusPresenter, TheConnectionTooltipNamesATargetKeptFromAnEarlierRead)
     SendStatusPresenter presenter(path);
     presenter.setTargets(&targets);
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(targets.currentTarget().host, u"10.0.0.7"_s);
+    ASSERT_EQ(targets.currentTarget().host, "10.0.0.7");
 
     presenter.showConnection("10.0.0.7", ETIMEDOUT);
     EXPECT_EQ(presenter.panel(StatusPanel::Connection).toolTip,

@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
 {
     const auto clickRed = [&] {
         const SendTarget next = sendTargets().currentTarget();
-        if (next.host != u"127.0.0.1"_s)
+        if (next.host != "127.0.0.1")
             return false;
         return !clickAndReceive(pictureButton("redButton")).isEmpty();
     };
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, AFileGoneOrEmptiedKeepsTheTvLastReadAndTheTooltipSaysSo)
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1), u"Connection refused"_s);
     ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
     emptied.close();
-    ASSERT_EQ(sendTargets().currentTarget().host, u"127.0.0.1"_s);
+    ASSERT_EQ(sendTargets().currentTarget().host, "127.0.0.1");
     pictureButton("redButton")->click();
     ASSERT_TRUE(runEventsUntil([&] { return !packetSender().isBusy(); }));
     EXPECT_EQ(statusBarOf(*m_window)->panelToolTip(1),
