@@ -20,12 +20,6 @@ SendTime now()
 
 } // namespace
 
-void EventLoopSender::DeleteLater::operator()(QSocketNotifier *notifier) const
-{
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-}
-
 EventLoopSender::EventLoopSender(
     SendMachine::TargetSource targets, SendStatusView &view, HostLookup hostLookup, QObject *parent)
     : QObject(parent)
@@ -42,9 +36,7 @@ EventLoopSender::~EventLoopSender()
 {
     m_machine.close();
     for (Connection &connection : m_connections) {
-        // Before the close: no watch on a number handed out again. At once:
-        // the event loop may never run again.
-        delete connection.notifier.release();
+        unwatch(connection); // before the close: no watch on a number handed out again
         ::close(connection.fd);
     }
 }
@@ -81,7 +73,7 @@ void EventLoopSender::execute(const SendStep &step)
     else if (const auto *shutdown = std::get_if<SendDo::ShutdownWrite>(&step))
         shutdownWrite(shutdown->id);
     else if (const auto *watchStep = std::get_if<SendDo::Watch>(&step))
-        watch(watchStep->id);
+        watchAnswer(watchStep->id);
     else if (const auto *closeStep = std::get_if<SendDo::Close>(&step))
         closeConnection(*closeStep);
     else
@@ -143,17 +135,17 @@ void EventLoopSender::startLookup(
         m_machine.connectFailed(connection.id, NoAddressError, now());
         return;
     }
-    connection.notifier = notifierFor(connection.id, connection.fd, true);
     m_connections.push_back(std::move(connection));
+    watch(m_connections.back(), true);
 }
 
 void EventLoopSender::onLookedUp(ConnectionId id)
 {
     Connection *connection = find(id);
     const std::optional<std::uint32_t> number = readLookupAnswer(connection->fd);
-    Connection done = std::move(*connection);
+    unwatch(*connection);
+    const Connection done = std::move(*connection);
     m_connections.erase(m_connections.begin() + (connection - m_connections.data()));
-    done.notifier.reset();
     ::close(done.fd);
     if (done.state == State::LookingUpHost) {
         if (number)
@@ -178,13 +170,13 @@ void EventLoopSender::connectTo(const SendDo::Connect &step)
     if (start.over)
         onConnectReady(step.id, start.errorCode);
     else
-        m_connections.back().notifier = notifierFor(step.id, start.fd, false);
+        watch(m_connections.back(), false);
 }
 
 void EventLoopSender::onConnectReady(ConnectionId id, int socketError)
 {
     Connection *connection = find(id);
-    connection->notifier.reset();
+    unwatch(*connection);
     if (socketError != 0) {
         m_machine.connectFailed(id, socketError, now());
         return;
@@ -206,11 +198,11 @@ void EventLoopSender::shutdownWrite(ConnectionId id)
         m_machine.shutDown(id, ::shutdownWrite(connection->fd), now());
 }
 
-void EventLoopSender::watch(ConnectionId id)
+void EventLoopSender::watchAnswer(ConnectionId id)
 {
     if (Connection *connection = find(id)) {
         connection->state = State::Watched;
-        connection->notifier = notifierFor(id, connection->fd, true);
+        watch(*connection, true);
     }
 }
 
@@ -220,18 +212,21 @@ void EventLoopSender::closeConnection(const SendDo::Close &step)
         [&](const Connection &connection) { return connection.id == step.id; });
     if (found == m_connections.end())
         return;
-    found->notifier.reset(); // before the close: no watch on a number handed out again
+    unwatch(*found); // before the close: no watch on a number handed out again
     if (step.shutdownFirst)
         ::shutdown(found->fd, SHUT_RDWR);
     ::close(found->fd);
     m_connections.erase(found);
 }
 
-void EventLoopSender::onActivated(ConnectionId id)
+void EventLoopSender::onActivated(int fd)
 {
-    Connection *connection = find(id);
-    if (!connection)
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+        [fd](const Connection &connection) { return connection.fd == fd && connection.notifier; });
+    if (found == m_connections.end())
         return;
+    Connection *connection = &*found;
+    const ConnectionId id = connection->id;
     switch (connection->state) {
     case State::LookingUpService:
     case State::LookingUpHost:
@@ -265,10 +260,14 @@ void EventLoopSender::onWake()
 }
 
 // A timer that fires early only wakes the machine to nothing: it is set
-// again for what is left.
+// again for what is left. One already set for that time is left alone: most
+// packets leave the earliest time as it was.
 void EventLoopSender::scheduleWake()
 {
     const std::optional<SendTime> wake = m_machine.nextWake();
+    if (wake == m_wakeAt && (m_wake.isActive() || !wake))
+        return;
+    m_wakeAt = wake;
     if (!wake) {
         m_wake.stop();
         return;
@@ -278,12 +277,29 @@ void EventLoopSender::scheduleWake()
     m_wake.start(std::max(left, std::chrono::milliseconds::zero()));
 }
 
-EventLoopSender::Notifier EventLoopSender::notifierFor(ConnectionId id, int fd, bool readable)
+void EventLoopSender::watch(Connection &connection, bool readable)
 {
-    Notifier notifier(
-        new QSocketNotifier(fd, readable ? QSocketNotifier::Read : QSocketNotifier::Write));
-    connect(notifier.get(), &QSocketNotifier::activated, this, [this, id] { onActivated(id); });
-    return notifier;
+    const QSocketNotifier::Type type = readable ? QSocketNotifier::Read : QSocketNotifier::Write;
+    const auto spare = std::find_if(m_spareNotifiers.begin(), m_spareNotifiers.end(),
+        [type](const QSocketNotifier *notifier) { return notifier->type() == type; });
+    if (spare != m_spareNotifiers.end()) {
+        connection.notifier = *spare;
+        m_spareNotifiers.erase(spare);
+    } else {
+        connection.notifier = new QSocketNotifier(type, this);
+        connect(connection.notifier, &QSocketNotifier::activated, this,
+            [this](QSocketDescriptor socket) { onActivated(socket); });
+    }
+    connection.notifier->setSocket(connection.fd);
+    connection.notifier->setEnabled(true);
+}
+
+void EventLoopSender::unwatch(Connection &connection)
+{
+    if (!connection.notifier)
+        return;
+    connection.notifier->setEnabled(false);
+    m_spareNotifiers.push_back(std::exchange(connection.notifier, nullptr));
 }
 
 EventLoopSender::Connection *EventLoopSender::find(ConnectionId id)

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,13 +49,6 @@ Q_SIGNALS:
     void packetDone(bool sent);
 
 private:
-    // Disabled at once, deleted from the event loop: a notifier may be let
-    // go inside its own signal.
-    struct DeleteLater {
-        void operator()(QSocketNotifier *notifier) const;
-    };
-    using Notifier = std::unique_ptr<QSocketNotifier, DeleteLater>;
-
     enum class State { LookingUpService, LookingUpHost, Connecting, Connected, Watched };
     struct Connection {
         ConnectionId id = 0;
@@ -64,7 +56,7 @@ private:
         int fd = -1; // the socket, or while looking up the lookup's answer
         std::string host; // while looking the service up
         std::uint16_t port = 0; // while looking the host up
-        Notifier notifier;
+        QSocketNotifier *notifier = nullptr; // while watched; one of this object's children
     };
 
     void drain();
@@ -75,20 +67,25 @@ private:
     void connectTo(const SendDo::Connect &connect);
     void sendLine(const SendDo::SendLine &line);
     void shutdownWrite(ConnectionId id);
-    void watch(ConnectionId id);
+    void watchAnswer(ConnectionId id);
     void closeConnection(const SendDo::Close &close);
-    void onActivated(ConnectionId id);
+    void onActivated(int fd);
     void onLookedUp(ConnectionId id);
     void onConnectReady(ConnectionId id, int socketError);
     void readAnswer(ConnectionId id);
     void onWake();
     void scheduleWake();
-    Notifier notifierFor(ConnectionId id, int fd, bool readable);
+    void watch(Connection &connection, bool readable);
+    void unwatch(Connection &connection);
     Connection *find(ConnectionId id);
 
     SendStatusView &m_view;
     HostLookup m_hostLookup;
     SendMachine m_machine;
     std::vector<Connection> m_connections;
+    // Notifiers are kept for the next sockets rather than made and deleted
+    // for each: on loopback that costs as much as the connect itself.
+    std::vector<QSocketNotifier *> m_spareNotifiers;
     QTimer m_wake;
+    std::optional<SendTime> m_wakeAt; // what m_wake was last set for
 };
