@@ -1,6 +1,5 @@
 #include "event_loop_sender.h"
 
-#include "background_lookup.h"
 #include "socket_calls.h"
 #include "target_plan.h"
 
@@ -28,9 +27,10 @@ void EventLoopSender::DeleteLater::operator()(QSocketNotifier *notifier) const
 }
 
 EventLoopSender::EventLoopSender(
-    SendMachine::TargetSource targets, SendStatusView &view, QObject *parent)
+    SendMachine::TargetSource targets, SendStatusView &view, HostLookup hostLookup, QObject *parent)
     : QObject(parent)
     , m_view(view)
+    , m_hostLookup(std::move(hostLookup))
     , m_machine(std::move(targets))
 {
     m_wake.setSingleShot(true);
@@ -129,7 +129,7 @@ void EventLoopSender::lookUp(ConnectionId id, const std::string &host, const std
         return;
     case TargetPlan::Kind::Name:
         startLookup({id, State::LookingUpHost, -1, {}, plan.port, {}},
-            [host] { return lookUpIpv4Address(host); });
+            [host, lookUpHost = m_hostLookup] { return lookUpHost(host); });
         return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "background_lookup.h"
 #include "send_machine.h"
 #include "send_status.h"
 
@@ -8,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,12 @@ class EventLoopSender final : public QObject {
     Q_OBJECT
 
 public:
-    EventLoopSender(
-        SendMachine::TargetSource targets, SendStatusView &view, QObject *parent = nullptr);
+    // Finds a host name's IPv4 address; blocks, so it runs on a thread of
+    // its own. Tests give one that answers when they say.
+    using HostLookup = std::function<std::optional<std::uint32_t>(const std::string &name)>;
+
+    EventLoopSender(SendMachine::TargetSource targets, SendStatusView &view,
+        HostLookup hostLookup = lookUpIpv4Address, QObject *parent = nullptr);
     ~EventLoopSender() override;
 
     void sendPacket(std::string packet);
@@ -80,6 +87,7 @@ private:
     Connection *find(ConnectionId id);
 
     SendStatusView &m_view;
+    HostLookup m_hostLookup;
     SendMachine m_machine;
     std::vector<Connection> m_connections;
     QTimer m_wake;
