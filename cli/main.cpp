@@ -36,8 +36,10 @@ void printError(const std::string &line)
 int main(int argc, char **argv)
 {
     // The user's language for the system's error texts, and the user's
-    // character set for the resolver's international names.
-    std::setlocale(LC_ALL, "");
+    // character set for them and for the resolver's international names.
+    // Only these two: the other categories cost a file each at every start.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const SendArguments parsed
         = parseSendArguments(std::vector<std::string>(argv + 1, argv + argc));
 

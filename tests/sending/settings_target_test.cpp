@@ -3,18 +3,17 @@
 #include "send_machine.h"
 #include "send_script.h"
 #include "settings_file.h"
+#include "settings_fixture.h"
 #include "settings_target.h"
 #include "target_plan.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -27,14 +26,14 @@ struct TargetedMachine {
     }
     // Sends a packet to the end and says where its attempt went, as
     // "host:port/timeout".
-    QString send()
+    std::string send()
     {
         machine.sendPacket("x", script.now);
         script.drain();
         script.succeed();
         const AttemptTarget target = script.last<SendReport::Target>()->target;
-        return QString::fromStdString(
-            target.host + ':' + target.port + '/' + std::to_string(target.connectTimeout.count()));
+        return target.host + ':' + target.port + '/'
+            + std::to_string(target.connectTimeout.count());
     }
 
     SendMachine machine;
@@ -43,22 +42,22 @@ struct TargetedMachine {
 
 class SettingsTargetTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
 
-    void write(const QString &section, const QString &key, const QString &value)
+    void write(const std::string &section, const std::string &key, const std::string &value)
     {
-        settings.writeString(section.toStdString(), key.toStdString(), value.toStdString());
+        settings.writeString(section, key, value);
     }
-    QString path() const { return QString::fromStdString(settings.path()); }
+    const std::string &path() const { return settings.path(); }
 
-    QTemporaryDir m_dir;
-    SettingsFile settings {m_dir.filePath(u"Telequill.ini"_s).toStdString()};
+    TempFolder m_dir;
+    SettingsFile settings {m_dir.filePath("Telequill.ini")};
 };
 
 TEST_F(SettingsTargetTest, MissingKeysGiveTheDefaults)
 {
     SettingsTargetSource targets(settings);
-    EXPECT_EQ(TargetedMachine(targets).send(), u"192.168.1.33:55000/3000"_s);
+    EXPECT_EQ(TargetedMachine(targets).send(), "192.168.1.33:55000/3000"s);
     const PcIdentity identity = readPcIdentity(settings);
     EXPECT_TRUE(identity.pcAddress.empty());
     EXPECT_TRUE(identity.macAddress.empty());
@@ -66,9 +65,9 @@ TEST_F(SettingsTargetTest, MissingKeysGiveTheDefaults)
 
 TEST_F(SettingsTargetTest, PresentEmptyKeysStandAndABadTimeoutMeansTheDefault)
 {
-    write(u"samsung_tv"_s, u"remotehost"_s, u""_s); // other letter case, as typed by hand
-    write(u"samsung_tv"_s, u"remoteport"_s, u""_s);
-    write(u"samsung_tv"_s, u"connecttimeout"_s, u"fast"_s);
+    write("samsung_tv"s, "remotehost"s, ""s); // other letter case, as typed by hand
+    write("samsung_tv"s, "remoteport"s, ""s);
+    write("samsung_tv"s, "connecttimeout"s, "fast"s);
     const SendTarget target = SettingsTargetSource(settings).currentTarget();
     EXPECT_EQ(target.host, "");
     EXPECT_EQ(target.port, "");
@@ -77,8 +76,8 @@ TEST_F(SettingsTargetTest, PresentEmptyKeysStandAndABadTimeoutMeansTheDefault)
 
 TEST_F(SettingsTargetTest, OverridesTakeThePlaceOfTheFile)
 {
-    write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.1"_s);
-    write(u"Samsung_TV"_s, u"ConnectTimeout"_s, u"700"_s);
+    write("Samsung_TV"s, "RemoteHost"s, "10.0.0.1"s);
+    write("Samsung_TV"s, "ConnectTimeout"s, "700"s);
     SettingsTargetSource portOnly(settings, {{}, "http", {}});
     EXPECT_EQ(portOnly.currentTarget().host, "10.0.0.1");
     EXPECT_EQ(portOnly.currentTarget().port, "http");
@@ -91,22 +90,22 @@ TEST_F(SettingsTargetTest, OverridesTakeThePlaceOfTheFile)
 
 TEST_F(SettingsTargetTest, AnEditBetweenTwoSendsTakesEffectAtTheNext)
 {
-    write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.1"_s);
-    write(u"Samsung_TV"_s, u"RemotePort"_s, u"55000"_s);
+    write("Samsung_TV"s, "RemoteHost"s, "10.0.0.1"s);
+    write("Samsung_TV"s, "RemotePort"s, "55000"s);
     SettingsTargetSource targets(settings);
     TargetedMachine sender(targets);
 
-    EXPECT_EQ(sender.send(), u"10.0.0.1:55000/3000"_s);
-    write(u"Samsung_TV"_s, u"RemoteHost"_s, u"10.0.0.2"_s);
-    write(u"Samsung_TV"_s, u"RemotePort"_s, u"55001"_s);
-    write(u"Samsung_TV"_s, u"ConnectTimeout"_s, u"800"_s);
-    EXPECT_EQ(sender.send(), u"10.0.0.2:55001/800"_s);
+    EXPECT_EQ(sender.send(), "10.0.0.1:55000/3000"s);
+    write("Samsung_TV"s, "RemoteHost"s, "10.0.0.2"s);
+    write("Samsung_TV"s, "RemotePort"s, "55001"s);
+    write("Samsung_TV"s, "ConnectTimeout"s, "800"s);
+    EXPECT_EQ(sender.send(), "10.0.0.2:55001/800"s);
 }
 
 TEST_F(SettingsTargetTest, TheIdentityIsSentAsStored)
 {
-    write(u"Remote_PC"_s, u"RemoteHost"_s, u"192.168.1.34"_s);
-    write(u"Remote_PC"_s, u"RemoteMac"_s, u"not even a MAC"_s);
+    write("Remote_PC"s, "RemoteHost"s, "192.168.1.34"s);
+    write("Remote_PC"s, "RemoteMac"s, "not even a MAC"s);
     const PcIdentity identity = readPcIdentity(settings);
     EXPECT_EQ(identity.pcAddress, "192.168.1.34");
     EXPECT_EQ(identity.macAddress, "not even a MAC");
@@ -116,23 +115,21 @@ TEST_F(SettingsTargetTest, TheIdentityIsSentAsStored)
 
 class KeptTargetTest : public SettingsTargetTest {
 protected:
-    void writeBytes(const QByteArray &bytes)
+    // A new file in the old one's place, as an editor that saves anew does.
+    void writeBytes(std::string_view bytes)
     {
-        QFile::remove(path());
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        std::filesystem::remove(path());
+        writeFileBytes(path(), bytes);
     }
 
-    QString unableToRead(const QString &reason) const
+    std::string unableToRead(const std::string &reason) const
     {
-        return u"Unable to read "_s + path() + u": "_s + reason;
+        return "Unable to read " + path() + ": " + reason;
     }
 
-    static QString describe(const SendTarget &target)
+    static std::string describe(const SendTarget &target)
     {
-        return QString::fromStdString(target.host + ':' + target.port + '/')
-            + QString::number(target.connectTimeoutMs);
+        return target.host + ':' + target.port + '/' + std::to_string(target.connectTimeoutMs);
     }
 
     static constexpr char Stored[] = "[Samsung_TV]\nRemoteHost=10.0.0.1\nRemotePort=1234\n"
@@ -144,40 +141,39 @@ TEST_F(KeptTargetTest, AReadWithoutHostKeepsTheValuesLastRead)
     const struct {
         const char *name;
         std::function<void()> change;
-        QString reason;
+        std::string reason;
     } cases[] = {
-        {"file removed", [this] { QFile::remove(path()); }, u"No such file or directory"_s},
-        {"file emptied", [this] { writeBytes(""); }, u"RemoteHost is missing in [Samsung_TV]"_s},
+        {"file removed", [this] { std::filesystem::remove(path()); }, "No such file or directory"s},
+        {"file emptied", [this] { writeBytes(""); }, "RemoteHost is missing in [Samsung_TV]"s},
         {"the key removed, the port changed",
             [this] { writeBytes("[Samsung_TV]\nRemotePort=1\n"); },
-            u"RemoteHost is missing in [Samsung_TV]"_s},
-        {"saved as UTF-16", [this] { writeBytes("\xFF\xFE["); },
-            u"UTF-16 text; save it as UTF-8"_s},
+            "RemoteHost is missing in [Samsung_TV]"s},
+        {"saved as UTF-16", [this] { writeBytes("\xFF\xFE["); }, "UTF-16 text; save it as UTF-8"s},
         {"a folder in its place",
             [this] {
-                QFile::remove(path());
-                ASSERT_TRUE(QDir().mkdir(path()));
+                std::filesystem::remove(path());
+                ASSERT_TRUE(std::filesystem::create_directory(path()));
             },
-            u"not a regular file"_s},
+            "not a regular file"s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir().rmdir(path());
+        std::filesystem::remove(path()); // the folder of the last case
         writeBytes(Stored);
         SettingsTargetSource targets(settings);
-        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
+        EXPECT_EQ(describe(targets.currentTarget()), "10.0.0.1:1234/700"s);
         EXPECT_FALSE(targets.keptTarget());
 
         c.change();
-        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:1234/700"_s);
+        EXPECT_EQ(describe(targets.currentTarget()), "10.0.0.1:1234/700"s);
         ASSERT_TRUE(targets.keptTarget());
-        EXPECT_EQ(QString::fromStdString(targets.keptTarget()->problem), unableToRead(c.reason));
-        EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:1234/700"_s);
+        EXPECT_EQ(targets.keptTarget()->problem, unableToRead(c.reason));
+        EXPECT_EQ(describe(targets.keptTarget()->target), "10.0.0.1:1234/700"s);
 
         // A host again: it is used, and nothing is kept any more.
-        QDir().rmdir(path());
+        std::filesystem::remove(path()); // the folder of the last case
         writeBytes("[Samsung_TV]\nRemoteHost=10.0.0.2\n");
-        EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.2:55000/3000"_s);
+        EXPECT_EQ(describe(targets.currentTarget()), "10.0.0.2:55000/3000"s);
         EXPECT_FALSE(targets.keptTarget());
     }
 }
@@ -188,14 +184,14 @@ TEST_F(KeptTargetTest, TheHostReadAtTheStartCountsAndOnlyANeverReadHostGivesTheD
 {
     writeBytes(Stored);
     SettingsTargetSource started(settings);
-    QFile::remove(path());
-    EXPECT_EQ(TargetedMachine(started).send(), u"10.0.0.1:1234/700"_s);
+    std::filesystem::remove(path());
+    EXPECT_EQ(TargetedMachine(started).send(), "10.0.0.1:1234/700"s);
 
     // Nothing read in this run (a first run, or one cancelled): the defaults,
     // with whatever the file does say.
     writeBytes("[Samsung_TV]\nRemotePort=1\n");
     SettingsTargetSource never(settings);
-    EXPECT_EQ(describe(never.currentTarget()), u"192.168.1.33:1/3000"_s);
+    EXPECT_EQ(describe(never.currentTarget()), "192.168.1.33:1/3000"s);
     EXPECT_FALSE(never.keptTarget());
 }
 
@@ -203,10 +199,10 @@ TEST_F(KeptTargetTest, OverridesStillApplyToTheKeptValues)
 {
     writeBytes(Stored);
     SettingsTargetSource targets(settings, {{}, "4321", {}});
-    QFile::remove(path());
-    EXPECT_EQ(describe(targets.currentTarget()), u"10.0.0.1:4321/700"_s);
+    std::filesystem::remove(path());
+    EXPECT_EQ(describe(targets.currentTarget()), "10.0.0.1:4321/700"s);
     ASSERT_TRUE(targets.keptTarget());
-    EXPECT_EQ(describe(targets.keptTarget()->target), u"10.0.0.1:4321/700"_s);
+    EXPECT_EQ(describe(targets.keptTarget()->target), "10.0.0.1:4321/700"s);
 }
 
 } // namespace
