@@ -95,7 +95,7 @@ std::optional<char32_t> firstCharacter(std::string_view text)
         return std::nullopt;
     if (text.size() < length)
         return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    char32_t c = length == 1 ? char32_t(lead) : char32_t(lead & (0x3Fu >> (length - 1)));
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[i]);
         if ((next & 0xC0) != 0x80)
