@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +17,14 @@ namespace {
 SendTime now()
 {
     return SendClock::now();
+}
+
+// Whether the socket has something to say (readable) or may be written to,
+// without waiting.
+bool isReady(int fd, bool readable)
+{
+    pollfd ready {fd, static_cast<short>(readable ? POLLIN : POLLOUT), 0};
+    return ::poll(&ready, 1, 0) == 1;
 }
 
 } // namespace
@@ -227,6 +236,11 @@ void EventLoopSender::onActivated(int fd)
         return;
     Connection *connection = &*found;
     const ConnectionId id = connection->id;
+    // The event loop may tell of a socket that is not ready, such as one
+    // watched from inside its telling of another: a connect still under way
+    // shows no error, and a lookup's socket would block until it answers.
+    if (!isReady(fd, connection->state != State::Connecting))
+        return;
     switch (connection->state) {
     case State::LookingUpService:
     case State::LookingUpHost:

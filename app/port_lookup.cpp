@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <poll.h>
 #include <unistd.h>
 
 PortLookup::PortLookup(QObject *parent)
