@@ -86,5 +86,28 @@ class ConfiguredStart(harness.E2eTestCase):
         self.assertEqual(self.tv.lines_before_probe(), [])
 
 
+class InternationalTvName(harness.E2eTestCase):
+    """A TV's host name with letters beyond ASCII, as a user types it in the
+    settings file, reaches the resolver in its ASCII form: the program's
+    private hosts file knows only that form."""
+
+    def test_the_name_is_looked_up_in_its_ascii_form(self):
+        namespace = self.namespace("idn")
+        tv = self.fake_tv(namespace, "127.0.0.1")
+        app = self.program()
+        app.write_ini(harness.ini_text([
+            ("Samsung_TV", "RemoteHost", "fernseher.bücher.test"),
+            ("Samsung_TV", "RemotePort", str(tv.port)),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC),
+        ]))
+        hosts = self.hosts_file([("127.0.0.1", "fernseher.xn--bcher-kva.test")])
+        app.start(namespace, self.desktop.display, hosts_file=hosts)
+        window = self.desktop.wait_window(Program.TITLE)
+        self.desktop.click(window, RED)
+        self.assertEqual(tv.next_line("KEY_RED sent to the looked-up name"),
+                         packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC))
+
+
 if __name__ == "__main__":
     harness.main()
