@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <langinfo.h>
+
 namespace {
 
 void print(std::FILE *stream, std::string_view text)
@@ -35,11 +37,15 @@ void printError(const std::string &line)
 
 int main(int argc, char **argv)
 {
-    // The user's language for the system's error texts, and the user's
-    // character set for them and for the resolver's international names.
-    // Only these two: the other categories cost a file each at every start.
-    std::setlocale(LC_CTYPE, "");
+    // The user's language for the system's error texts. Only the two
+    // categories used: the others cost a file each at every start.
     std::setlocale(LC_MESSAGES, "");
+    // Arguments and settings are UTF-8 whatever the locale says, as in the
+    // window: the resolver reads an international name in this character
+    // set, and the error texts are printed in it.
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     const SendArguments parsed
         = parseSendArguments(std::vector<std::string>(argv + 1, argv + argc));
 

@@ -38,8 +38,9 @@ class SendCommand(unittest.TestCase):
             ini.write(harness.ini_text(entries))
         return path
 
-    def start(self, *arguments, space=None, read_only=False):
-        argv, env = self.app.command(space or self.space, arguments, read_only=read_only)
+    def start(self, *arguments, space=None, read_only=False, **command):
+        argv, env = self.app.command(space or self.space, arguments, read_only=read_only,
+                                     **command)
         return subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True, env=env)
 
@@ -84,6 +85,19 @@ class SendCommand(unittest.TestCase):
         self.write_settings(host="192.0.2.1", port=1)  # TEST-NET: never reached
         self.expect_sent(["--host", TV, "--port", str(self.tv.port), "source"],
                          [("key", "KEY_SOURCE")])
+
+    def test_an_international_name_is_looked_up_in_its_ascii_form_in_any_locale(self):
+        self.write_settings(host="fernseher.bücher.test")
+        hosts = os.path.join(self.workdir, "hosts")
+        with open(hosts, "w", encoding="ascii") as lines:
+            lines.write(f"{TV}\tfernseher.xn--bcher-kva.test\n")
+        for locale in ("C.UTF-8", "C"):  # a C locale reads no UTF-8 by itself
+            with self.subTest(locale=locale):
+                code, out, err, _ = self.send("mute", hosts_file=hosts,
+                                              extra_env={"LC_ALL": locale})
+                self.assertEqual((code, out, err), (0, "", ""))
+                self.assertEqual(self.tv.next_line(),
+                                 packet_line("key", "KEY_MUTE", PC_ADDRESS, PC_MAC))
 
     def test_a_named_settings_file_takes_the_place_of_the_programs(self):
         self.write_settings(port=1)  # beside the program: refused
