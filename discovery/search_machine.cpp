@@ -116,7 +116,8 @@ void SearchMachine::launchChecks(Time now)
         m_devices.at(address).port = Device::Port::Checking;
         ++m_checking;
         const Job job = startJob(Connection::Kind::AnswerCheck, address, now + m_times.answerCheck);
-        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>, job, address, m_port);
+        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>,
+            SearchStep::CheckPort {job, address, m_port});
     }
 }
 
@@ -239,7 +240,8 @@ void SearchMachine::launchProbes(Time now)
         const Ipv4 address = m_probeQueue[m_probeNext++];
         ++m_probing;
         const Job job = startJob(Connection::Kind::Probe, address, now + m_times.probe);
-        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>, job, address, m_port);
+        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>,
+            SearchStep::CheckPort {job, address, m_port});
     }
 }
 

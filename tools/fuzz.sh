@@ -9,9 +9,11 @@ dir=build-fuzz
 targets=(ini_document_fuzz settings_file_fuzz packet_decoder_fuzz packet_builders_fuzz
          answer_decoder_fuzz ssdp_answer_fuzz http_response_fuzz device_description_fuzz)
 
+# The targets fuzz the core alone: Qt is hidden, so none can come to need it.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTELEQUILL_WERROR=ON -DTELEQUILL_FUZZ=ON -DTELEQUILL_SANITIZE=ON \
-  -DTELEQUILL_BUILD_TESTS=OFF -DTELEQUILL_BUILD_BENCH=OFF >/dev/null
+  -DTELEQUILL_WERROR=ON -DTELEQUILL_FUZZ=ON -DTELEQUILL_SANITIZE=ON -DTELEQUILL_GUI=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE -DTELEQUILL_BUILD_TESTS=OFF -DTELEQUILL_BUILD_BENCH=OFF \
+  >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
 rm -rf "$dir/findings"
