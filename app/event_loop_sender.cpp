@@ -170,19 +170,20 @@ void EventLoopSender::onLookedUp(ConnectionId id)
 
 void EventLoopSender::connectTo(const SendDo::Connect &step)
 {
-    const ConnectStart start = startConnect(step.address, step.port);
+    const ConnectStart start
+        = startConnect(step.address, step.port, step.line, SendDo::SendLine::LineEnd);
     if (start.fd < 0) {
         m_machine.connectFailed(step.id, start.errorCode, now());
         return;
     }
     m_connections.push_back({step.id, State::Connecting, start.fd, {}, 0, {}});
     if (start.over)
-        onConnectReady(step.id, start.errorCode);
+        onConnectReady(step.id, start.errorCode, start.lineSent);
     else
         watch(m_connections.back(), false);
 }
 
-void EventLoopSender::onConnectReady(ConnectionId id, int socketError)
+void EventLoopSender::onConnectReady(ConnectionId id, int socketError, bool lineSent)
 {
     Connection *connection = find(id);
     unwatch(*connection);
@@ -190,15 +191,22 @@ void EventLoopSender::onConnectReady(ConnectionId id, int socketError)
         m_machine.connectFailed(id, socketError, now());
         return;
     }
-    connection->state = State::Connected;
+    connection->state = lineSent ? State::LineSent : State::Connected;
     m_machine.connected(id, now());
 }
 
 void EventLoopSender::sendLine(const SendDo::SendLine &step)
 {
-    if (const Connection *connection = find(step.id))
-        m_machine.sent(
-            step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
+    Connection *connection = find(step.id);
+    if (!connection)
+        return;
+    if (connection->state == State::LineSent) { // with the connect
+        connection->state = State::Connected;
+        m_machine.sent(step.id, 0, now());
+        return;
+    }
+    m_machine.sent(
+        step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
 }
 
 void EventLoopSender::shutdownWrite(ConnectionId id)
@@ -253,6 +261,7 @@ void EventLoopSender::onActivated(int fd)
         readAnswer(id);
         break;
     case State::Connected:
+    case State::LineSent:
         return;
     }
     drain();

@@ -49,7 +49,14 @@ Q_SIGNALS:
     void packetDone(bool sent);
 
 private:
-    enum class State { LookingUpService, LookingUpHost, Connecting, Connected, Watched };
+    enum class State {
+        LookingUpService,
+        LookingUpHost,
+        Connecting,
+        LineSent, // connected, and its line sent with the connect
+        Connected,
+        Watched,
+    };
     struct Connection {
         ConnectionId id = 0;
         State state = State::LookingUpHost;
@@ -71,7 +78,7 @@ private:
     void closeConnection(const SendDo::Close &close);
     void onActivated(int fd);
     void onLookedUp(ConnectionId id);
-    void onConnectReady(ConnectionId id, int socketError);
+    void onConnectReady(ConnectionId id, int socketError, bool lineSent = false);
     void readAnswer(ConnectionId id);
     void onWake();
     void scheduleWake();

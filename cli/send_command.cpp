@@ -86,13 +86,15 @@ int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &er
         error("the PC address and MAC in " + settings.path() + " are too long to send");
         return ExitCode::UsageError;
     }
-    const SettingsTargetSource targets(settings, options.overrides);
-    if (const auto badPort = portProblem(targets.currentTarget().port, settings)) {
+    // Read once, as the PC identity is: a settings edit while a run goes on
+    // never splits its keys between two TVs.
+    const SendTarget target = SettingsTargetSource(settings, options.overrides).currentTarget();
+    if (const auto badPort = portProblem(target.port, settings)) {
         error(*badPort);
         return ExitCode::UsageError;
     }
 
-    SendMachine machine([&targets] { return attemptTarget(targets.currentTarget()); });
+    SendMachine machine([attempt = attemptTarget(target)] { return attempt; });
     // Whoever gives a connection longer than the TV's question usually
     // takes gets that long for its answer too.
     machine.setQuestionWait(std::max(AnswerReading::QuestionWait,

@@ -9,9 +9,10 @@
 class SettingsFile;
 
 // What telequill-send does once its command line is understood: reads the
-// settings, builds every packet first (so that a usage error sends
-// nothing), then sends them in order, on a poll() loop of its own; each
-// error goes to `errors` as one line. Returns the exit code.
+// settings once, builds every packet first (so that a usage error sends
+// nothing), then sends them in order, on a poll() loop of its own, all to
+// the TV read at the start; each error goes to `errors` as one line.
+// Returns the exit code.
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors);
 
 // Why the settings cannot be used, or nothing: a file named on the command

@@ -97,31 +97,39 @@ void SendPollLoop::startNameLookup(ConnectionId id, const std::string &host, std
 
 void SendPollLoop::connect(const SendDo::Connect &step)
 {
-    const ConnectStart start = startConnect(step.address, step.port);
+    const ConnectStart start
+        = startConnect(step.address, step.port, step.line, SendDo::SendLine::LineEnd);
     if (start.fd < 0) {
         m_machine.connectFailed(step.id, start.errorCode, now());
         return;
     }
     m_connections.push_back({step.id, State::Connecting, start.fd, 0});
     if (start.over)
-        onConnectReady(step.id, start.errorCode);
+        onConnectReady(step.id, start.errorCode, start.lineSent);
 }
 
-void SendPollLoop::onConnectReady(ConnectionId id, int socketError)
+void SendPollLoop::onConnectReady(ConnectionId id, int socketError, bool lineSent)
 {
     if (socketError != 0) {
         m_machine.connectFailed(id, socketError, now());
         return;
     }
-    find(id)->state = State::Connected;
+    find(id)->state = lineSent ? State::LineSent : State::Connected;
     m_machine.connected(id, now());
 }
 
 void SendPollLoop::sendLine(const SendDo::SendLine &step)
 {
-    if (const Connection *connection = find(step.id))
-        m_machine.sent(
-            step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
+    Connection *connection = find(step.id);
+    if (!connection)
+        return;
+    if (connection->state == State::LineSent) { // with the connect
+        connection->state = State::Connected;
+        m_machine.sent(step.id, 0, now());
+        return;
+    }
+    m_machine.sent(
+        step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
 }
 
 void SendPollLoop::shutdownWrite(ConnectionId id)
@@ -151,7 +159,7 @@ bool SendPollLoop::wait()
         if (count == watched.size())
             break;
         const short events = connection.state == State::Connecting ? POLLOUT : POLLIN;
-        if (connection.state == State::Connected)
+        if (connection.state == State::Connected || connection.state == State::LineSent)
             continue;
         watched[count] = {connection.fd, events, 0};
         ids[count++] = connection.id;
@@ -196,6 +204,7 @@ void SendPollLoop::onReady(ConnectionId id)
         readAnswer(id, connection->fd);
         return;
     case State::Connected:
+    case State::LineSent:
         return;
     }
 }

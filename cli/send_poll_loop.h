@@ -25,7 +25,13 @@ public:
     void run(const std::function<bool()> &done);
 
 private:
-    enum class State { LookingUp, Connecting, Connected, Watched };
+    enum class State {
+        LookingUp,
+        Connecting,
+        LineSent, // connected, and its line sent with the connect
+        Connected,
+        Watched,
+    };
     struct Connection {
         ConnectionId id = 0;
         State state = State::LookingUp;
@@ -45,7 +51,7 @@ private:
     bool wait();
     void onReady(ConnectionId id);
     void onLookedUp(ConnectionId id);
-    void onConnectReady(ConnectionId id, int socketError);
+    void onConnectReady(ConnectionId id, int socketError, bool lineSent = false);
     void readAnswer(ConnectionId id, int fd);
     Connection *find(ConnectionId id);
 

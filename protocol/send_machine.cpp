@@ -57,7 +57,7 @@ void SendMachine::lookedUp(ConnectionId id, std::uint32_t address, std::uint16_t
     m_now = now;
     if (Attempt *attempt = current(id, Phase::LookingUp)) {
         attempt->phase = Phase::Connecting;
-        m_steps.emplace_back(SendDo::Connect {id, address, port});
+        m_steps.emplace_back(SendDo::Connect {id, address, port, attempt->packet});
     }
 }
 

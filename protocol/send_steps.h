@@ -60,11 +60,17 @@ struct LookUp {
     friend bool operator==(const LookUp &, const LookUp &) = default;
 };
 // Open a socket and connect it without waiting; answer with connected() or
-// connectFailed().
+// connectFailed(). `line` is what the SendLine after connected() will
+// carry. A runner whose connect is already over when the call returns (a TV
+// on this machine, as a rule) may send it at once, without first waiting for
+// the socket to turn writable: it then answers connected() and, at that
+// SendLine, sent() with the result it had. The view stays valid until the
+// next event.
 struct Connect {
     ConnectionId id = 0;
     std::uint32_t address = 0; // network byte order
     std::uint16_t port = 0;
+    std::string_view line;
     friend bool operator==(const Connect &, const Connect &) = default;
 };
 // Send the line and then LineEnd in one call; answer with sent(). The view

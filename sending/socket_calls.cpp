@@ -3,11 +3,11 @@
 #include <cerrno>
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
-ConnectStart startConnect(std::uint32_t address, std::uint16_t port)
+ConnectStart startConnect(
+    std::uint32_t address, std::uint16_t port, std::string_view line, std::string_view lineEnd)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -20,12 +20,13 @@ ConnectStart startConnect(std::uint32_t address, std::uint16_t port)
         return {fd, 0, true};
     if (errno != EINPROGRESS)
         return {fd, errno, true};
-    // On loopback or a fast LAN the handshake is often over already: one
-    // look now saves a trip through the loop.
-    pollfd ready {fd, POLLOUT, 0};
-    if (::poll(&ready, 1, 0) == 1)
-        return {fd, ready.revents == POLLOUT ? 0 : connectError(fd), true};
-    return {fd, 0, false};
+    // The send is the look: a handshake still under way refuses it without
+    // taking anything (EAGAIN); any other error is the connect's, which the
+    // send has just collected.
+    const int sendError = sendLine(fd, line, lineEnd);
+    if (sendError == EAGAIN || sendError == EWOULDBLOCK)
+        return {fd, 0, false};
+    return {fd, sendError, true, sendError == 0};
 }
 
 int connectError(int fd)

@@ -13,10 +13,15 @@ struct ConnectStart {
     int fd = -1; // -1 when no socket could be made
     int errorCode = 0; // once over: 0 when connected, or an errno
     bool over = false; // false while the handshake goes on: wait until writable
+    bool lineSent = false; // over and connected, and the line sent
 };
 
-// `address` in network byte order.
-ConnectStart startConnect(std::uint32_t address, std::uint16_t port);
+// `address` in network byte order. When the handshake is over on return (a
+// TV on this machine, as a rule), `line` and then `lineEnd` are sent at
+// once, sparing a look at the socket per packet; while it goes on, they are
+// the caller's to send once the socket turns writable.
+ConnectStart startConnect(
+    std::uint32_t address, std::uint16_t port, std::string_view line, std::string_view lineEnd);
 // The connect's outcome once the socket is writable.
 int connectError(int fd);
 // The line and then `lineEnd`, in one call.

@@ -61,6 +61,17 @@ public:
         ::close(::accept(m_listener, nullptr, nullptr));
         ::fcntl(m_listener, F_SETFL, O_NONBLOCK);
     }
+    // All that the first connection through since open() carried.
+    QByteArray firstArrival()
+    {
+        const int peer = ::accept(m_listener, nullptr, nullptr);
+        QByteArray bytes;
+        char buffer[256];
+        for (ssize_t count; peer >= 0 && (count = ::read(peer, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, count);
+        ::close(peer);
+        return bytes;
+    }
     // How many connections got through since open().
     int arrivals()
     {
@@ -161,6 +172,23 @@ TEST_F(LoopbackTest, AnUnansweredConnectEndsAtTheTimeoutAndNeverConnectsLater)
     hole.open();
     runEventsUntil([] { return false; }, 1500);
     EXPECT_EQ(hole.arrivals(), 0);
+}
+
+// As across a network: the connect is still under way when connect()
+// returns, so the packet waits for the socket to turn writable, and goes once.
+TEST_F(LoopbackTest, AHandshakeThatEndsLaterDeliversThePacketOnce)
+{
+    BlackHole hole; // the first SYN is dropped
+    configure(u"127.0.0.1"_s, QString::number(hole.port()), u"5000"_s);
+
+    sender().sendPacket("late");
+    ASSERT_TRUE(sender().isBusy());
+    hole.open(); // the kernel's retry, a second later, gets through
+
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(m_view.connections, (Connections {{"127.0.0.1", 0}}));
+    EXPECT_EQ(m_view.outcomes, Outcomes {true});
+    EXPECT_EQ(hole.firstArrival(), QByteArray("late\r\n"));
 }
 
 TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)

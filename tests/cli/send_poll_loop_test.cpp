@@ -67,6 +67,22 @@ private:
     std::thread m_tv;
 };
 
+// A connection that a listener made with a backlog of 0 keeps waiting to be
+// taken: until it is, the SYNs of any other are dropped. -1 when it fails.
+int fillBacklog(const LoopbackListener &listener)
+{
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(listener.port());
+    if (::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(filler);
+        return -1;
+    }
+    return filler;
+}
+
 // All the TV got until the sender shut its side down.
 std::string readLine(int peer)
 {
@@ -214,12 +230,8 @@ TEST(SendPollLoop, AnAttemptThatFailsReportsWhy)
     // A port whose SYNs vanish, like a TV behind a dead link: the listener's
     // backlog holds one connection that is never taken.
     LoopbackListener blackHole(0);
-    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(blackHole.port());
-    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const int filler = fillBacklog(blackHole);
+    ASSERT_GE(filler, 0);
 
     const struct {
         const char *what;
@@ -244,6 +256,35 @@ TEST(SendPollLoop, AnAttemptThatFailsReportsWhy)
     badPort.run();
     EXPECT_EQ(badPort.recorder.all<SendReport::PortError>(),
         std::vector<SendReport::PortError> {{"no-such-service-here"}});
+}
+
+// A TV that takes the connection only after connect() returned, as one
+// across a network does: the line goes once, when the handshake is over. The
+// listener's backlog is full at first, so the first SYN is dropped and the
+// kernel's retry (after about a second) gets through.
+TEST(SendPollLoop, ALineWaitsForAHandshakeThatEndsLater)
+{
+    LoopbackListener listener(0);
+    const int filler = fillBacklog(listener);
+    ASSERT_GE(filler, 0);
+    std::string received;
+    std::thread tv([&] {
+        std::this_thread::sleep_for(300ms); // the sender's first SYN is dropped meanwhile
+        ::close(::accept(listener.fd(), nullptr, nullptr)); // room for the retry
+        pollfd ready {listener.fd(), POLLIN, 0};
+        if (::poll(&ready, 1, 5000) != 1)
+            return;
+        const int peer = ::accept(listener.fd(), nullptr, nullptr);
+        received = readLine(peer);
+        ::close(peer);
+    });
+    OnePacket one({"127.0.0.1", std::to_string(listener.port()), 5000ms});
+    one.run();
+    tv.join();
+    ::close(filler);
+    EXPECT_EQ(received, "hello\r\n");
+    EXPECT_EQ(one.recorder.all<SendReport::PacketDone>(),
+        (std::vector<SendReport::PacketDone> {{true, "127.0.0.1", 0}}));
 }
 
 // Looked up on a thread of its own, which the loop hears from like a socket.

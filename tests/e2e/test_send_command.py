@@ -147,6 +147,16 @@ class SendCommand(unittest.TestCase):
             self.assertGreaterEqual(later - earlier, 0.3)
         self.assertEqual(self.tv.lines_before_probe(), [])
 
+    def test_a_run_keeps_the_tv_it_started_with(self):
+        # Read once: an edit during a run never splits its keys between two TVs.
+        self.write_settings()
+        with self.start("--delay", "1500", "left", "enter") as process:
+            self.assertEqual(self.tv.next_line(),
+                             packet_line("key", "KEY_LEFT", PC_ADDRESS, PC_MAC))
+            self.write_settings(port=1)  # refused, were the file read again
+            self.assertEqual(process.wait(timeout=COMMAND_SECONDS), 0)
+        self.assertEqual(self.tv.next_line(), packet_line("key", "KEY_ENTER", PC_ADDRESS, PC_MAC))
+
     def test_usage_errors_send_nothing_and_end_with_code_2(self):
         self.write_settings()
         cases = [
