@@ -4,6 +4,7 @@
 #include "send_words.h"
 
 #include <algorithm>
+#include <utility>
 
 SendSequence::SendSequence(SendMachine &machine, std::vector<Step> steps,
     std::chrono::milliseconds delay, ErrorSink errors)
@@ -26,7 +27,8 @@ void SendSequence::start(SendTime now)
 
 void SendSequence::sendNext()
 {
-    m_machine.sendPacket(m_steps[m_next].packet, m_machine.now());
+    // Each step goes once: its packet is handed over, not copied.
+    m_machine.sendPacket(std::move(m_steps[m_next].packet), m_machine.now());
 }
 
 std::optional<SendStep> SendSequence::nextStep()
