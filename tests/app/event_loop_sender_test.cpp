@@ -6,6 +6,7 @@
 #include "address_lookup.h"
 #include "event_loop.h"
 #include "event_loop_sender.h"
+#include "lookup_gate.h"
 #include "loopback_tv.h"
 #include "private_network.h"
 #include "recording_view.h"
@@ -28,9 +29,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -409,48 +408,6 @@ TEST_F(LoopbackTest, ASenderGoneMidwayLeavesNothingBehind)
     EXPECT_EQ(tv.accepted(), 0);
 }
 
-// A resolver that answers only once the test opens it, from the lookup's
-// thread; the state is shared with threads that may outlive the test.
-class GatedResolver {
-public:
-    EventLoopSender::HostLookup lookup()
-    {
-        return [state = m_state](const std::string &) -> std::optional<std::uint32_t> {
-            std::unique_lock lock(state->mutex);
-            ++state->asked;
-            // Bounded too: a lookup run on the test's own thread would stop it.
-            state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; });
-            ++state->answered;
-            state->changed.notify_all();
-            return htonl(INADDR_LOOPBACK);
-        };
-    }
-    int asked() const
-    {
-        const std::lock_guard lock(m_state->mutex);
-        return m_state->asked;
-    }
-    // Bounded: false when the lookup did not answer in time.
-    bool openAndWaitAnswered()
-    {
-        std::unique_lock lock(m_state->mutex);
-        m_state->open = true;
-        m_state->changed.notify_all();
-        return m_state->changed.wait_for(
-            lock, std::chrono::seconds(5), [&] { return m_state->answered == m_state->asked; });
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int asked = 0;
-        int answered = 0;
-        bool open = false;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
-
 // A resolver that hangs: the window goes on meanwhile, the attempt ends at
 // its connect timeout with the clicks held behind it, and the late answer
 // is never used.
@@ -458,9 +415,9 @@ TEST_F(LoopbackTest, AHangingLookupNeitherStopsTheEventLoopNorOutlastsTheTimeout
 {
     LoopbackTv tv;
     configure(u"tv.example"_s, QString::number(tv.port()), u"300"_s);
-    GatedResolver resolver;
-    EventLoopSender sender(
-        [this] { return attemptTarget(m_targets.currentTarget()); }, m_view, resolver.lookup());
+    const LookupGate gate;
+    EventLoopSender sender([this] { return attemptTarget(m_targets.currentTarget()); }, m_view,
+        [lookup = gate.lookup(htonl(INADDR_LOOPBACK))](const std::string &) { return lookup(); });
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
@@ -469,12 +426,13 @@ TEST_F(LoopbackTest, AHangingLookupNeitherStopsTheEventLoopNorOutlastsTheTimeout
     sender.sendPacket("first");
     sender.sendPacket("held");
     ASSERT_TRUE(runEventsUntil([&] { return !sender.isBusy(); }));
-    EXPECT_EQ(resolver.asked(), 1);
+    EXPECT_EQ(gate.asked(), 1);
     EXPECT_GE(ticks, 5); // 300 ms of a 10 ms timer, loosely
     EXPECT_EQ(m_view.connections, (Connections {{"tv.example", ETIMEDOUT}}));
     EXPECT_EQ(m_view.activities.back(), (SendActivity {false, 0, 1}));
 
-    ASSERT_TRUE(resolver.openAndWaitAnswered());
+    gate.open();
+    ASSERT_TRUE(gate.waitAnswered(1));
     runEventsUntil([] { return false; }, 200); // let the late answer arrive
     EXPECT_EQ(m_view.outcomes, Outcomes {false});
     EXPECT_EQ(tv.accepted(), 0);
