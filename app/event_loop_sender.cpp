@@ -191,22 +191,18 @@ void EventLoopSender::onConnectReady(ConnectionId id, int socketError, bool line
         m_machine.connectFailed(id, socketError, now());
         return;
     }
-    connection->state = lineSent ? State::LineSent : State::Connected;
+    connection->state = State::Connected;
+    connection->lineSent = lineSent;
     m_machine.connected(id, now());
 }
 
 void EventLoopSender::sendLine(const SendDo::SendLine &step)
 {
-    Connection *connection = find(step.id);
-    if (!connection)
-        return;
-    if (connection->state == State::LineSent) { // with the connect
-        connection->state = State::Connected;
-        m_machine.sent(step.id, 0, now());
-        return;
-    }
-    m_machine.sent(
-        step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
+    if (Connection *connection = find(step.id))
+        m_machine.sent(step.id,
+            sendLineOnce(
+                connection->fd, connection->lineSent, step.line, SendDo::SendLine::LineEnd),
+            now());
 }
 
 void EventLoopSender::shutdownWrite(ConnectionId id)
@@ -261,7 +257,6 @@ void EventLoopSender::onActivated(int fd)
         readAnswer(id);
         break;
     case State::Connected:
-    case State::LineSent:
         return;
     }
     drain();

@@ -49,14 +49,7 @@ Q_SIGNALS:
     void packetDone(bool sent);
 
 private:
-    enum class State {
-        LookingUpService,
-        LookingUpHost,
-        Connecting,
-        LineSent, // connected, and its line sent with the connect
-        Connected,
-        Watched,
-    };
+    enum class State { LookingUpService, LookingUpHost, Connecting, Connected, Watched };
     struct Connection {
         ConnectionId id = 0;
         State state = State::LookingUpHost;
@@ -64,6 +57,7 @@ private:
         std::string host; // while looking the service up
         std::uint16_t port = 0; // while looking the host up
         QSocketNotifier *notifier = nullptr; // while watched; one of this object's children
+        bool lineSent = false; // by the connect, before the machine asked
     };
 
     void drain();

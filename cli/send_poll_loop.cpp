@@ -114,22 +114,19 @@ void SendPollLoop::onConnectReady(ConnectionId id, int socketError, bool lineSen
         m_machine.connectFailed(id, socketError, now());
         return;
     }
-    find(id)->state = lineSent ? State::LineSent : State::Connected;
+    Connection *connection = find(id);
+    connection->state = State::Connected;
+    connection->lineSent = lineSent;
     m_machine.connected(id, now());
 }
 
 void SendPollLoop::sendLine(const SendDo::SendLine &step)
 {
-    Connection *connection = find(step.id);
-    if (!connection)
-        return;
-    if (connection->state == State::LineSent) { // with the connect
-        connection->state = State::Connected;
-        m_machine.sent(step.id, 0, now());
-        return;
-    }
-    m_machine.sent(
-        step.id, ::sendLine(connection->fd, step.line, SendDo::SendLine::LineEnd), now());
+    if (Connection *connection = find(step.id))
+        m_machine.sent(step.id,
+            sendLineOnce(
+                connection->fd, connection->lineSent, step.line, SendDo::SendLine::LineEnd),
+            now());
 }
 
 void SendPollLoop::shutdownWrite(ConnectionId id)
@@ -159,7 +156,7 @@ bool SendPollLoop::wait()
         if (count == watched.size())
             break;
         const short events = connection.state == State::Connecting ? POLLOUT : POLLIN;
-        if (connection.state == State::Connected || connection.state == State::LineSent)
+        if (connection.state == State::Connected)
             continue;
         watched[count] = {connection.fd, events, 0};
         ids[count++] = connection.id;
@@ -204,7 +201,6 @@ void SendPollLoop::onReady(ConnectionId id)
         readAnswer(id, connection->fd);
         return;
     case State::Connected:
-    case State::LineSent:
         return;
     }
 }

@@ -25,18 +25,13 @@ public:
     void run(const std::function<bool()> &done);
 
 private:
-    enum class State {
-        LookingUp,
-        Connecting,
-        LineSent, // connected, and its line sent with the connect
-        Connected,
-        Watched,
-    };
+    enum class State { LookingUp, Connecting, Connected, Watched };
     struct Connection {
         ConnectionId id = 0;
         State state = State::LookingUp;
         int fd = -1; // the socket, or while looking up the lookup's answer
         std::uint16_t port = 0; // while looking up
+        bool lineSent = false; // by the connect, before the machine asked
     };
 
     void drain();

@@ -1,6 +1,7 @@
 #include "socket_calls.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -50,6 +51,11 @@ int sendLine(int fd, std::string_view line, std::string_view lineEnd)
     message.msg_iovlen = 2;
     // MSG_NOSIGNAL: a TV that hung up must not kill the program with SIGPIPE.
     return ::sendmsg(fd, &message, MSG_NOSIGNAL) < 0 ? errno : 0;
+}
+
+int sendLineOnce(int fd, bool &sentWithConnect, std::string_view line, std::string_view lineEnd)
+{
+    return std::exchange(sentWithConnect, false) ? 0 : sendLine(fd, line, lineEnd);
 }
 
 int shutdownWrite(int fd)

@@ -26,6 +26,9 @@ ConnectStart startConnect(
 int connectError(int fd);
 // The line and then `lineEnd`, in one call.
 int sendLine(int fd, std::string_view line, std::string_view lineEnd);
+// As sendLine(), unless startConnect() sent the line already: then 0, once
+// (`sentWithConnect` is cleared).
+int sendLineOnce(int fd, bool &sentWithConnect, std::string_view line, std::string_view lineEnd);
 // The TV sees the packet end just as when the whole socket is shut down.
 int shutdownWrite(int fd);
 
