@@ -103,6 +103,7 @@ MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     addTvKeyShortcuts(
         *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
     createPadToggle();
+    createContextMenuKey();
 }
 
 MainWindow::~MainWindow() = default;
@@ -175,6 +176,9 @@ void MainWindow::createTextField()
     palette.setColor(QPalette::Base, QColor(153, 180, 209));
     palette.setColor(QPalette::Text, Qt::black);
     m_textField->setPalette(palette);
+    m_textField->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        m_textField, &QWidget::customContextMenuRequested, this, &MainWindow::showTextFieldMenu);
     // Return in the field sends it, as the Sender button does.
     connect(m_textField, &QLineEdit::returnPressed, this,
         [this] { reportErrors([this] { onSendTextClicked(); }); });
@@ -208,8 +212,9 @@ void MainWindow::createKeyboard()
     m_keyboard->setObjectName(u"keyboard"_s);
     m_keyboard->setGeometry(QRect(0, 0, 845, 305));
     m_keyboard->setFocusPolicy(Qt::TabFocus);
-    // A right click on a key is no request for the window's menu.
-    m_keyboard->setContextMenuPolicy(Qt::PreventContextMenu);
+    // A right click on a key is no request for the window's menu; the Menu
+    // key and Shift+F10 are (eventFilter).
+    m_keyboard->installEventFilter(this);
     connect(m_keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
         reportErrors([this, button] { onKeyboardButtonPressed(button); });
     });
@@ -299,15 +304,57 @@ void MainWindow::setPadShown(bool shown)
     Q_EMIT padPlaceChanged();
 }
 
-// Reaches here from the panels, the picture buttons and the status bar.
-void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+// Shift+F10 opens the focused control's context menu, as the Menu key does,
+// in the pad's window too: Qt makes the same event for the Menu key, at the
+// same place.
+void MainWindow::createContextMenuKey()
 {
-    QMenu menu(this);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    shortcut->setObjectName(u"contextMenuKey"_s);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+    });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_keyboard && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Options… is asked for once the menu has closed, not from inside it.
+void MainWindow::execWithWindowActions(QMenu &menu, QPoint globalPosition)
+{
     QAction *options = menu.addAction(u"Options\u2026"_s);
     options->setShortcut(OptionsKey);
     menu.addAction(m_padToggle);
-    if (menu.exec(event->globalPos()) == options)
+    if (menu.exec(globalPosition) == options)
         Q_EMIT optionsRequested();
+}
+
+// Reaches here from the panels, the picture buttons, the status bar and,
+// by the keyboard alone, from the on-screen keyboard.
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    execWithWindowActions(menu, event->globalPos());
+}
+
+// The field's own editing entries, then the window's.
+void MainWindow::showTextFieldMenu(QPoint position)
+{
+    const std::unique_ptr<QMenu> menu(m_textField->createStandardContextMenu());
+    menu->addSeparator();
+    execWithWindowActions(*menu, m_textField->mapToGlobal(position));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -15,6 +15,7 @@ class PadWindow;
 class PictureButton;
 class QAction;
 class QLineEdit;
+class QMenu;
 class StatusPanels;
 class VirtualKeyboard;
 class WindowSending;
@@ -57,6 +58,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -69,6 +71,9 @@ private:
     void createStatusBar();
     void createOptionsShortcut();
     void createPadToggle();
+    void createContextMenuKey();
+    void showTextFieldMenu(QPoint position);
+    void execWithWindowActions(QMenu &menu, QPoint globalPosition);
     void setPadShown(bool shown);
     void applyWindowLook();
 

@@ -13,12 +13,12 @@ namespace {
 using enum PadKey;
 
 // Volume keys act whatever modifiers the desktop reports with them, as on
-// the on-screen keyboard; so do the other media keys.
-constexpr std::array<std::pair<int, PadKey>, 11> MediaKeys {{
+// the on-screen keyboard; so do the other media keys. The play keys are
+// not here: they alternate (padKeyFor).
+constexpr std::array<std::pair<int, PadKey>, 10> MediaKeys {{
     {Qt::Key_VolumeUp, VolumeUp},
     {Qt::Key_VolumeDown, VolumeDown},
     {Qt::Key_VolumeMute, Mute},
-    {Qt::Key_MediaPlay, Play},
     {Qt::Key_MediaPause, Pause},
     {Qt::Key_MediaStop, Stop},
     {Qt::Key_MediaPrevious, Rewind},
@@ -93,7 +93,7 @@ constexpr std::pair<PadKey, std::string_view> ShortcutTexts[] {
     {VolumeUp, "volume up key"},
     {VolumeDown, "volume down key"},
     {Mute, "mute key"},
-    {Play, "media play or play/pause key"},
+    {Play, "play/pause key"},
     {Pause, "media pause or play/pause key"},
     {Stop, "media stop key"},
     {Rewind, "media previous or rewind key"},
@@ -160,7 +160,8 @@ bool isCommand(Qt::KeyboardModifiers modifiers)
 
 std::optional<PadKey> padKeyFor(int qtKey, Qt::KeyboardModifiers modifiers, bool playing)
 {
-    if (qtKey == Qt::Key_MediaTogglePlayPause)
+    // X11 and most keyboards report their one play/pause key as media play.
+    if (qtKey == Qt::Key_MediaTogglePlayPause || qtKey == Qt::Key_MediaPlay)
         return playing ? Pause : Play;
     if (const auto media = find(MediaKeys, qtKey))
         return media;

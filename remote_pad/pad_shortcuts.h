@@ -14,7 +14,8 @@
 // keys are the pad's own. Tab and Space are left to the keys themselves.
 
 // `playing`: whether the last playback key sent set the TV playing; the
-// play/pause key sends the other one.
+// play/pause key (media play or play/pause, as the desktop names it) sends
+// the other one.
 std::optional<PadKey> padKeyFor(int qtKey, Qt::KeyboardModifiers modifiers, bool playing);
 
 // Whether the TV plays after `sent`, given whether it played before.

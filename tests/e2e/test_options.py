@@ -65,6 +65,17 @@ class ReopenedOptions(harness.E2eTestCase):
         self.desktop.click(menu, (0, 0, width, min(height, 24)))
         return self.desktop.wait_window(Program.OPTIONS_TITLE)
 
+    def open_with_menu_key(self, keys):
+        """The context menu opened by keys on the focused control (the
+        on-screen keyboard, when the window starts), then its first entry."""
+        shown = set(self.program_windows())
+        self.desktop.focus(self.window)
+        self.desktop.keys(keys)
+        menu = poll(lambda: set(self.program_windows()) - shown, "the context menu").pop()
+        width, height = self.desktop.size(menu)
+        self.desktop.click(menu, (0, 0, width, min(height, 24)))
+        return self.desktop.wait_window(Program.OPTIONS_TITLE)
+
     def program_windows(self):
         found = self.desktop.xdotool("search", "--onlyvisible", "--pid", self.app.process.pid,
                                      check=False)
@@ -84,6 +95,14 @@ class ReopenedOptions(harness.E2eTestCase):
         self.desktop.click(self.window, RED)
         self.assertEqual(self.tv.next_line("KEY_RED"),
                          packet_line("key", "KEY_RED", pc_address, PC_MAC))
+
+    def test_the_menu_key_and_shift_f10_open_the_menu_from_the_on_screen_keyboard(self):
+        for keys in ("Menu", "shift+F10"):
+            with self.subTest(keys=keys):
+                dialog = self.open_with_menu_key(keys)
+                self.desktop.click(dialog, CANCEL_BUTTON)
+                self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+        self.expect_red(PC_ADDRESS)  # the window goes on, nothing was sent before
 
     def test_ok_without_edits_leaves_the_file_byte_for_byte(self):
         # The byte order mark hides no section: the stored TV is used.

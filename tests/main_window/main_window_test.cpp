@@ -3,6 +3,7 @@
 #include "loopback_tv.h"
 #include "main_window.h"
 #include "named_child.h"
+#include "picture_button.h"
 #include "send_machine.h"
 #include "settings_file.h"
 #include "settings_target.h"
@@ -603,10 +604,11 @@ TEST_F(PictureButtonKeys, TvKeyShortcutsSendFromEveryControl)
     EXPECT_EQ(keyboardOf(*m_window)->buffer(), "");
 }
 
-// Right click on `target`: the menu it brings up, if any, is recorded and
-// answered by choosing its first entry. The watch is bounded, so a menu that
-// fails to show ends the wait instead of hanging the test.
-QStringList rightClickChoosingOptions(QWidget *target)
+// The entries of the menu `open` brings up, if any; it is answered by
+// choosing its first entry from the keyboard, or by Escape. The watch is
+// bounded, so a menu that fails to show ends the wait instead of hanging the
+// test.
+QStringList menuOpenedBy(const std::function<void()> &open, bool chooseFirst)
 {
     QStringList entries;
     QTimer watch;
@@ -619,21 +621,34 @@ QStringList rightClickChoosingOptions(QWidget *target)
             return;
         }
         watch.stop();
-        for (QAction *action : menu->actions())
-            entries << action->text();
-        // As the user would: the first entry, chosen from the keyboard.
-        for (const int key : {Qt::Key_Down, Qt::Key_Return}) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->text();
+        }
+        const QList<int> keys
+            = chooseFirst ? QList<int> {Qt::Key_Down, Qt::Key_Return} : QList<int> {Qt::Key_Escape};
+        for (const int key : keys) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(menu, &press);
         }
         menu->close();
     });
     watch.start(10);
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
+    open();
     watch.stop();
     return entries;
+}
+
+// Right click on `target`, choosing the first entry of the menu it brings up.
+QStringList rightClickChoosingOptions(QWidget *target)
+{
+    return menuOpenedBy(
+        [target] {
+            const QPoint at = target->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &event);
+        },
+        true);
 }
 
 TEST_F(MainWindowTest, ContextMenuOutsideTheKeyboardAsksForTheOptions)
@@ -828,6 +843,62 @@ TEST_F(MainWindowTest, SendingIsBusyWhileAPacketConnectsOrWaits)
     ASSERT_TRUE(runEventsUntil([&] { return packetSender().heldCount() == 0; }));
     ASSERT_TRUE(runEventsUntil([&] { return !sending.isSending(); }));
     EXPECT_TRUE(runEventsUntil([&] { return m_received.size() == 2; }));
+}
+
+// The Menu key (which the platform turns into a keyboard context menu event
+// for the window) and Shift+F10 open the focused control's menu from every
+// control: the window's own from the keyboard and the buttons, the field's
+// editing entries followed by the window's, the pad's in the pad.
+TEST_F(MainWindowTest, MenuKeyAndShiftF10OpenTheMenuFromEveryControl)
+{
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    const QStringList windowMenu {u"Options\u2026"_s, u"Remote\u2026"_s};
+    QList<std::pair<QWidget *, QStringList>> controls {{keyboardOf(*m_window), windowMenu}};
+    for (PictureButton *button : m_window->findChildren<PictureButton *>())
+        controls.append({button, windowMenu});
+    m_window->showPad(std::nullopt);
+    QWidget *pad = padWindowOf(*m_window);
+    controls.append({padKey(*m_window, u"Enter"_s), {u"Remote\u2026"_s}});
+    controls.append({padKey(*m_window, u"Power off"_s), {u"Remote\u2026"_s}});
+    const struct {
+        const char *name;
+        std::function<void(QWindow *)> press;
+    } routes[] = {
+        {"Menu key",
+            [](QWindow *window) {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(window, &event);
+            }},
+        {"Shift+F10",
+            [](QWindow *window) { QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
+    for (const auto &route : routes) {
+        for (const auto &[control, expected] : controls) {
+            SCOPED_TRACE(route.name);
+            SCOPED_TRACE(control->accessibleName().toStdString());
+            QWidget *window = control->window();
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            EXPECT_EQ(menuOpenedBy([&] { route.press(window->windowHandle()); }, false), expected);
+        }
+        SCOPED_TRACE(route.name);
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        textFieldOf(*m_window)->setFocus();
+        const QStringList fieldMenu
+            = menuOpenedBy([&] { route.press(m_window->windowHandle()); }, false);
+        ASSERT_GT(fieldMenu.size(), windowMenu.size());
+        EXPECT_EQ(fieldMenu.mid(fieldMenu.size() - 2), windowMenu);
+        EXPECT_TRUE(fieldMenu.front().contains(u"Undo"_s)) << fieldMenu.join(u',').toStdString();
+    }
+    EXPECT_NE(pad, nullptr);
+    EXPECT_TRUE(m_received.isEmpty()); // opening a menu sends nothing
 }
 
 } // namespace

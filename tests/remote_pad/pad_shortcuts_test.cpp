@@ -36,7 +36,6 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         {Qt::Key_VolumeUp, none, VolumeUp},
         {Qt::Key_VolumeDown, Qt::ShiftModifier, VolumeDown},
         {Qt::Key_VolumeMute, Qt::ControlModifier, Mute},
-        {Qt::Key_MediaPlay, none, Play},
         {Qt::Key_MediaPause, none, Pause},
         {Qt::Key_MediaStop, none, Stop},
         {Qt::Key_MediaPrevious, none, Rewind},
@@ -78,10 +77,14 @@ TEST(PadShortcuts, KeysOfThePcPressPadKeys)
         EXPECT_EQ(padKeyFor(c.qtKey, c.modifiers, false), c.expected) << std::hex << c.qtKey;
 }
 
+// X11 names the usual play/pause key media play; both names alternate.
 TEST(PadShortcuts, PlayPauseSendsTheOtherOfPlayAndPause)
 {
-    EXPECT_EQ(padKeyFor(Qt::Key_MediaTogglePlayPause, Qt::NoModifier, false), PadKey::Play);
-    EXPECT_EQ(padKeyFor(Qt::Key_MediaTogglePlayPause, Qt::NoModifier, true), PadKey::Pause);
+    for (const int qtKey : {Qt::Key_MediaTogglePlayPause, Qt::Key_MediaPlay}) {
+        EXPECT_EQ(padKeyFor(qtKey, Qt::NoModifier, false), PadKey::Play) << std::hex << qtKey;
+        EXPECT_EQ(padKeyFor(qtKey, Qt::ShiftModifier, true), PadKey::Pause) << std::hex << qtKey;
+    }
+    EXPECT_EQ(padKeyFor(Qt::Key_MediaPause, Qt::NoModifier, false), PadKey::Pause);
 
     struct Step {
         PadKey sent;

@@ -165,9 +165,9 @@ TEST_F(RemotePadTest, PcKeysPressPadKeysWhileAKeyHasTheFocus)
         {Qt::Key_Up, Up}, {Qt::Key_Down, Down}, {Qt::Key_Left, Left}, {Qt::Key_Right, Right},
         {Qt::Key_Return, Enter}, {Qt::Key_Enter, Enter}, {Qt::Key_Escape, Return},
         {Qt::Key_PageUp, ChannelUp}, {Qt::Key_PageDown, ChannelDown}, {Qt::Key_VolumeUp, VolumeUp},
-        {Qt::Key_VolumeMute, Mute}, {Qt::Key_MediaPlay, Play}, {Qt::Key_MediaPause, Pause},
-        {Qt::Key_MediaStop, Stop}, {Qt::Key_MediaPrevious, Rewind},
-        {Qt::Key_MediaNext, FastForward}, {Qt::Key_MediaRecord, Record}};
+        {Qt::Key_VolumeMute, Mute}, {Qt::Key_MediaPause, Pause}, {Qt::Key_MediaStop, Stop},
+        {Qt::Key_MediaPrevious, Rewind}, {Qt::Key_MediaNext, FastForward},
+        {Qt::Key_MediaRecord, Record}};
     key(Menu)->setFocus();
     for (const Case &c : cases) {
         m_sink.sent.clear();
@@ -178,15 +178,25 @@ TEST_F(RemotePadTest, PcKeysPressPadKeysWhileAKeyHasTheFocus)
     }
 }
 
+// Whether the desktop calls it play/pause or media play, the key sends
+// KEY_PLAY, then KEY_PAUSE, whatever key set the TV playing or stopped it.
 TEST_F(RemotePadTest, PlayPauseKeyAlternates)
 {
-    key(PadKey::Stop)->setFocus();
-    for (int i = 0; i < 3; ++i)
-        keyClick(Qt::Key_MediaTogglePlayPause);
-    QTest::mouseClick(key(PadKey::Stop), Qt::LeftButton);
-    keyClick(Qt::Key_MediaTogglePlayPause);
-    EXPECT_EQ(m_sink.sent,
-        (QList<QByteArray> {"KEY_PLAY", "KEY_PAUSE", "KEY_PLAY", "KEY_STOP", "KEY_PLAY"}));
+    for (const int qtKey : {Qt::Key_MediaTogglePlayPause, Qt::Key_MediaPlay}) {
+        m_sink.sent.clear();
+        key(PadKey::Stop)->setFocus();
+        QTest::mouseClick(key(PadKey::Stop), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            keyClick(qtKey);
+        QTest::mouseClick(key(PadKey::Stop), Qt::LeftButton);
+        keyClick(qtKey);
+        QTest::mouseClick(key(PadKey::FastForward), Qt::LeftButton);
+        keyClick(qtKey);
+        EXPECT_EQ(m_sink.sent,
+            (QList<QByteArray> {"KEY_STOP", "KEY_PLAY", "KEY_PAUSE", "KEY_PLAY", "KEY_STOP",
+                "KEY_PLAY", "KEY_FF", "KEY_PAUSE"}))
+            << std::hex << qtKey;
+    }
 }
 
 // A new pad's focus is on Enter, not on Power off; once the user moved it,
