@@ -372,6 +372,7 @@ Exit status: 0 when every packet was sent, 1 when a send failed (the error
 is printed, the keys after it are not sent), 2 for a usage error (nothing is
 sent), 3 when the TV refused this PC (the keys after the first are not
 sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
-usage error.
+usage error. 1 also when what --help, --version, --list-keys or --discover
+print cannot all be written (the error is printed).
 )";
 }
