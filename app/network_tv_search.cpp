@@ -129,17 +129,17 @@ bool NetworkTvSearch::execute(const SearchAction &action)
         closeJob(close->job);
     } else if (const auto *report = std::get_if<SearchStep::ReportTv>(&action)) {
         const FoundTv tv = foundTv(report->tv, m_port);
-        m_found.append(tv);
+        m_found.emplace(report->tv.address, tv);
         const std::uint64_t run = m_run;
         Q_EMIT tvFound(tv);
         return run == m_run;
     } else if (const auto *finish = std::get_if<SearchStep::Finish>(&action)) {
         // In the machine's order, with the local addresses found at each report.
         QList<FoundTv> tvs;
+        tvs.reserve(static_cast<qsizetype>(finish->tvs.size()));
         for (const SearchHit &hit : finish->tvs) {
-            const auto known = std::find_if(m_found.begin(), m_found.end(),
-                [&](const FoundTv &tv) { return tv.address == ipv4Text(hit.address); });
-            tvs.append(known != m_found.end() ? *known : foundTv(hit, m_port));
+            const auto known = m_found.find(hit.address);
+            tvs.append(known != m_found.end() ? known->second : foundTv(hit, m_port));
         }
         cancel();
         Q_EMIT finished(tvs);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QSocketNotifier;
@@ -74,6 +75,6 @@ private:
     std::map<Ipv4, Socket> m_searchSockets; // by interface; fd -1 when it could not be opened
     std::map<SearchStep::Job, Connection> m_connections;
     std::vector<std::function<void()>> m_later;
-    QList<FoundTv> m_found;
+    std::unordered_map<Ipv4, FoundTv> m_found; // as reported, by address
     QTimer m_wake;
 };

@@ -16,6 +16,10 @@
 // cannot come from a TV this PC can reach on its own network.
 bool isOnOwnSubnet(Ipv4 address, const std::vector<InterfaceAddress> &own);
 
+// Whether address is one of the PC's own: a device on the PC itself is no
+// TV, whatever it answers.
+bool isOwnAddress(Ipv4 address, const std::vector<InterfaceAddress> &own);
+
 // The description to fetch for an answer from `sender`: descriptionUrl(),
 // but never on the port being searched for (the remote-control port takes
 // nothing but the empty port check) and never from the PC itself (a spoofed

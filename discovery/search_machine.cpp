@@ -62,25 +62,42 @@ void SearchMachine::onFirstRoundSent(Time now, bool wentOut)
 void SearchMachine::datagramArrived(Time now, Ipv4 sender, std::string_view datagram)
 {
     if (!m_started || m_finished || m_windowOver || !isUnicastHostAddress(sender)
-        || !isOnOwnSubnet(sender, m_interfaces))
+        || !isOnOwnSubnet(sender, m_interfaces) || isOwnAddress(sender, m_interfaces))
         return;
     const std::optional<SsdpAnswer> answer = parseSsdpAnswer(datagram);
     if (!answer)
         return;
-    auto known = m_devices.find(sender);
-    if (known == m_devices.end()) {
-        if (m_keptBytes + DeviceBytes > MaxKeptBytes)
-            return;
-        m_keptBytes += DeviceBytes;
-        known = m_devices.try_emplace(sender).first;
-        m_checkQueue.push_back(sender);
-    }
+    Device *device = heard(sender);
+    if (!device)
+        return;
+    if (answer->mediaRenderer && !device->renderer)
+        onRenderer(sender, *device);
     // A device answers each search round and each search target: its
     // description is fetched once, from the first answer that names one.
-    Device &device = known->second;
-    if (!device.url && !device.fetchTried && device.port != Device::Port::Closed)
-        keepUrl(device, answer->location, sender);
+    if (!device->url && !device->fetchTried && device->port != Device::Port::Closed)
+        keepUrl(*device, answer->location, sender);
     goOn(now);
+}
+
+SearchMachine::Device *SearchMachine::heard(Ipv4 sender)
+{
+    if (const auto known = m_devices.find(sender); known != m_devices.end())
+        return &known->second;
+    if (m_keptBytes + DeviceBytes > MaxKeptBytes)
+        return nullptr;
+    m_keptBytes += DeviceBytes;
+    m_checkQueue.pushAnswer(sender);
+    ++m_waiting;
+    return &m_devices.try_emplace(sender).first->second;
+}
+
+void SearchMachine::onRenderer(Ipv4 sender, Device &device)
+{
+    device.renderer = true;
+    if (device.port == Device::Port::Waiting)
+        m_checkQueue.pushRenderer(sender);
+    else if (device.port == Device::Port::Open && device.url && !device.fetchTried)
+        m_fetchQueue.pushRenderer(sender);
 }
 
 void SearchMachine::keepUrl(Device &device, std::string_view location, Ipv4 sender)
@@ -91,7 +108,7 @@ void SearchMachine::keepUrl(Device &device, std::string_view location, Ipv4 send
     m_keptBytes += urlBytes(*url);
     device.url = std::move(url);
     if (device.port == Device::Port::Open)
-        m_fetchQueue.push_back(sender);
+        queueFetch(sender, device);
 }
 
 void SearchMachine::dropUrl(Device &device)
@@ -108,16 +125,32 @@ SearchMachine::Job SearchMachine::startJob(Connection::Kind kind, Ipv4 address, 
     return job;
 }
 
+bool SearchMachine::isWaiting(Ipv4 address) const
+{
+    const auto found = m_devices.find(address);
+    return found != m_devices.end() && found->second.port == Device::Port::Waiting;
+}
+
+void SearchMachine::startCheck(Connection::Kind kind, Ipv4 address, Time deadline)
+{
+    if (const auto heard = m_devices.find(address); heard != m_devices.end()) {
+        heard->second.port = Device::Port::Checking;
+        --m_waiting;
+    }
+    ++(kind == Connection::Kind::Probe ? m_probing : m_checking);
+    const Job job = startJob(kind, address, deadline);
+    m_actions.emplace_back(
+        std::in_place_type<SearchStep::CheckPort>, SearchStep::CheckPort {job, address, m_port});
+}
+
 void SearchMachine::launchChecks(Time now)
 {
-    while (m_checking < ChecksAtOnce && !m_checkQueue.empty()) {
-        const Ipv4 address = m_checkQueue.front();
-        m_checkQueue.pop_front();
-        m_devices.at(address).port = Device::Port::Checking;
-        ++m_checking;
-        const Job job = startJob(Connection::Kind::AnswerCheck, address, now + m_times.answerCheck);
-        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>,
-            SearchStep::CheckPort {job, address, m_port});
+    const auto waiting = [this](Ipv4 address) { return isWaiting(address); };
+    while (m_checking < ChecksAtOnce && m_waiting > 0) {
+        const std::optional<Ipv4> address = m_checkQueue.take(waiting);
+        if (!address)
+            break;
+        startCheck(Connection::Kind::AnswerCheck, *address, now + m_times.answerCheck);
     }
 }
 
@@ -128,37 +161,54 @@ void SearchMachine::portChecked(Time now, Job job, bool open)
         return;
     const Connection connection = found->second;
     m_connections.erase(found);
-    if (connection.kind == Connection::Kind::Probe)
-        onProbed(connection.address, open);
-    else
-        onChecked(connection.address, open);
+    --(connection.kind == Connection::Kind::Probe ? m_probing : m_checking);
+    onPortKnown(connection.address, open);
     goOn(now);
 }
 
-void SearchMachine::onChecked(Ipv4 address, bool open)
+void SearchMachine::onPortKnown(Ipv4 address, bool open)
 {
-    Device &device = m_devices.at(address);
-    --m_checking;
+    auto known = m_devices.find(address);
+    if (known == m_devices.end()) {
+        if (!open)
+            return; // a probe's: nothing to keep
+        // Bounded by the probe's addresses, a few hundred at most.
+        m_keptBytes += DeviceBytes;
+        known = m_devices.try_emplace(address).first;
+    }
+    Device &device = known->second;
     device.port = open ? Device::Port::Open : Device::Port::Closed;
     if (!open)
         dropUrl(device); // no TV: its name is not wanted
     else if (device.url)
-        m_fetchQueue.push_back(address);
+        queueFetch(address, device);
     else
         report(address, device);
 }
 
+void SearchMachine::queueFetch(Ipv4 address, const Device &device)
+{
+    m_fetchQueue.pushAnswer(address);
+    if (device.renderer)
+        m_fetchQueue.pushRenderer(address);
+    ++m_fetchesWaiting;
+}
+
 void SearchMachine::launchFetches(Time now)
 {
-    while (m_fetching < FetchesAtOnce && !m_fetchQueue.empty()) {
-        const Ipv4 address = m_fetchQueue.front();
-        m_fetchQueue.pop_front();
-        Device &device = m_devices.at(address);
-        if (!device.url || device.fetchTried)
-            continue;
+    const auto waiting = [this](Ipv4 address) {
+        const Device &device = m_devices.at(address);
+        return device.url && !device.fetchTried;
+    };
+    while (m_fetching < FetchesAtOnce && m_fetchesWaiting > 0) {
+        const std::optional<Ipv4> address = m_fetchQueue.take(waiting);
+        if (!address)
+            break;
+        Device &device = m_devices.at(*address);
         device.fetchTried = true;
+        --m_fetchesWaiting;
         ++m_fetching;
-        const Job job = startJob(Connection::Kind::Fetch, address, now + m_times.description);
+        const Job job = startJob(Connection::Kind::Fetch, *address, now + m_times.description);
         m_connections.at(job).reader.emplace(MaxDescriptionBytes);
         m_actions.push_back(
             SearchStep::FetchDescription {job, *device.url, descriptionRequest(*device.url)});
@@ -225,11 +275,10 @@ void SearchMachine::onAnswerWindowOver(Time now)
     m_actions.push_back(SearchStep::StopListening {});
     const bool tvKnown = std::any_of(m_devices.begin(), m_devices.end(),
         [](const auto &entry) { return entry.second.port == Device::Port::Open; });
-    if (!tvKnown) {
-        // Devices that answered are being checked, or were, already.
+    // Devices that answered and still wait are probed as well: whichever
+    // turn comes first checks them.
+    if (!tvKnown)
         m_probeQueue = probeAddresses(m_interfaces);
-        std::erase_if(m_probeQueue, [this](Ipv4 address) { return m_devices.contains(address); });
-    }
     goOn(now);
 }
 
@@ -238,21 +287,10 @@ void SearchMachine::launchProbes(Time now)
     while (m_probing < static_cast<std::size_t>(m_times.probesAtOnce)
         && m_probeNext < m_probeQueue.size()) {
         const Ipv4 address = m_probeQueue[m_probeNext++];
-        ++m_probing;
-        const Job job = startJob(Connection::Kind::Probe, address, now + m_times.probe);
-        m_actions.emplace_back(std::in_place_type<SearchStep::CheckPort>,
-            SearchStep::CheckPort {job, address, m_port});
+        if (m_devices.contains(address) && !isWaiting(address))
+            continue; // checked already, or being checked
+        startCheck(Connection::Kind::Probe, address, now + m_times.probe);
     }
-}
-
-void SearchMachine::onProbed(Ipv4 address, bool open)
-{
-    --m_probing;
-    if (!open)
-        return;
-    Device &device = m_devices[address];
-    device.port = Device::Port::Open;
-    report(address, device);
 }
 
 void SearchMachine::report(Ipv4 address, Device &device)
@@ -268,7 +306,7 @@ void SearchMachine::finishWhenDone()
 {
     if (!m_windowOver || m_probing > 0 || m_probeNext < m_probeQueue.size())
         return;
-    if (m_checking == 0 && m_fetching == 0 && m_checkQueue.empty() && m_fetchQueue.empty())
+    if (m_checking == 0 && m_fetching == 0 && m_waiting == 0 && m_fetchesWaiting == 0)
         finish();
 }
 

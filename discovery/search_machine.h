@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer_queue.h"
 #include "device_description.h"
 #include "http_response.h"
 #include "probe_addresses.h"
@@ -8,11 +9,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -99,23 +100,34 @@ using SearchAction
 //
 // 1. An SSDP M-SEARCH for media renderers and root devices goes out of
 //    every interface given, three times.
-// 2. Each device on one of the PC's own subnets that answers within the
-//    window gets its port checked (an empty connection); once the port is
-//    open, its description is fetched for name and model when its LOCATION
-//    names its own address, neither the PC nor the port searched for.
+// 2. Each device on one of the PC's own subnets (not the PC itself) that
+//    answers within the window gets its port checked (an empty
+//    connection); once the port is open, its description is fetched for
+//    name and model when its LOCATION names its own address, neither the
+//    PC nor the port searched for.
 // 3. When no device has the port open by the window's end, the PC's own
 //    subnets are probed on the port (their /24 around the PC at most).
 //
-// However many devices answer, none is left out for having answered late:
-// what is bounded is the work in flight (port checks and fetches at once)
-// and the bytes kept for the devices heard, not their number.
+// However many devices answer, none is left out for having answered late
+// or early: checks and fetches take turns between the newest and the
+// oldest answers and the newest media renderer's (AnswerQueue), and the
+// probe has room of its own beside them. What is bounded is the work in
+// flight (port checks, probes and fetches at once) and the bytes kept for
+// the devices heard, not their number; an address heard stays queued until
+// it is checked or the search's limit ends it all.
 class SearchMachine {
 public:
     using Clock = std::chrono::steady_clock;
     using Time = Clock::time_point;
     using Job = SearchStep::Job;
 
-    // Port checks of devices that answered, at once; the others wait in turn.
+    // Port checks of devices that answered, at once; the others wait in
+    // turn. Each check of a silent address on the PC's own link holds a
+    // kernel neighbour entry for the 3 s of its ARP tries, whenever the
+    // check ends; the table holds 1024 entries for the whole PC, all
+    // network namespaces included. 64 checks a second and the probe's 128
+    // keep it under 600: more would make the kernel drop the packets of
+    // every program on the PC ("neighbour table overflow").
     static constexpr std::size_t ChecksAtOnce = 64;
     // Description fetches at once (only devices with the port open get one).
     static constexpr std::size_t FetchesAtOnce = 8;
@@ -154,12 +166,14 @@ private:
     struct Device {
         enum class Port { Waiting, Checking, Open, Closed };
         Port port = Port::Waiting;
+        bool renderer = false; // it answered as a media renderer
         std::optional<DescriptionUrl> url; // until it is fetched or the port is closed
         bool fetchTried = false;
         bool reported = false;
         DeviceNames names;
     };
-    static constexpr std::size_t DeviceBytes = sizeof(std::pair<const Ipv4, Device>) + 48;
+    // The map's node and bucket, and the device's places in the queues.
+    static constexpr std::size_t DeviceBytes = sizeof(std::pair<const Ipv4, Device>) + 64;
 
     struct Connection {
         enum class Kind { AnswerCheck, Probe, Fetch };
@@ -171,17 +185,23 @@ private:
 
     void sendSearch();
     void onFirstRoundSent(Time now, bool wentOut);
+    // The device that answered from sender, new or known; nothing when no
+    // more may be kept.
+    Device *heard(Ipv4 sender);
+    void onRenderer(Ipv4 sender, Device &device);
     void keepUrl(Device &device, std::string_view location, Ipv4 sender);
     void dropUrl(Device &device);
     Job startJob(Connection::Kind kind, Ipv4 address, Time deadline);
+    bool isWaiting(Ipv4 address) const;
+    void startCheck(Connection::Kind kind, Ipv4 address, Time deadline);
     void launchChecks(Time now);
-    void onChecked(Ipv4 address, bool open);
+    void onPortKnown(Ipv4 address, bool open);
+    void queueFetch(Ipv4 address, const Device &device);
     void launchFetches(Time now);
     void onDescribed(Ipv4 address, const std::optional<std::string> &body);
     void endFetch(Job job);
     void onAnswerWindowOver(Time now);
     void launchProbes(Time now);
-    void onProbed(Ipv4 address, bool open);
     void onDue(Time due, Time now);
     void report(Ipv4 address, Device &device);
     // What waits and has room is started; the end when nothing is left.
@@ -201,11 +221,13 @@ private:
     std::optional<Time> m_windowEnd;
     bool m_windowOver = false;
     Time m_limit;
-    std::map<Ipv4, Device> m_devices;
+    std::unordered_map<Ipv4, Device> m_devices;
     std::size_t m_keptBytes = 0;
-    std::deque<Ipv4> m_checkQueue; // in the order they answered
+    AnswerQueue m_checkQueue;
+    std::size_t m_waiting = 0; // devices whose port is not checked yet
     std::size_t m_checking = 0;
-    std::deque<Ipv4> m_fetchQueue;
+    AnswerQueue m_fetchQueue;
+    std::size_t m_fetchesWaiting = 0;
     std::size_t m_fetching = 0;
     std::vector<Ipv4> m_probeQueue;
     std::size_t m_probeNext = 0;

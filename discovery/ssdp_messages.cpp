@@ -82,6 +82,13 @@ bool startsWithHttpScheme(std::string_view url)
     return url.size() >= Scheme.size() && equalsIgnoringCase(url.substr(0, Scheme.size()), Scheme);
 }
 
+// "urn:schemas-upnp-org:device:MediaRenderer:" and a version.
+bool isMediaRendererType(std::string_view target)
+{
+    constexpr std::string_view Type = "urn:schemas-upnp-org:device:MediaRenderer:";
+    return target.size() > Type.size() && equalsIgnoringCase(target.substr(0, Type.size()), Type);
+}
+
 } // namespace
 
 std::string searchRequest(std::string_view searchTarget)
@@ -103,6 +110,7 @@ std::optional<SsdpAnswer> parseSsdpAnswer(std::string_view datagram)
         return std::nullopt;
     SsdpAnswer answer;
     bool locationSeen = false;
+    bool targetSeen = false;
     while (!rest.empty()) {
         const std::string_view line = takeLine(rest);
         if (line.empty())
@@ -113,6 +121,9 @@ std::optional<SsdpAnswer> parseSsdpAnswer(std::string_view datagram)
         if (field && !locationSeen && equalsIgnoringCase(field->name, "LOCATION")) {
             locationSeen = true;
             answer.location = field->value;
+        } else if (field && !targetSeen && equalsIgnoringCase(field->name, "ST")) {
+            targetSeen = true;
+            answer.mediaRenderer = isMediaRendererType(field->value);
         }
     }
     return answer;

@@ -27,6 +27,9 @@ std::string searchRequest(std::string_view searchTarget);
 // What an answer to an M-SEARCH says about the device.
 struct SsdpAnswer {
     std::string location; // the LOCATION header's value; empty when missing
+    // Its ST names the media renderer device type (any version), as a TV's
+    // answer to the first search target does.
+    bool mediaRenderer = false;
     friend bool operator==(const SsdpAnswer &, const SsdpAnswer &) = default;
 };
 

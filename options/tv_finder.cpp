@@ -17,6 +17,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString FindCaption = u"Find TV"_s;
+
+// The most TVs the list offers. A home holds a few TVs; a list much longer
+// than twenty outgrows a small laptop screen (some 25 px an entry beside the
+// dialog on 768 px) and is past reading through, while a flood of forged
+// hits would make it thousands long.
+constexpr std::size_t MaxChoiceEntries = 20;
 const QString StopCaption = u"Stop"_s;
 
 QString countText(qsizetype count)
@@ -57,6 +63,7 @@ TvFinder::TvFinder(
     , m_search(search.release())
     , m_button(button)
     , m_fields(fields)
+    , m_tvs(MaxChoiceEntries)
 {
     m_button->setText(FindCaption);
     m_button->setAccessibleName(FindCaption);
@@ -104,12 +111,12 @@ void TvFinder::createChoice()
 void TvFinder::reset(TvFillRule::Mode mode)
 {
     stop();
-    m_found.clear();
+    m_tvs.clear();
+    showFound();
     m_fillRule = TvFillRule(mode);
     // On a first run "PC RemoteHost :" holds what was detected.
     m_pcAddressRule.opened(m_fields.pcAddress->text(), mode == TvFillRule::Mode::FirstRun);
     m_startWhenShown = mode == TvFillRule::Mode::FirstRun;
-    updateChoice();
     Q_EMIT statusChanged({});
 }
 
@@ -129,9 +136,8 @@ void TvFinder::stop()
     m_portLookup.abandon();
     m_search->cancel();
     showSearchState();
-    Q_EMIT statusChanged(m_found.isEmpty()
-            ? u"Search stopped"_s
-            : u"Search stopped: %1"_s.arg(countText(m_found.size())));
+    Q_EMIT statusChanged(m_tvs.size() == 0 ? u"Search stopped"_s
+                                           : u"Search stopped: %1"_s.arg(countText(foundCount())));
 }
 
 bool TvFinder::isSearching() const
@@ -158,8 +164,8 @@ void TvFinder::start()
         Q_EMIT portUnusable();
         return;
     }
-    m_found.clear();
-    updateChoice();
+    m_tvs.clear();
+    showFound();
     m_fillRule.searchStarted();
     m_searching = true;
     // Before start(): a search may end within it, with its own news.
@@ -189,11 +195,10 @@ void TvFinder::startOn(quint16 port)
 
 void TvFinder::onTvFound(const FoundTv &tv)
 {
-    if (!m_searching || m_found.contains(tv))
+    if (!m_searching || !m_tvs.add(tv))
         return;
-    m_found.append(tv);
-    updateChoice();
-    Q_EMIT statusChanged(u"Searching for TVs\u2026 %1 found"_s.arg(m_found.size()));
+    showFound();
+    Q_EMIT statusChanged(u"Searching for TVs\u2026 %1 found"_s.arg(foundCount()));
     apply(m_fillRule.tvFound());
 }
 
@@ -202,11 +207,13 @@ void TvFinder::onFinished(const QList<FoundTv> &tvs)
     if (!m_searching)
         return;
     m_searching = false;
-    m_found = tvs;
-    updateChoice();
+    m_tvs.clear();
+    for (const FoundTv &tv : tvs)
+        m_tvs.add(tv);
+    showFound();
     showSearchState();
-    Q_EMIT statusChanged(countText(m_found.size()));
-    apply(m_fillRule.finished(m_found.size()));
+    Q_EMIT statusChanged(countText(foundCount()));
+    apply(m_fillRule.finished(foundCount()));
 }
 
 void TvFinder::apply(TvFillRule::Outcome outcome)
@@ -277,6 +284,18 @@ void TvFinder::showSearchState()
     m_button->setText(searching ? StopCaption : FindCaption);
     m_button->setAccessibleDescription(
         searching ? u"Searching for TVs; press to stop"_s : u"Search this PC's networks for TVs"_s);
+}
+
+qsizetype TvFinder::foundCount() const
+{
+    return static_cast<qsizetype>(m_tvs.size());
+}
+
+void TvFinder::showFound()
+{
+    const std::vector<FoundTv> &choice = m_tvs.choice();
+    m_found = QList<FoundTv>(choice.begin(), choice.end());
+    updateChoice();
 }
 
 void TvFinder::updateChoice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "found_tv_filling.h"
+#include "found_tv_list.h"
 #include "port_lookup.h"
 #include "tv_search.h"
 
@@ -43,8 +44,10 @@ public:
     void stop();
     bool isSearching() const;
 
+    // The TVs offered: those that call themselves a TV first, then by
+    // address, a few at most.
     const QList<FoundTv> &foundTvs() const { return m_found; }
-    // The list of TVs found, under the host field; none while nothing is found.
+    // The list of TVs offered, under the host field; none while nothing is found.
     void showChoice();
     QMenu *choiceMenu() const { return m_choiceMenu; }
 
@@ -70,6 +73,9 @@ private:
     void fill(const FoundTv &tv);
     void pick(const FoundTv &tv);
     void showSearchState();
+    qsizetype foundCount() const;
+    // m_found and the list follow m_tvs.
+    void showFound();
     void updateChoice();
 
     TvSearch *m_search = nullptr; // a child of this
@@ -78,7 +84,8 @@ private:
     Fields m_fields;
     TvFillRule m_fillRule;
     PcAddressRule m_pcAddressRule;
-    QList<FoundTv> m_found;
+    FoundTvList m_tvs; // every TV found, each once
+    QList<FoundTv> m_found; // the few offered
     QAction *m_choiceAction = nullptr;
     QMenu *m_choiceMenu = nullptr;
     bool m_startWhenShown = false;

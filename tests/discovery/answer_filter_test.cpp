@@ -40,6 +40,25 @@ TEST(AnswerFilter, OnlySendersOnThePcsOwnSubnetsCount)
     EXPECT_FALSE(isOnOwnSubnet(ip("192.168.1.33"), {})); // no network at all
 }
 
+TEST(AnswerFilter, ThePcsOwnAddressesAreKnownOnEveryNetwork)
+{
+    const struct {
+        const char *address;
+        bool own;
+    } cases[] = {
+        {"192.168.1.34", true},
+        {"10.77.0.2", true}, // the other network's
+        {"192.168.1.33", false},
+        {"10.77.0.3", false},
+        {"192.168.1.0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(isOwnAddress(ip(c.address), Own), c.own);
+    }
+    EXPECT_FALSE(isOwnAddress(ip("192.168.1.34"), {}));
+}
+
 TEST(AnswerFilter, NoDescriptionFromTheSearchedPortOrFromThePcItself)
 {
     constexpr std::uint16_t Searched = 55000;

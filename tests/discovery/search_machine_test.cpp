@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -33,12 +35,18 @@ Ipv4 onSubnet(unsigned host)
     return (Pc & Mask24) | host;
 }
 
-std::string answer(const std::string &location)
+std::string answer(const std::string &location, std::string_view target = SearchTargets[1])
 {
-    std::string text = "HTTP/1.1 200 OK\r\nST: upnp:rootdevice\r\n";
+    std::string text = "HTTP/1.1 200 OK\r\nST: " + std::string(target) + "\r\n";
     if (!location.empty())
         text += "LOCATION: " + location + "\r\n";
     return text + "\r\n";
+}
+
+// A TV's answer to the search for media renderers.
+std::string rendererAnswer(const std::string &location)
+{
+    return answer(location, SearchTargets[0]);
 }
 
 const std::string Description
@@ -263,7 +271,6 @@ TEST(SearchMachine, TheDescriptionIsFetchedOnlyWhereTheRulesAllow)
         {"the device's own address", Tv, "http://10.1.0.33:8080/d.xml", true},
         {"the searched port", Tv, "http://10.1.0.33:55000/d.xml", false},
         {"another host", Tv, "http://10.1.0.34:8080/d.xml", false},
-        {"the PC itself, spoofed", Pc, "http://10.1.0.1:8080/d.xml", false},
         {"no LOCATION", Tv, "", false},
     };
     for (const auto &c : cases) {
@@ -294,6 +301,7 @@ TEST(SearchMachine, OnlyAnswersFromTheOwnSubnetsWithinTheWindowCount)
         {"loopback", 0x7F000001, answer(""), 100ms, false},
         {"multicast", 0xEFFFFFFA, answer(""), 100ms, false},
         {"not an answer", Tv, "M-SEARCH * HTTP/1.1\r\n\r\n", 100ms, false},
+        {"the PC itself", Pc, answer(""), 100ms, false},
         {"after the window", Tv, answer(""), 2001ms, false},
     };
     for (const auto &c : cases) {
@@ -466,7 +474,9 @@ TEST(SearchMachine, AFloodIsWorkedThroughWithBoundedWorkInFlight)
         ASSERT_LE(checks.size(), SearchMachine::ChecksAtOnce);
         ASSERT_LE(fetches.size(), SearchMachine::FetchesAtOnce);
     }
-    EXPECT_EQ(checked, devices); // in the order they answered
+    // Each once, none left out.
+    std::sort(checked.begin(), checked.end());
+    EXPECT_EQ(checked, devices);
     EXPECT_EQ(fetched, devices.size());
     EXPECT_EQ(script.reported().size(), devices.size());
     script.advance(2000ms);
@@ -564,6 +574,192 @@ TEST(SearchMachine, EventsOfUnknownJobsAreIgnored)
     script.machine().portChecked(script.now, fetch, true);
     script.machine().portChecked(script.now, check, true); // twice
     EXPECT_EQ(script.takeAll().size(), 0u);
+}
+
+// A network behind the machine for whole searches: a port check of an
+// address in `open` succeeds at once, any other stays silent until its
+// time (a forged sender has no host behind it); the TV serves its
+// description at once, every other fetch hangs until its time.
+struct Network {
+    std::unordered_set<Ipv4> open;
+    Ipv4 tv = 0;
+};
+
+struct Arrival {
+    std::chrono::milliseconds at; // after the start
+    Ipv4 sender = 0;
+    std::string datagram;
+};
+
+struct SearchRun {
+    std::optional<std::chrono::milliseconds> tvReported; // after the start
+    std::vector<SearchHit> finished;
+    std::chrono::milliseconds finishedAt {};
+    std::vector<Ipv4> checked; // every CheckPort, in order
+};
+
+// Runs a started search to its end: the datagrams arrive at their times,
+// each request is answered as the network would. Bounded by the steps.
+SearchRun runSearch(Script &script, const Network &network, std::vector<Arrival> arrivals)
+{
+    const Time start = script.now;
+    SearchRun run;
+    std::vector<std::function<void()>> replies;
+    const auto sinceStart
+        = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(script.now - start); };
+    const auto onAction = [&](const SearchAction &action) {
+        if (const auto *check = std::get_if<CheckPort>(&action)) {
+            run.checked.push_back(check->address);
+            if (network.open.contains(check->address))
+                replies.push_back([&script, job = check->job] {
+                    script.machine().portChecked(script.now, job, true);
+                });
+        } else if (const auto *fetch = std::get_if<FetchDescription>(&action)) {
+            if (fetch->url.host == network.tv)
+                replies.push_back([&script, job = fetch->job] {
+                    script.machine().descriptionArrived(script.now, job, descriptionAnswer());
+                });
+        } else if (const auto *report = std::get_if<ReportTv>(&action)) {
+            if (report->tv.address == network.tv && !run.tvReported)
+                run.tvReported = sinceStart();
+        } else if (const auto *finish = std::get_if<Finish>(&action)) {
+            run.finished = finish->tvs;
+            run.finishedAt = sinceStart();
+        }
+    };
+    std::size_t next = 0;
+    for (int step = 0; step < 1'000'000 && !script.machine().isFinished(); ++step) {
+        for (const SearchAction &action : script.takeAll())
+            onAction(action);
+        if (!replies.empty()) {
+            for (const std::function<void()> &reply : std::exchange(replies, {}))
+                reply();
+            continue;
+        }
+        const std::optional<Time> wake = script.machine().wakeTime();
+        if (next < arrivals.size() && (!wake || start + arrivals[next].at <= *wake)) {
+            script.now = std::max(script.now, start + arrivals[next].at);
+            script.hear(arrivals[next].sender, arrivals[next].datagram);
+            ++next;
+        } else if (wake) {
+            script.now = std::max(script.now, *wake);
+            script.machine().timePassed(script.now);
+        }
+    }
+    for (const SearchAction &action : script.takeAll())
+        onAction(action);
+    return run;
+}
+
+// A PC on a /16, as in a flat office or a large home network.
+constexpr Ipv4 Mask16 = 0xFFFF0000;
+constexpr std::size_t FloodSize = 10000;
+
+// FloodSize forged answers from addresses of the /16 other than the PC's
+// and the TV's, the probed /24 around the PC included.
+std::vector<Ipv4> floodAddresses(Ipv4 tv)
+{
+    std::vector<Ipv4> addresses;
+    for (Ipv4 address = (Pc & Mask16) + 2; addresses.size() < FloodSize; ++address) {
+        if (address != tv)
+            addresses.push_back(address);
+    }
+    return addresses;
+}
+
+std::vector<Arrival> floodAt(
+    std::chrono::milliseconds at, const std::vector<Ipv4> &senders, bool asRenderers)
+{
+    std::vector<Arrival> arrivals;
+    for (const Ipv4 sender : senders) {
+        const std::string location = "http://" + ipv4Text(sender) + ":49152/description.xml";
+        arrivals.push_back({at, sender, asRenderers ? rendererAnswer(location) : answer(location)});
+    }
+    return arrivals;
+}
+
+// Ten thousand forged answers around a TV's, from silent addresses or from
+// addresses whose remote port is open (whose descriptions never come): the
+// TV is still checked, described and reported within the search's limit.
+TEST(SearchMachine, TenThousandForgedAnswersDoNotHideTheTv)
+{
+    constexpr Ipv4 TvInside = Tv; // in the /24 the probe tries
+    constexpr Ipv4 TvOutside = 0x0A01C809; // 10.1.200.9
+    constexpr std::size_t All = FloodSize;
+    enum class TvSays { Renderer, RootDevice, Nothing };
+    const struct {
+        const char *what;
+        Ipv4 tv;
+        bool floodOpen;
+        std::size_t before; // forged answers before the TV's; the others after it
+        bool renderersBefore;
+        bool renderersAfter;
+        TvSays tvSays;
+    } cases[] = {
+        {"silent, then the TV", TvOutside, false, All, false, false, TvSays::Renderer},
+        {"silent, then the TV in the /24", TvInside, false, All, false, false, TvSays::Renderer},
+        {"silent, then the TV as a root device", TvOutside, false, All, false, false,
+            TvSays::RootDevice},
+        {"silent renderers, then the TV", TvOutside, false, All, true, false, TvSays::Renderer},
+        {"a few, the TV, silent renderers", TvOutside, false, 64, false, true, TvSays::RootDevice},
+        {"silent on both sides of the TV in the /24", TvInside, false, All / 2, true, true,
+            TvSays::RootDevice},
+        {"silent, the TV's answer lost", TvInside, false, All, false, false, TvSays::Nothing},
+        {"open, then the TV", TvOutside, true, All, false, false, TvSays::Renderer},
+        {"open renderers, then the TV", TvOutside, true, All, true, false, TvSays::RootDevice},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Script script({{"eth0", Pc, Mask16}});
+        script.start();
+        const std::vector<Ipv4> flood = floodAddresses(c.tv);
+        Network network {{c.tv}, c.tv};
+        if (c.floodOpen)
+            network.open.insert(flood.begin(), flood.end());
+        const auto middle = flood.begin() + static_cast<std::ptrdiff_t>(c.before);
+        std::vector<Arrival> arrivals = floodAt(100ms, {flood.begin(), middle}, c.renderersBefore);
+        const std::string tvLocation = "http://" + ipv4Text(c.tv) + ":52235/dmr.xml";
+        if (c.tvSays != TvSays::Nothing)
+            arrivals.push_back({600ms, c.tv,
+                c.tvSays == TvSays::Renderer ? rendererAnswer(tvLocation) : answer(tvLocation)});
+        for (Arrival &after : floodAt(700ms, {middle, flood.end()}, c.renderersAfter))
+            arrivals.push_back(std::move(after));
+
+        const SearchRun run = runSearch(script, network, arrivals);
+        ASSERT_TRUE(run.tvReported.has_value());
+        EXPECT_LT(*run.tvReported, SearchTimes {}.defaultLimit);
+        EXPECT_LE(run.finishedAt, SearchTimes {}.defaultLimit);
+        const auto listed = std::find_if(run.finished.begin(), run.finished.end(),
+            [&](const SearchHit &hit) { return hit.address == c.tv; });
+        ASSERT_NE(listed, run.finished.end());
+        // Named: its description was fetched (unknown when it never answered).
+        const DeviceNames named {"[TV] Living Room", "UE40D5500"};
+        EXPECT_EQ(listed->names, c.tvSays == TvSays::Nothing ? DeviceNames {} : named);
+        EXPECT_EQ(std::count(run.checked.begin(), run.checked.end(), c.tv), 1);
+    }
+}
+
+// However long it takes, every address heard is checked before the search
+// ends, and only once, whichever turn or the probe takes it first.
+TEST(SearchMachine, NoAddressHeardIsDroppedUnchecked)
+{
+    Script script({{"eth0", Pc, Mask16}});
+    script.start(true, 60000ms);
+    std::vector<Ipv4> heard;
+    for (Ipv4 address = (Pc & Mask16) + 2; heard.size() < 1000; address += 61)
+        heard.push_back(address); // across the /16, some in the probed /24
+    const SearchRun run = runSearch(script, Network {}, floodAt(100ms, heard, false));
+    ASSERT_TRUE(script.machine().isFinished());
+    EXPECT_LT(run.finishedAt, 60000ms) << "ended by its work, not by the limit";
+    std::vector<Ipv4> expected = heard;
+    for (const Ipv4 probed : probeAddresses({{"eth0", Pc, Mask16}})) {
+        if (std::find(heard.begin(), heard.end(), probed) == heard.end())
+            expected.push_back(probed);
+    }
+    std::vector<Ipv4> checked = run.checked;
+    std::sort(checked.begin(), checked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(checked, expected);
 }
 
 } // namespace

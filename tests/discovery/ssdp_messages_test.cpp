@@ -69,6 +69,35 @@ TEST(SsdpMessages, AnswersGiveTheirLocation)
     }
 }
 
+// A TV answers the search for media renderers with that type in ST; the
+// search's turns favour such answers.
+TEST(SsdpMessages, AnswersTellWhetherAMediaRendererAnswered)
+{
+    const struct {
+        const char *what;
+        std::string headers;
+        bool renderer;
+    } cases[] = {
+        {"the type searched for", "ST: urn:schemas-upnp-org:device:MediaRenderer:1\r\n", true},
+        {"another version, any case", "st: URN:schemas-upnp-org:device:mediarenderer:3\r\n", true},
+        {"a root device", "ST: upnp:rootdevice\r\n", false},
+        {"the type without a version", "ST: urn:schemas-upnp-org:device:MediaRenderer:\r\n", false},
+        {"only in USN",
+            "ST: upnp:rootdevice\r\nUSN: uuid:x::urn:schemas-upnp-org:device:"
+            "MediaRenderer:1\r\n",
+            false},
+        {"the first ST counts",
+            "ST: upnp:rootdevice\r\nST: urn:schemas-upnp-org:device:MediaRenderer:1\r\n", false},
+        {"no ST", "LOCATION: http://a/\r\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<SsdpAnswer> answer = parseSsdpAnswer(answerWith(c.headers));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->mediaRenderer, c.renderer);
+    }
+}
+
 TEST(SsdpMessages, OnlyTheAnsweringAddressServesTheDescription)
 {
     const struct {

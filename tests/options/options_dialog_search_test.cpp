@@ -319,7 +319,7 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
     m_search->finish();
     EXPECT_EQ(m_dialog->values(), Stored);
     EXPECT_EQ(status(), u"3 TVs found"_s);
-    // In the order the search ends with: by address.
+    // None calls itself a TV: by address.
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
     EXPECT_EQ(choiceLabels(),
         (QStringList {u"192.168.1.20 \u2013 \u2068Living room\u2069 (\u2068UE40D5500\u2069)"_s,
@@ -334,6 +334,33 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
     choiceMenu()->actions().at(2)->trigger();
     EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(Nameless.address));
     EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(Bedroom.model));
+}
+
+// A crowd of devices with the port open (forged, or just many): the ones
+// that call themselves a TV head the list, and it stays short enough to
+// choose from; the status counts them all.
+TEST_F(OptionsDialogSearchTest, AFloodOfHitsOffersTheTvsFirstAndAFewAtMost)
+{
+    open(Stored, TvFillRule::Mode::OnRequest);
+    clickFindTv();
+    const FoundTv hall {"192.168.1.200", 55000, "[TV] Hall", "UE40D5500", "192.168.1.10"};
+    for (int host = 1; host <= 100; ++host) {
+        m_search->find({"192.168.1." + std::to_string(host), 55000, "Box", "", "192.168.1.10"});
+        if (host == 60)
+            m_search->find(hall);
+    }
+    m_search->find(LivingRoom); // reported twice: counted once
+    EXPECT_EQ(status(), u"Searching for TVs\u2026 101 found"_s);
+    m_search->finish();
+    EXPECT_EQ(status(), u"101 TVs found"_s);
+    EXPECT_EQ(m_dialog->values(), Stored);
+    ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    const QStringList labels = choiceLabels();
+    ASSERT_EQ(labels.size(), 20);
+    EXPECT_TRUE(labels.front().startsWith(u"192.168.1.200 "_s)) << labels.front().toStdString();
+    EXPECT_TRUE(labels.at(1).startsWith(u"192.168.1.1 "_s)) << labels.at(1).toStdString();
+    choiceMenu()->actions().front()->trigger();
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), u"192.168.1.200"_s);
 }
 
 TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)
