@@ -16,7 +16,7 @@ import threading
 import unittest
 
 import x11
-from desktop import Desktop, XServer
+from desktop import Desktop, WindowManager, XServer
 from waits import COMMAND_SECONDS, WAIT_SECONDS, run, stop_process
 
 SKIP_EXIT_CODE = 77
@@ -441,11 +441,16 @@ def ini_text(entries):
 class E2eTestCase(unittest.TestCase):
     """Gives each test a temp dir, a private X server and its desktop."""
 
+    SCREEN = "1280x1024"  # the X server's one screen, in pixels
+
     def setUp(self):
         self.workdir = self.enterContext(
             tempfile.TemporaryDirectory(prefix=f"tq-e2e-{os.getpid()}-"))
-        self.xserver = self.enterContext(XServer(self.workdir))
+        self.xserver = self.enterContext(XServer(self.workdir, self.SCREEN))
         self.desktop = Desktop(self.xserver.display)
+
+    def window_manager(self):
+        return self.enterContext(WindowManager(self.desktop, self.workdir))
 
     def namespace(self, tag):
         return self.enterContext(NetNamespace(tag))
