@@ -360,10 +360,11 @@ class Program:
             return ini.read()
 
     def command(self, namespace, arguments=(), display=None, hostname="", hosts_file="",
-                read_only=False, resolv_conf="", extra_env=None, streams=""):
+                read_only=False, resolv_conf="", extra_env=None, streams="", wrapper=()):
         """(argv, environment) that run the program with arguments in
         namespace, behind _PRIVATE_SETUP; without a display when it is None.
-        streams: shell redirections of its own descriptors, e.g. "2>&-"."""
+        streams: shell redirections of its own descriptors, e.g. "2>&-";
+        wrapper: a command that runs the program, e.g. strace's."""
         env = dict(os.environ, **(extra_env or {}), XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
@@ -375,9 +376,10 @@ class Program:
             env.pop("DISPLAY", None)
         else:
             env["DISPLAY"] = display
-        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary,
-                *arguments]
-        # ip, unshare and sh all exec: the PID is the program's own.
+        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", *wrapper,
+                self.binary, *arguments]
+        # ip, unshare and sh all exec: the PID is the program's own (or the
+        # wrapper's).
         return namespace.exec_argv(argv), env
 
     def start(self, namespace, display, **options):
