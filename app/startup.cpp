@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "command_line.h"
+#include "frame_placing.h"
 #include "image_loading.h"
 #include "main_window.h"
 #include "network_tv_search.h"
@@ -12,6 +13,7 @@
 #include "settings_location.h"
 #include "settings_schema.h"
 #include "settings_target.h"
+#include "stored_place.h"
 #include "target_plan.h"
 #include "tv_search.h"
 #include "tv_sending.h"
@@ -53,11 +55,24 @@ QIcon programIcon(const QList<QImage> &images)
     return icon;
 }
 
-void showCentred(QWidget &window)
+// Where it was left, unless no screen shows it there any more; the first
+// time centred. Its place is kept as it closes.
+void showMainWindow(MainWindow &window, StoredPlace &place)
 {
-    const QRect desktop = window.screen()->availableGeometry();
-    window.move(desktop.center() - QPoint(window.width() / 2, window.height() / 2));
+    if (const auto stored = place.stored()) {
+        placeFrame(window, *stored);
+    } else {
+        const QRect desktop = window.screen()->availableGeometry();
+        placeFrame(window, desktop.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
     window.show();
+    QObject::connect(&window, &MainWindow::closing, &window, [&] {
+        try {
+            place.store(framePlace(window));
+        } catch (const SettingsWriteError &error) {
+            showErrorBox(&window, QString::fromStdString(error.what()));
+        }
+    });
 }
 
 // The pad shows again where it was left, and its place is kept whenever it
@@ -119,7 +134,8 @@ int runTelequill(int argc, char **argv)
     SettingsFile &settings = sending.settings();
     MainWindow mainWindow(sending);
     sending.showIn(mainWindow);
-    showCentred(mainWindow);
+    StoredPlace mainWindowPlace(settings, SettingsSchema::MainWindowSection);
+    showMainWindow(mainWindow, mainWindowPlace);
     PadPlaceStore padPlace(settings);
     keepPadPlace(mainWindow, padPlace);
     // Made when first needed: a normal start never shows it.

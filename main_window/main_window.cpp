@@ -1,10 +1,12 @@
 #include "main_window.h"
 
+#include "frame_placing.h"
 #include "key_codes.h"
 #include "key_sink.h"
 #include "pad_window.h"
 #include "picture_button.h"
 #include "resource_paths.h"
+#include "screen_fit.h"
 #include "status_panels.h"
 #include "telequill_version.h"
 #include "tv_key_shortcuts_hookup.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 
 using namespace Qt::StringLiterals;
@@ -277,7 +280,9 @@ bool MainWindow::isPadShown() const
 
 std::optional<QPoint> MainWindow::padPosition() const
 {
-    return m_padWindow ? std::optional(m_padWindow->pos()) : std::nullopt;
+    if (m_padWindow && m_padWindow->isVisible())
+        return framePlace(*m_padWindow);
+    return m_hiddenPadPlace;
 }
 
 void MainWindow::showPad(std::optional<QPoint> position)
@@ -286,21 +291,43 @@ void MainWindow::showPad(std::optional<QPoint> position)
         m_padSink = std::make_unique<PadKeySink>(*this, m_sending);
         m_padWindow = new PadWindow(*m_padSink, m_padToggle, this);
         if (!position)
-            m_padWindow->placeBeside(*this);
+            placePadBeside();
     }
+    // Where it was left, unless no screen shows it there any more.
     if (position)
-        m_padWindow->placeAt(*position);
+        placeFrame(*m_padWindow, *position, frameMargins(*this));
     const QSignalBlocker quiet(m_padToggle); // asked for, not a change to keep
     m_padToggle->setChecked(true);
     m_padWindow->show();
 }
 
+// Its first place: beside this window, where the screen has room for it;
+// this window moves to make room where no side has any.
+void MainWindow::placePadBeside()
+{
+    const QRect frame(framePlace(*this), size().grownBy(frameMargins(*this)));
+    const BesidePlaces places = placeBeside(frame, padFrameSize(), screen()->availableGeometry());
+    if (places.window != framePlace(*this))
+        placeFrame(*this, places.window, frameMargins(*this));
+    placeFrame(*m_padWindow, places.beside, frameMargins(*this));
+}
+
+// Before the pad first shows its frame is unknown: the window manager draws
+// one like this window's.
+QSize MainWindow::padFrameSize() const
+{
+    return m_padWindow->sizeHint().grownBy(frameMargins(*this));
+}
+
 void MainWindow::setPadShown(bool shown)
 {
-    if (shown)
+    if (shown) {
         showPad(std::nullopt);
-    else if (m_padWindow)
+    } else if (m_padWindow) {
+        // Hidden, it has no frame to tell its place by.
+        m_hiddenPadPlace = framePlace(*m_padWindow);
         m_padWindow->hide();
+    }
     Q_EMIT padPlaceChanged();
 }
 
@@ -359,7 +386,9 @@ void MainWindow::showTextFieldMenu(QPoint position)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    Q_EMIT padPlaceChanged(); // while the pad is still where the user left it
+    // While both are still where the user left them.
+    Q_EMIT padPlaceChanged();
+    Q_EMIT closing();
     m_sending.close();
     event->accept();
 }

@@ -54,6 +54,9 @@ Q_SIGNALS:
     // The pad was shown or hidden (Ctrl+R, "Remote…"), or this window
     // closes: the moment to keep the pad's place.
     void padPlaceChanged();
+    // The window closes, still where the user left it: the moment to keep
+    // its place.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +78,8 @@ private:
     void showTextFieldMenu(QPoint position);
     void execWithWindowActions(QMenu &menu, QPoint globalPosition);
     void setPadShown(bool shown);
+    void placePadBeside();
+    QSize padFrameSize() const;
     void applyWindowLook();
 
     void onSendTextClicked();
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<PadKeySink> m_padSink;
     QAction *m_padToggle = nullptr; // "Remote…", Ctrl+R; checked while it shows
     PadWindow *m_padWindow = nullptr; // made when first shown
+    std::optional<QPoint> m_hiddenPadPlace; // its frame's, as it was hidden
 };
 
 // Shows an error's message in a box, as for any error no handler caught.

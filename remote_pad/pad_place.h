@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings_file.h"
+#include "stored_place.h"
 
 #include <QPoint>
 

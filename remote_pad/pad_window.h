@@ -15,13 +15,6 @@ class PadWindow final : public QWidget {
 public:
     PadWindow(KeySink &sink, QAction *toggle, QWidget *mainWindow);
 
-    // Where it goes when it has no place of its own yet: right of the main
-    // window, else left of it, within the desktop.
-    void placeBeside(const QWidget &mainWindow);
-    // A place kept from another run, pulled back onto the desktop should
-    // the screens have changed since.
-    void placeAt(QPoint position);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

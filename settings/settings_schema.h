@@ -20,12 +20,17 @@ inline constexpr std::string_view PcAddressKey = "RemoteHost";
 inline constexpr std::string_view PcMacKey = "RemoteMac";
 inline constexpr std::string_view PcNameKey = "RemoteName";
 
-// [Remote_Pad]: whether the remote pad shows, and where (its frame's top
-// left corner on the desktop, in pixels).
+// A window's place, alike in each window's section: its frame's top left
+// corner on the desktop, in pixels.
+inline constexpr std::string_view LeftKey = "Left";
+inline constexpr std::string_view TopKey = "Top";
+
+// [Remote_Pad]: whether the remote pad shows, and where (Left, Top).
 inline constexpr std::string_view PadSection = "Remote_Pad";
 inline constexpr std::string_view PadShownKey = "Shown"; // 1 or 0
-inline constexpr std::string_view PadLeftKey = "Left";
-inline constexpr std::string_view PadTopKey = "Top";
+
+// [Main_Window]: where the main window was left (Left, Top).
+inline constexpr std::string_view MainWindowSection = "Main_Window";
 
 // What the TV keys stand for while the file does not store them.
 inline constexpr std::string_view DefaultTvHost = "192.168.1.33";

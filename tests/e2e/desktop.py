@@ -11,7 +11,7 @@ import subprocess
 import time
 
 import x11
-from waits import COMMAND_SECONDS, WAIT_SECONDS, poll, stop_process
+from waits import COMMAND_SECONDS, WAIT_SECONDS, poll, run, stop_process
 
 
 class XServer:
@@ -141,12 +141,18 @@ class Desktop:
     def frame(self, window):
         """(x, y, width, height) of the window's frame on the screen: its
         client area and the borders a window manager drew around it."""
-        out = self.xdotool("getwindowgeometry", "--shell", window).stdout
-        values = {key: int(value) for key, value in (line.split("=", 1) for line in out.split())}
+        # xdotool's getwindowgeometry adds the client's offset in its frame
+        # a second time; xwininfo's absolute corner is the client's own.
+        out = run(["xwininfo", "-id", str(window)], env=self.env)
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        width, height = int(values["Width"]), int(values["Height"])
         extents = self.property(window, "_NET_FRAME_EXTENTS")
         left, right, top, bottom = map(int, extents.split(",")) if extents else (0, 0, 0, 0)
-        return (values["X"] - left, values["Y"] - top, values["WIDTH"] + left + right,
-                values["HEIGHT"] + top + bottom)
+        return (x - left, y - top, width + left + right, height + top + bottom)
 
     def size(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window).stdout

@@ -785,14 +785,18 @@ TEST_F(PictureButtonKeys, CtrlRShowsAndHidesThePadBesideTheWindow)
     EXPECT_EQ(changes, 5);
 }
 
-// Shown at a place of an earlier run: there, and no change to keep.
+// Shown at a place of an earlier run: its frame there once it shows (the
+// offscreen platform draws a frame too), and no change to keep.
 TEST_F(MainWindowTest, ThePadShowsWhereItWasAskedTo)
 {
     int changes = 0;
     QObject::connect(m_window, &MainWindow::padPlaceChanged, m_window, [&changes] { ++changes; });
     m_window->showPad(QPoint(40, 30));
+    ASSERT_NE(padWindowOf(*m_window), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(padWindowOf(*m_window)));
     EXPECT_TRUE(m_window->isPadShown());
     EXPECT_EQ(m_window->padPosition(), QPoint(40, 30));
+    EXPECT_EQ(padWindowOf(*m_window)->frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(changes, 0);
 }
 
