@@ -232,12 +232,23 @@ std::string unknownKeyError(std::string_view code)
 std::string keyCodeFor(std::string_view argument)
 {
     if (argument.starts_with("KEY_"))
-        return std::string(argument);
-    std::string code = "KEY_";
+        return std::string(argument); // as written: --raw may send a code the table lacks
     // ASCII letters only, whatever the locale: the TV's codes are ASCII.
-    for (const char c : argument)
-        code += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return code;
+    const auto upper = [](std::string_view text) {
+        std::string result;
+        for (const char c : text)
+            result += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return result;
+    };
+    // "key_volup" means KEY_VOLUP, not KEY_KEY_VOLUP.
+    const bool prefixed = upper(argument.substr(0, 4)) == "KEY_";
+    if (prefixed)
+        argument.remove_prefix(4);
+    std::string code = "KEY_" + upper(argument);
+    if (prefixed || isTvKeyCode(code))
+        return code;
+    std::string named = tvKeyCodeForName(argument); // "blue", "ok", "smart hub"
+    return named.empty() ? code : named;
 }
 
 SendArguments parseSendArguments(const std::vector<std::string> &arguments)
@@ -315,9 +326,13 @@ line for each, sorted by address: ADDRESS, PORT, NAME and MODEL, separated
 by tabs (NAME and MODEL empty when the TV does not tell them).
 
 A KEY is one of the TV's key codes that --list-keys prints. One that starts
-with KEY_ is taken as written; any other is upper-cased and prefixed with
-KEY_ ("mute" sends KEY_MUTE, "5" KEY_5, "play" KEY_PLAY). A KEY that is not
-in that list is a usage error, unless --raw is given. Keys and texts go in
+with KEY_ is taken as written, key_ in another case is read as KEY_; any
+other is upper-cased and prefixed with KEY_ ("mute" sends KEY_MUTE, "5"
+KEY_5, "play" KEY_PLAY). A KEY may also be a key's name in the window or on
+the remote pad, in any case, blanks and dashes left out or not: "blue"
+sends KEY_CYAN, "ok" KEY_ENTER, "back" KEY_RETURN, "home" and "smarthub"
+KEY_RSS, "volume-up" KEY_VOLUP. A KEY that is none of these is a usage
+error, unless --raw is given. Keys and texts go in
 the order given; the first that cannot be sent ends the run.
 
       --text TEXT      send TEXT as typed text

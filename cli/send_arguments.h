@@ -47,8 +47,11 @@ struct SendArguments {
 // The arguments after the program's name, as the system passed them.
 SendArguments parseSendArguments(const std::vector<std::string> &arguments);
 
-// A key argument as it is sent: "KEY_..." as written, anything else
-// upper-cased and prefixed with "KEY_" ("mute" sends "KEY_MUTE").
+// A key argument as it is sent: "KEY_..." as written; a "key_" prefix in
+// another case upper-cased as a whole ("key_mute" sends KEY_MUTE); anything
+// else upper-cased and prefixed with "KEY_" ("mute" sends KEY_MUTE) unless
+// that is no code and the argument is a key's short name ("blue" sends
+// KEY_CYAN, "ok" KEY_ENTER).
 std::string keyCodeFor(std::string_view argument);
 
 // The usage error for a key code that is not one of the TV's, with the

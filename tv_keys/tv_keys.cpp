@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -138,6 +139,21 @@ constexpr TvKey Table[] = {
     {"KEY_EXT20", ""},
 };
 
+// Other words the window, the pad and the remote print on a key, as short
+// names besides the names above: the remote's own OK, BACK and HOME, and
+// the captions that abbreviate a name.
+constexpr TvKey ExtraNames[] = {
+    {"KEY_ENTER", "OK"},
+    {"KEY_RETURN", "Back"},
+    {"KEY_RSS", "Home"}, // Smart Hub is the TV's home screen
+    {"KEY_RSS", "SMARTHUP"}, // sic: the on-screen keyboard's caption
+    {"KEY_CH_LIST", "CH LIST"},
+    {"KEY_PRECH", "PRE-CH"},
+    {"KEY_TTX_MIX", "TTX/MIX"},
+    {"KEY_SUBTITLE", "SUBT."},
+    {"KEY_PICTURE_SIZE", "P.SIZE"},
+};
+
 const std::vector<TvKey> &sortedTable()
 {
     static const std::vector<TvKey> sorted = [] {
@@ -162,29 +178,87 @@ char asciiUpper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// What a person may have meant, in the table's spelling: without "KEY_",
-// upper case, "+" and "-" at the end as the remote's UP and DOWN ("vol+"),
-// other dashes and blanks as the table writes them ("PRE-CH", "CH LIST").
+// A name or code as compared: upper case, without the blanks, dashes, dots,
+// slashes and underscores between its parts ("Smart Hub" and "smart-hub"
+// are SMARTHUB, KEY_CH_LIST's "CH_LIST" is CHLIST). Any other byte stays,
+// so that "ok\n" or "oké" is no name.
+std::string word(std::string_view text)
+{
+    constexpr std::string_view Separators = " -._/";
+    std::string letters;
+    for (const char c : text) {
+        if (Separators.find(c) == std::string_view::npos)
+            letters += asciiUpper(c);
+    }
+    return letters;
+}
+
+bool hasKeyPrefix(std::string_view code)
+{
+    std::string prefix(code.substr(0, 4));
+    std::ranges::transform(prefix, prefix.begin(), asciiUpper);
+    return prefix == "KEY_";
+}
+
+// What a person may have meant, as a word: without "KEY_", "+" and "-" at
+// the end as the remote's UP and DOWN ("vol+").
 std::string normalized(std::string_view code)
 {
-    std::string upper(code);
-    std::ranges::transform(upper, upper.begin(), asciiUpper);
-    std::string_view rest = upper;
-    if (rest.starts_with("KEY_"))
-        rest.remove_prefix(4);
+    if (hasKeyPrefix(code))
+        code.remove_prefix(4);
     std::string_view ending;
-    if (rest.ends_with('+'))
+    if (code.ends_with('+'))
         ending = "UP";
-    else if (rest.ends_with('-'))
+    else if (code.ends_with('-'))
         ending = "DOWN";
     if (!ending.empty())
-        rest.remove_suffix(1);
-    std::string text;
-    for (const char c : rest) {
-        if (c != '-')
-            text += c == ' ' ? '_' : c;
+        code.remove_suffix(1);
+    return word(code).append(ending);
+}
+
+std::string digitsOf(std::string_view word)
+{
+    std::string digits;
+    for (const char c : word) {
+        if (c >= '0' && c <= '9')
+            digits += c;
     }
-    return text.append(ending);
+    return digits;
+}
+
+// A suggestion never swaps one number for another: 10 is not KEY_11, nor
+// EXT21 KEY_EXT2. A word with letters may drop its number (HDMI5 is near
+// HDMI, the key that steps through the inputs).
+bool sameNumber(std::string_view wanted, std::string_view known)
+{
+    const std::string knownDigits = digitsOf(known);
+    if (knownDigits.empty())
+        return digitsOf(wanted).size() < wanted.size();
+    return knownDigits == digitsOf(wanted);
+}
+
+// Every short name with its code, sorted by name: the table's names and
+// the extra words, each as a word.
+struct Named {
+    std::string word;
+    std::string_view code;
+};
+
+const std::vector<Named> &namesByWord()
+{
+    static const std::vector<Named> names = [] {
+        std::vector<Named> all;
+        for (const std::span<const TvKey> table :
+            {std::span<const TvKey>(Table), std::span<const TvKey>(ExtraNames)}) {
+            for (const TvKey &key : table) {
+                if (!key.name.empty())
+                    all.push_back({word(key.name), key.code});
+            }
+        }
+        std::ranges::sort(all, {}, &Named::word);
+        return all;
+    }();
+    return names;
 }
 
 // Edits (insert, delete, replace, swap two neighbours) from a to b.
@@ -239,25 +313,41 @@ std::string tvKeyName(std::string_view code)
     return key ? std::string(key->name) : std::string();
 }
 
+std::string tvKeyCodeForName(std::string_view name)
+{
+    const std::string wanted = word(name);
+    const auto &names = namesByWord();
+    const auto at = std::ranges::lower_bound(names, wanted, {}, &Named::word);
+    return at != names.end() && at->word == wanted && !wanted.empty() ? std::string(at->code)
+                                                                      : std::string();
+}
+
 std::string nearestTvKeyCode(std::string_view code)
 {
     const std::string wanted = normalized(code);
     if (wanted.empty() || wanted.size() > MaxComparedBytes)
         return {};
-    // A slip is an edit or two, three for a long word ("VOLUMEUP" for
-    // VOLUP), never half the word ("RAW" is not REC).
-    const int nearEnough = std::min(3, int(wanted.size() / 2));
-    const TvKey *best = nullptr;
+    // A slip is one edit in three letters at most ("PUASE", "PLY"): two
+    // edits in a short word make another word ("HOME" is not GAME).
+    const int nearEnough = std::min(3, int(wanted.size() / 3));
+    std::string_view best;
     int bestDistance = nearEnough + 1;
-    for (const TvKey &key : sortedTable()) { // sorted: ties go to the first code
-        const std::string_view known = key.code.substr(4);
+    const auto consider = [&](std::string_view known, std::string_view knownCode) {
+        if (!sameNumber(wanted, known))
+            return;
         const int distance = editDistance(wanted, known);
         // Replacing every letter of a short word ("X" for 0) is no slip.
         const bool keepsSomething = distance < int(std::min(wanted.size(), known.size()));
         if (distance < bestDistance && keepsSomething) {
-            best = &key;
+            best = knownCode;
             bestDistance = distance;
         }
-    }
-    return best ? std::string(best->code) : std::string();
+    };
+    // The codes first, sorted: ties go to the first code, then to a code
+    // over a name.
+    for (const TvKey &key : sortedTable())
+        consider(word(key.code.substr(4)), key.code);
+    for (const Named &name : namesByWord())
+        consider(name.word, name.code);
+    return std::string(best);
 }

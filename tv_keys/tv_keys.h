@@ -25,6 +25,14 @@ bool isTvKeyCode(std::string_view code);
 // the table.
 std::string tvKeyName(std::string_view code);
 
-// The known code nearest to an unknown one, for "did you mean"; empty when
-// none is near enough to be a likely slip ("KEY_VOL+" gives KEY_VOLUP).
+// The code of a key by one of its short names: the name the window and the
+// pad give it, or a word printed on it, in any case, with or without
+// blanks and dashes ("blue" and "Smart Hub" give KEY_CYAN and KEY_RSS, "ok"
+// KEY_ENTER, "back" KEY_RETURN, "home" KEY_RSS); empty for any other word.
+std::string tvKeyCodeForName(std::string_view name);
+
+// The known code nearest to an unknown one, by its code or short names, for
+// "did you mean"; empty when none is near enough to be a likely slip of
+// the same key ("KEY_VOL+" gives KEY_VOLUP, "KEY_BLU" KEY_CYAN, "KEY_10"
+// nothing: another number is another key).
 std::string nearestTvKeyCode(std::string_view code);

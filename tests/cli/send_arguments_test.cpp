@@ -50,7 +50,6 @@ TEST(SendArguments, KeysAndTextsKeepTheirOrder)
                 key("KEY_PLUS100")}},
         // --raw, wherever it stands, lets codes outside the TV's table through.
         {args({"--raw", "vol_up", "KEY_VOL+"}), {key("KEY_VOL_UP"), key("KEY_VOL+")}},
-        {args({"Key_mute", "--raw"}), {key("KEY_KEY_MUTE")}}, // only "KEY_" as written counts
         {args({"--raw", "KEY_odd"}), {key("KEY_odd")}}, // sent as written
         {args({"--text", "hi", "mute", "--text=there"}),
             {text("hi"), key("KEY_MUTE"), text("there")}},
@@ -59,6 +58,35 @@ TEST(SendArguments, KeysAndTextsKeepTheirOrder)
         {args({"exit", "--raw", "--", "--text", "-h"}),
             {key("KEY_EXIT"), key("KEY_--TEXT"), key("KEY_-H")}},
         {args({"--raw", "-"}), {key("KEY_-")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const SendArguments parsed = parseSendArguments(c.arguments);
+        EXPECT_EQ(parsed.action, Action::Send) << parsed.error;
+        EXPECT_EQ(parsed.options.items, c.items);
+    }
+}
+
+// The names the window and the pad give the keys, and a "key_" prefix in
+// any case, send the code they stand for.
+TEST(SendArguments, KeysByTheirNamesAndAnyCaseOfThePrefix)
+{
+    const struct {
+        Args arguments;
+        std::vector<SendItem> items;
+    } cases[] = {
+        {args({"blue", "Red", "ok", "back", "home", "smarthub"}),
+            {key("KEY_CYAN"), key("KEY_RED"), key("KEY_ENTER"), key("KEY_RETURN"), key("KEY_RSS"),
+                key("KEY_RSS")}},
+        {args({"volume-up", "Smart Hub", "chlist", "p.size"}),
+            {key("KEY_VOLUP"), key("KEY_RSS"), key("KEY_CH_LIST"), key("KEY_PICTURE_SIZE")}},
+        {args({"key_volup", "Key_mute", "kEy_ch_list"}),
+            {key("KEY_VOLUP"), key("KEY_MUTE"), key("KEY_CH_LIST")}},
+        {args({"Key_mute", "--raw"}), {key("KEY_MUTE")}},
+        // A code wins over a name; a prefixed word is a code, never a name.
+        {args({"--raw", "key_blue", "KEY_blue", "vol_up"}),
+            {key("KEY_BLUE"), key("KEY_blue"), key("KEY_VOL_UP")}},
+        {args({"--raw", "ok\xC3\xA9"}), {key("KEY_OK\xC3\xA9")}}, // no name, as written
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -82,8 +110,18 @@ TEST(SendArguments, UnknownKeysAreUsageErrorsWithTheLikelyKey)
             "unknown key 'KEY_VOL+'; did you mean KEY_VOLUP? (--list-keys lists them)"s},
         {args({"mute", "KEY_mute"}),
             "unknown key 'KEY_mute'; did you mean KEY_MUTE? (--list-keys lists them)"s},
-        {args({"chlist"}),
-            "unknown key 'KEY_CHLIST'; did you mean KEY_CH_LIST? (--list-keys lists them)"s},
+        {args({"chlst"}),
+            "unknown key 'KEY_CHLST'; did you mean KEY_CH_LIST? (--list-keys lists them)"s},
+        {args({"blu"}), "unknown key 'KEY_BLU'; did you mean KEY_CYAN? (--list-keys lists them)"s},
+        {args({"KEY_BLUE"}),
+            "unknown key 'KEY_BLUE'; did you mean KEY_CYAN? (--list-keys lists them)"s},
+        {args({"key_smart_hub"}),
+            "unknown key 'KEY_SMART_HUB'; did you mean KEY_RSS? (--list-keys lists them)"s},
+        // Close in spelling is not enough: another number, another word.
+        {args({"10"}), "unknown key 'KEY_10' (--list-keys lists them)"s},
+        {args({"hdmi5"}),
+            "unknown key 'KEY_HDMI5'; did you mean KEY_HDMI? (--list-keys lists them)"s},
+        {args({"gone"}), "unknown key 'KEY_GONE' (--list-keys lists them)"s},
         {args({"mute", "KEY_FOOBAR", "volup"}),
             "unknown key 'KEY_FOOBAR' (--list-keys lists them)"s},
         {args({"KEY_FOOBAR", "KEY_VOL+"}), // the first unknown one

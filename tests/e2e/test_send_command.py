@@ -66,14 +66,15 @@ class SendCommand(unittest.TestCase):
 
     def test_keys_go_in_order_with_the_stored_identity(self):
         self.write_settings()
-        self.expect_sent(["mute", "KEY_VOLUP", "ch_list", "5", "play"],
+        self.expect_sent(["mute", "KEY_VOLUP", "ch_list", "5", "play", "blue", "ok", "key_exit"],
                          [("key", "KEY_MUTE"), ("key", "KEY_VOLUP"), ("key", "KEY_CH_LIST"),
-                          ("key", "KEY_5"), ("key", "KEY_PLAY")])
+                          ("key", "KEY_5"), ("key", "KEY_PLAY"), ("key", "KEY_CYAN"),
+                          ("key", "KEY_ENTER"), ("key", "KEY_EXIT")])
 
     def test_raw_sends_codes_the_table_lacks_as_written(self):
         self.write_settings()
         self.expect_sent(["Key_x", "KEY_VOL+", "hdmi1", "--raw"],
-                         [("key", "KEY_KEY_X"), ("key", "KEY_VOL+"), ("key", "KEY_HDMI1")])
+                         [("key", "KEY_X"), ("key", "KEY_VOL+"), ("key", "KEY_HDMI1")])
 
     def test_texts_go_where_they_stand_among_the_keys(self):
         self.write_settings()

@@ -140,14 +140,83 @@ TEST(NearestTvKeyCode, SuggestsTheLikelySlipAndNothingFarOff)
         {"KEY_CH LIST", "KEY_CH_LIST"}, {"KEY_CHLIST", "KEY_CH_LIST"}, // one letter missing
         {"KEY_PLY", "KEY_PLAY"}, {"KEY_PUASE", "KEY_PAUSE"}, // two letters swapped
         {"KEY_VOLUMEUP", "KEY_VOLUP"},
-        {"KEY_HDMI5", "KEY_HDMI"}, // nearest of HDMI, HDMI1...: the first in order
+        {"KEY_HDMI5", "KEY_HDMI"}, // HDMI1...HDMI4 are other inputs: the key that steps
         {"KEY_SUBTITLES", "KEY_SUBTITLE"}, {"KEY_FOOBAR", ""}, {"KEY_X", ""}, {"KEY_", ""},
         {"", ""},
+        // By the names the window and the pad give the keys, too.
+        {"KEY_BLUE", "KEY_CYAN"}, {"KEY_BLU", "KEY_CYAN"}, {"key_smarthub", "KEY_RSS"},
+        {"KEY_HOME", "KEY_RSS"}, {"KEY_OK", "KEY_ENTER"}, {"KEY_BAKC", "KEY_RETURN"},
+        {"KEY_VOLUME_DOWN", "KEY_VOLDOWN"}, {"KEY_GAMES", "KEY_GAME"},
+        // Never another number for a number.
+        {"KEY_10", ""}, {"KEY_13", ""}, {"KEY_00", ""}, {"KEY_EXT21", ""},
+        {"KEY_HDMI7", "KEY_HDMI"}, {"KEY_PLUS10", ""}, {"KEY_AV", ""}, {"10", ""},
+        // Two edits in a short word make another word, not a slip.
+        {"KEY_GONE", ""}, {"KEY_HOMR", "KEY_RSS"}, {"KEY_BACKS", "KEY_RETURN"}, {"KEY_RAW", ""},
         {"KEY_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
             ""}, // too long to compare
     };
     for (const auto &c : cases)
         EXPECT_EQ(nearestTvKeyCode(c.unknown), std::string(c.suggestion)) << c.unknown;
+}
+
+// A script may name a key as a person reads it in the window or on the pad.
+TEST(TvKeyCodeForName, ReadsTheNamesTheWindowAndThePadShow)
+{
+    const struct {
+        const char *name;
+        const char *code; // "" for none
+    } cases[] = {
+        {"blue", "KEY_CYAN"},
+        {"Blue", "KEY_CYAN"},
+        {"BLUE", "KEY_CYAN"},
+        {"red", "KEY_RED"},
+        {"ok", "KEY_ENTER"},
+        {"back", "KEY_RETURN"},
+        {"home", "KEY_RSS"},
+        {"smarthub", "KEY_RSS"},
+        {"Smart Hub", "KEY_RSS"},
+        {"smart-hub", "KEY_RSS"},
+        {"smarthup", "KEY_RSS"}, // the on-screen key's caption
+        {"volume up", "KEY_VOLUP"},
+        {"volumedown", "KEY_VOLDOWN"},
+        {"channel_up", "KEY_CHUP"},
+        {"previous channel", "KEY_PRECH"},
+        {"ch list", "KEY_CH_LIST"},
+        {"chlist", "KEY_CH_LIST"},
+        {"fast forward", "KEY_FF"},
+        {"record", "KEY_REC"},
+        {"teletext", "KEY_TTX_MIX"},
+        {"p.size", "KEY_PICTURE_SIZE"},
+        {"picture size", "KEY_PICTURE_SIZE"},
+        {"subt.", "KEY_SUBTITLE"},
+        {"power off", "KEY_POWEROFF"},
+        {"7", "KEY_7"},
+        // Not names: codes, near misses and nothing.
+        {"cyan", ""},
+        {"KEY_CYAN", ""},
+        {"blu", ""},
+        {"hom", ""},
+        {"10", ""},
+        {"", ""},
+        {"-", ""},
+        {"b lue\n", ""},
+        {"ok\xC3\xA9", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tvKeyCodeForName(c.name), std::string(c.code)) << c.name;
+}
+
+// Each name stands for one key: no two keys share a name, and a name that
+// spells a code is that code's.
+TEST(TvKeyCodeForName, EveryNamedKeyAnswersToItsOwnName)
+{
+    for (const NamedCode &key : PadKeys)
+        EXPECT_EQ(tvKeyCodeForName(key.name), key.code) << key.name;
+    for (const TvKey &key : tvKeys()) {
+        const std::string bare(key.code.substr(4));
+        const std::string named = tvKeyCodeForName(bare);
+        EXPECT_TRUE(named.empty() || named == key.code) << bare << " names " << named;
+    }
 }
 
 } // namespace
