@@ -46,11 +46,16 @@ void RemotePad::createKeys()
         connect(button, &PadButton::pressed, this, [this, key] { press(key); });
         connect(button, &PadButton::released, this, [this, key] { release(key); });
         button->installEventFilter(this);
-        // The pad's focus rests on Enter, as a thumb on the remote's OK key:
-        // a Space pressed at random in a new pad then switches nothing off.
-        if (key == PadKey::Enter)
-            setFocusProxy(button);
     }
+}
+
+// The pad's focus rests on a key. Not a focus proxy: Tab would then enter
+// the pad at its proxy and never reach the keys before it.
+void RemotePad::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (PadButton *enter = buttonFor(PadKey::Enter))
+        enter->setFocus(event->reason());
 }
 
 void RemotePad::press(PadKey key)
@@ -160,6 +165,8 @@ bool RemotePad::eventFilter(QObject *watched, QEvent *event)
 void RemotePad::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The focus starts on Enter, as a thumb on the remote's OK key: a Space
+    // pressed at random in a new pad then switches nothing off.
     const QWidget *focused = window()->focusWidget();
     if (!focused || !isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);

@@ -15,6 +15,7 @@ from waits import WAIT_SECONDS, poll, run
 
 PAD_TITLE = "Remote"
 ROLE_PUSH_BUTTON = 43
+STATE_FOCUSED = 12
 LOOPBACK_MAC = "02-00-00-00-00-01"
 
 
@@ -38,12 +39,27 @@ class PadTree:
         """The button's first action, "Press", as a screen reader does it."""
         self.bus._call(*self.buttons[name], "org.a11y.atspi.Action.DoAction", "int32:0")
 
-    def centre(self, name):
-        """The key's centre on the screen."""
+    def extents(self, name):
+        """The key's (x, y, width, height) on the screen."""
         out = self.bus._call(*self.buttons[name], "org.a11y.atspi.Component.GetExtents",
                              "uint32:0")
-        x, y, w, h = map(int, re.findall(r"int32 (-?\d+)", out))
+        return tuple(map(int, re.findall(r"int32 (-?\d+)", out)))
+
+    def centre(self, name):
+        """The key's centre on the screen."""
+        x, y, w, h = self.extents(name)
         return x + w // 2, y + h // 2
+
+    def reading_order(self):
+        """The keys' names as they are read on the screen: rows from top to
+        bottom, each from left to right."""
+        return sorted(self.buttons, key=lambda name: self.extents(name)[1::-1])
+
+    def focused(self, name):
+        return STATE_FOCUSED in self.bus.states(self.buttons[name])
+
+    def focused_key(self):
+        return next((name for name in self.buttons if self.focused(name)), None)
 
 
 class RemotePad(harness.E2eTestCase):
@@ -92,6 +108,30 @@ class RemotePad(harness.E2eTestCase):
         # One press, one packet: a press through the tree repeats nothing.
         self.assertEqual(tv.lines_before_probe(), [])
         accessibility.StatusBar(bus).wait_text(0, "Key Code Send Ok")
+
+    def test_tab_and_shift_tab_reach_every_key_in_reading_order(self):
+        namespace = self.namespace("pad")
+        bus = self.enterContext(accessibility.AccessibilityBus(self.workdir))
+        self.start_program(namespace, [("Samsung_TV", "RemoteHost", "127.0.0.1"),
+                                       ("Samsung_TV", "RemotePort", "9")], bus)
+        pad_window = self.show_pad()
+        pad = PadTree(bus)
+        order = pad.reading_order()
+        self.assertEqual(len(order), 45)
+        self.desktop.focus(pad_window)
+        poll(lambda: pad.focused("Enter"), "the focus on Enter")
+        start = order.index("Enter")
+        for step, key in (("Tab", 1), ("shift+Tab", -1)):
+            walked = []
+            for i in range(1, len(order) + 1):
+                expected = order[(start + key * i) % len(order)]
+                self.desktop.keys(step)
+                try:
+                    poll(lambda: pad.focused(expected), f"{step} to {expected}", timeout=5)
+                except AssertionError:
+                    self.fail(f"{step} after {walked[-3:]} went to {pad.focused_key()!r}, "
+                              f"not {expected!r}")
+                walked.append(expected)
 
     def test_a_held_volume_key_starts_nothing_after_its_release(self):
         """Volume up held while the TV does not answer, let go, then the TV

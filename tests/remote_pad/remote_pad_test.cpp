@@ -211,15 +211,23 @@ TEST_F(RemotePadTest, FocusStartsOnEnterAndStaysWhereTheUserLeftIt)
     EXPECT_EQ(m_pad->focusWidget(), key(PadKey::Digit5));
 }
 
-TEST_F(RemotePadTest, TabWalksTheKeysAndSpacePressesTheFocusedOne)
+// Tab walks every key in reading order (the table's), round to the first;
+// Shift+Tab walks back; Space presses the focused key.
+TEST_F(RemotePadTest, TabWalksEveryKeyInReadingOrderAndSpacePressesTheFocusedOne)
 {
-    key(PadKey::PowerOff)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Hdmi));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Source));
+    const auto keys = padKeys();
+    key(keys.back().key)->setFocus();
+    for (const PadKeyInfo &info : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), key(info.key)) << "Tab to " << info.name;
+    }
+    for (auto info = keys.rbegin() + 1; info != keys.rend(); ++info) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), key(info->key)) << "Shift+Tab to " << info->name;
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), key(PadKey::Hdmi));
+    EXPECT_EQ(QApplication::focusWidget(), key(keys.back().key));
+    key(PadKey::Hdmi)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(m_sink.sent, QList<QByteArray> {"KEY_HDMI"});
 }
