@@ -186,8 +186,9 @@ class Discover(unittest.TestCase):
                 self.assertLess(float(words[-1]), 1.5, "the forged answers came before the TV's")
                 delivered = after["InDatagrams"] - before["InDatagrams"]
                 dropped = after["RcvbufErrors"] - before["RcvbufErrors"]
-                print(f"forged flood, TV {tv_address}: listed after {self.seconds:.2f} s; "
-                      f"{delivered} datagrams taken, {dropped} dropped", file=sys.stderr)
+                print(f"forged flood, TV {tv_address}: forged in {words[-1]} s, listed after "
+                      f"{self.seconds:.2f} s; {delivered} datagrams taken, {dropped} dropped",
+                      file=sys.stderr)
                 # Most of the flood reached the search (the kernel drops what
                 # its socket cannot hold).
                 self.assertGreater(delivered, 5000)

@@ -217,6 +217,8 @@ class FindTv(harness.E2eTestCase):
                 tv = stack.enter_context(FakeTv(tv_space, tv_address, 55000))
                 stack.enter_context(FakeSsdp(tv_space, tv_address, "--name", TV_NAME,
                                              "--model", TV_MODEL, "--delay-ms", "1500"))
+                # A search cut short by a failed run ends before the next starts.
+                dialog.wait(lambda: not dialog.searching(), "the last search to end")
                 self.desktop.click(window, FIND_TV_BUTTON)
                 words = forger.next_line("the forged answers").split()
                 self.assertEqual(words[:2], ["forged", "10000"])
