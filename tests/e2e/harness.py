@@ -306,6 +306,9 @@ if [ -n "$TQ_READ_ONLY_DIR" ]; then
   mount --bind "$TQ_READ_ONLY_DIR" "$TQ_READ_ONLY_DIR"
   mount -o remount,bind,ro "$TQ_READ_ONLY_DIR"
 fi
+# The test's own redirections of the program's descriptors (2>&-), made in
+# the last step, so that nothing before the program takes a number it frees.
+if [ -n "$TQ_STREAMS" ]; then eval 'exec "$@"' "$TQ_STREAMS"; fi
 exec "$@"
 """
 
@@ -357,14 +360,16 @@ class Program:
             return ini.read()
 
     def command(self, namespace, arguments=(), display=None, hostname="", hosts_file="",
-                read_only=False, resolv_conf="", extra_env=None):
+                read_only=False, resolv_conf="", extra_env=None, streams=""):
         """(argv, environment) that run the program with arguments in
-        namespace, behind _PRIVATE_SETUP; without a display when it is None."""
+        namespace, behind _PRIVATE_SETUP; without a display when it is None.
+        streams: shell redirections of its own descriptors, e.g. "2>&-"."""
         env = dict(os.environ, **(extra_env or {}), XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",
-                   TQ_RESOLV_CONF=resolv_conf, TQ_NSSWITCH_CONF=self.nsswitch_conf)
+                   TQ_RESOLV_CONF=resolv_conf, TQ_NSSWITCH_CONF=self.nsswitch_conf,
+                   TQ_STREAMS=streams)
         env.pop("QT_QPA_PLATFORM", None)
         if display is None:
             env.pop("DISPLAY", None)
