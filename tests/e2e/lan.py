@@ -90,16 +90,19 @@ class SsdpFlood(LineProcess):
 
 class SsdpForger(LineProcess):
     """tests/e2e/ssdp_forger.py inside a namespace already on a switch:
-    count forged answers to the first search, from addresses of network
-    that nobody holds (none of exclude); its "forged" line arrives in a
-    queue."""
+    count forged answers to target's first search, from addresses of network
+    that nobody holds (none of exclude), then done_file made; its "forged"
+    line arrives in a queue."""
 
-    def __init__(self, namespace, listen_address, network, count, exclude=()):
+    def __init__(self, namespace, listen_address, target, network, count, exclude=(),
+                 done_file=None):
         self.listen_address = listen_address
         excluded = [word for address in exclude for word in ("--exclude", address)]
+        done = ["--done-file", done_file] if done_file else []
         super().__init__("the SSDP forger", namespace.exec_argv(
             [sys.executable, "-u", SSDP_FORGER, "--listen-address", listen_address,
-             "--network", network, "--count", str(count), *excluded]))
+             "--target", target, "--network", network, "--count", str(count), *excluded,
+             *done]))
 
     def check_ready(self, first_line):
         if first_line.split() != ["listening", self.listen_address]:

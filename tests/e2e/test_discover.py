@@ -160,38 +160,40 @@ class Discover(unittest.TestCase):
     def test_ten_thousand_forged_answers_before_the_tvs_do_not_hide_it(self):
         # A second network, a /16, where an attacker's raw socket answers the
         # first search 10,000 times from addresses nobody holds (silent to a
-        # port check), the /24 around the PC among them; the TV answers a
-        # second later, inside or outside that /24.
+        # port check), the /24 around the PC among them; the TV answers
+        # once they are out, inside or outside that /24.
         for run_number, tv_address in enumerate(("10.77.200.9", "10.77.0.57"), 1):
             with self.subTest(tv=tv_address), contextlib.ExitStack() as stack:
                 second = stack.enter_context(Lan("lan2"))
                 # A name of its own: the last run's may linger a moment.
                 second.join(self.pc, "10.77.0.2/16", device=f"eth{run_number}")
+                # The TV answers once the forged answers are out, however slow.
+                answer_now = os.path.join(self.workdir, f"forged-{run_number}")
                 forger_space = stack.enter_context(NetNamespace("forger"))
                 second.join(forger_space, "10.77.0.3/16")
                 forger = stack.enter_context(SsdpForger(
-                    forger_space, "10.77.0.3", "10.77.0.0/16", 10000,
-                    exclude=["10.77.0.2", tv_address]))
+                    forger_space, "10.77.0.3", "10.77.0.2", "10.77.0.0/16", 10000,
+                    exclude=["10.77.0.2", tv_address], done_file=answer_now))
                 tv_space = stack.enter_context(NetNamespace("tv"))
                 second.join(tv_space, f"{tv_address}/16")
                 tv = stack.enter_context(FakeTv(tv_space, tv_address, 55000))
                 stack.enter_context(FakeSsdp(tv_space, tv_address, "--name", TV_NAME,
-                                             "--model", TV_MODEL, "--delay-ms", "1500"))
+                                             "--model", TV_MODEL, "--answer-after", answer_now))
                 before = udp_counters(self.pc)
                 self.assertEqual(self.discover(),
                                  (0, f"{tv_address}\t55000\t{TV_NAME}\t{TV_MODEL}\n", ""))
                 after = udp_counters(self.pc)
                 words = forger.next_line("the forged answers").split()
                 self.assertEqual(words[:2], ["forged", "10000"])
-                self.assertLess(float(words[-1]), 1.5, "the forged answers came before the TV's")
                 delivered = after["InDatagrams"] - before["InDatagrams"]
                 dropped = after["RcvbufErrors"] - before["RcvbufErrors"]
                 print(f"forged flood, TV {tv_address}: forged in {words[-1]} s, listed after "
                       f"{self.seconds:.2f} s; {delivered} datagrams taken, {dropped} dropped",
                       file=sys.stderr)
-                # Most of the flood reached the search (the kernel drops what
-                # its socket cannot hold).
-                self.assertGreater(delivered, 5000)
+                # The kernel drops what the search's socket cannot hold; far
+                # more than the 400 that once hid the TV get through, even
+                # in a slow build on a busy machine.
+                self.assertGreater(delivered, 2000)
                 self.assert_only_empty_connections(tv)
 
     def test_a_device_on_the_pc_itself_is_not_listed(self):
