@@ -181,9 +181,11 @@ void SendMachine::wake(SendTime now)
         m_steps.emplace_back(SendDo::Close {id, false});
         m_steps.emplace_back(SendReport::ReaderClosed {});
     }
-    if ((current(m_lastId, Phase::LookingUp) || current(m_lastId, Phase::Connecting))
-        && m_attempt->deadline <= now) {
-        fail(ETIMEDOUT);
+    const bool lookingUp = current(m_lastId, Phase::LookingUp) != nullptr;
+    if ((lookingUp || current(m_lastId, Phase::Connecting)) && m_attempt->deadline <= now) {
+        // Which of the two ran out of time: a resolver that never answers
+        // is not a TV that never answers.
+        fail(lookingUp ? NameLookupTimedOutError : ETIMEDOUT);
         finish(false); // its Close abandons the lookup or the connect
     }
 }

@@ -7,15 +7,17 @@ set -euo pipefail
 # mount in private namespaces, and CPack's DEB generator runs file to find
 # the binaries it passes to dpkg-shlibdeps. lintian and man check the
 # package and its manual pages; clang-format-14 checks the code's layout.
+# openbox is the window manager the tests put the windows' places under;
+# strace injects the errors a test cannot otherwise cause (no local port).
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils openbox
   dbus-daemon dbus-bin at-spi2-core
-  iproute2 util-linux mount procps python3
+  iproute2 util-linux mount procps python3 strace
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip
   clang-14 libclang-rt-14-dev clang-format-14
 )

@@ -5,20 +5,27 @@ Each test runs the program in a network namespace of its own, with the
 fake TV on that namespace's loopback; no display is needed. The program is
 copied into a folder of its own, where its settings file lives."""
 
+import contextlib
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
 import harness
-from harness import TV_ADDRESS, FakeTv, NetNamespace, Program, packet_line
+from harness import TV_ADDRESS, FakeDns, FakeTv, NetNamespace, Program, packet_line
 from waits import COMMAND_SECONDS, stop_process
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
 PC_MAC = "02-00-00-00-00-07"
 TV = "127.0.0.1"
+TV_NAME = "tv.telequill.test"
+DNS_ADDRESS = "127.0.0.53"  # the fake DNS server's, on the namespace's loopback
+# Every connect() fails as when each local port waits in TIME_WAIT.
+NO_LOCAL_PORT = ["strace", "-qq", "-f", "-o", "/dev/null",
+                 "-e", "inject=connect:error=EADDRNOTAVAIL"]
 
 
 class SendCommand(unittest.TestCase):
@@ -135,6 +142,43 @@ class SendCommand(unittest.TestCase):
         harness.heal(pc, TV_ADDRESS)
         time.sleep(1.5)  # past the kernel's first SYN retry
         self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_a_name_lookup_that_fails_says_so_and_names_the_host(self):
+        """Where a resolver that never answered was told as a TV that never
+        answered ("Connection timed out")."""
+        self.write_settings(host=TV_NAME)
+        hosts = os.path.join(self.workdir, "hosts")
+        with open(hosts, "w", encoding="ascii") as lines:
+            lines.write(f"{TV}\tlocalhost\n")
+        resolv_conf = os.path.join(self.workdir, "resolv.conf")
+        with open(resolv_conf, "w", encoding="ascii") as conf:
+            conf.write(f"nameserver {DNS_ADDRESS}\noptions timeout:30 attempts:1\n")
+        # (the fake DNS server's answer and delay, or None for no server; the error)
+        cases = [(("-", 0), "Host name not found"),
+                 ((TV, 5), "Host name lookup timed out"),
+                 (None, "Host name lookup failed: no name server answered")]
+        for server, reason in cases:
+            with self.subTest(reason=reason), contextlib.ExitStack() as stack:
+                if server:
+                    stack.enter_context(FakeDns(self.space, DNS_ADDRESS, TV_NAME, *server))
+                code, out, err, _ = self.send("--timeout", "700", "mute", "volup",
+                                              hosts_file=hosts, resolv_conf=resolv_conf)
+                self.assertEqual((code, out), (1, ""))
+                self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV_NAME}: {reason}\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_no_local_port_left_is_told_as_such(self):
+        """A run of some 28,000 keys leaves every local port in TIME_WAIT:
+        connect() fails with EADDRNOTAVAIL, once told as a TV name without
+        an address."""
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        self.write_settings()
+        code, out, err, _ = self.send("mute", "volup", wrapper=NO_LOCAL_PORT)
+        self.assertEqual((code, out), (1, ""))
+        self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV}: Cannot assign requested address: "
+                              "this PC ran out of local addresses or ports\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
 
     def test_delay_spaces_the_sends(self):
         self.write_settings()
