@@ -19,6 +19,7 @@
 #include "tv_sending.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -56,8 +57,9 @@ QIcon programIcon(const QList<QImage> &images)
 }
 
 // Where it was left, unless no screen shows it there any more; the first
-// time centred. Its place is kept as it closes.
-void showMainWindow(MainWindow &window, StoredPlace &place)
+// time centred. Its place is kept as it closes, in a settings file that is
+// there: a first run cancelled stores nothing.
+void showMainWindow(MainWindow &window, StoredPlace &place, const SettingsFile &settings)
 {
     if (const auto stored = place.stored()) {
         placeFrame(window, *stored);
@@ -67,10 +69,14 @@ void showMainWindow(MainWindow &window, StoredPlace &place)
     }
     window.show();
     QObject::connect(&window, &MainWindow::closing, &window, [&] {
+        if (!settings.exists())
+            return;
         try {
             place.store(framePlace(window));
         } catch (const SettingsWriteError &error) {
-            showErrorBox(&window, QString::fromStdString(error.what()));
+            // A box would hold up the quit for no more than a window's
+            // place (a file too large to read is never written, by design).
+            qWarning("telequill: %s", error.what());
         }
     });
 }
@@ -135,7 +141,7 @@ int runTelequill(int argc, char **argv)
     MainWindow mainWindow(sending);
     sending.showIn(mainWindow);
     StoredPlace mainWindowPlace(settings, SettingsSchema::MainWindowSection);
-    showMainWindow(mainWindow, mainWindowPlace);
+    showMainWindow(mainWindow, mainWindowPlace, settings);
     PadPlaceStore padPlace(settings);
     keepPadPlace(mainWindow, padPlace);
     // Made when first needed: a normal start never shows it.

@@ -62,6 +62,12 @@ class PadTree:
         return next((name for name in self.buttons if self.focused(name)), None)
 
 
+def pad_and_window_entries(text):
+    """The pad's entries whole; the main window's place, which the test does
+    not choose, by its keys alone."""
+    return [entry if entry[0] == "Remote_Pad" else entry[:2] for entry in harness.read_ini(text)]
+
+
 class RemotePad(harness.E2eTestCase):
     def start_program(self, namespace, entries, bus=None):
         self.app = self.program()
@@ -199,9 +205,9 @@ class RemotePad(harness.E2eTestCase):
         with open(self.app.ini_path, encoding="utf-8", newline="") as ini:
             stored = ini.read()
         self.assertTrue(stored.startswith(seed), stored)
-        self.assertEqual(harness.read_ini(stored[len(seed):]), [
+        self.assertEqual(pad_and_window_entries(stored[len(seed):]), [
             ("Remote_Pad", "Shown", "1"), ("Remote_Pad", "Left", "700"),
-            ("Remote_Pad", "Top", "400")])
+            ("Remote_Pad", "Top", "400"), ("Main_Window", "Left"), ("Main_Window", "Top")])
 
         self.start_again(namespace)
         pad_window = self.desktop.wait_window(PAD_TITLE)
@@ -214,9 +220,9 @@ class RemotePad(harness.E2eTestCase):
         with open(self.app.ini_path, encoding="utf-8", newline="") as ini:
             stored = ini.read()
         self.assertTrue(stored.startswith(seed), stored)
-        self.assertEqual(harness.read_ini(stored[len(seed):]), [
+        self.assertEqual(pad_and_window_entries(stored[len(seed):]), [
             ("Remote_Pad", "Shown", "0"), ("Remote_Pad", "Left", "700"),
-            ("Remote_Pad", "Top", "400")])
+            ("Remote_Pad", "Top", "400"), ("Main_Window", "Left"), ("Main_Window", "Top")])
 
 
 if __name__ == "__main__":
