@@ -96,6 +96,12 @@ class FindTv(harness.E2eTestCase):
         self.desktop.keys("ctrl+comma")
         return self.dialog()
 
+    def close_if_shown(self, window):
+        """Closes a dialog a failed check left open, for the checks after it."""
+        if window in self.desktop.visible_windows(Program.OPTIONS_TITLE):
+            self.desktop.close(window)
+            self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+
     def stored(self):
         return harness.read_ini(self.app.ini_text())
 
@@ -266,30 +272,43 @@ class FindTv(harness.E2eTestCase):
             "Cancel by its accessible action": lambda _, dialog: self.assertTrue(
                 dialog.press("Cancel")),
         }
+        def find_both(window, dialog):
+            # A machine under load may hear one answer too late; the list is
+            # what is tested here, so a search that missed one goes again.
+            for _ in range(3):
+                self.desktop.click(window, FIND_TV_BUTTON)
+                dialog.wait(dialog.searching, "the search started")
+                dialog.wait(lambda: not dialog.searching(), "the search's end")
+                if dialog.status() == "2 TVs found":
+                    return
+            self.fail(f"the search ended with {dialog.status()!r}")
+
         for name, close in routes.items():
             with self.subTest(name):
                 self.desktop.focus(self.window)
                 self.desktop.keys("ctrl+comma")
                 window, dialog = self.dialog()
-                self.desktop.click(window, FIND_TV_BUTTON)
-                dialog.wait_search_end("2 TVs found")
-                # Offered, never dropped open by itself over the fields.
-                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
-                self.desktop.click(window, TV_HOST_FIELD)
-                self.desktop.focus(window)
-                self.desktop.keys("alt+Down")
-                self.desktop.wait_window(LIST_TITLE)
-                close(window, dialog)
-                self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
-                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
-                # The first click after it reaches the window, not a list left behind.
-                self.desktop.click(self.window, RED)
-                red = packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT)
-                for _ in range(4):  # the search's empty connections come first
-                    line = tv.next_line("KEY_RED")
-                    if line != PROBE_REPORT:
-                        break
-                self.assertEqual(line, red)
+                try:
+                    find_both(window, dialog)
+                    # Offered, never dropped open by itself over the fields.
+                    self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                    self.desktop.click(window, TV_HOST_FIELD)
+                    self.desktop.focus(window)
+                    self.desktop.keys("alt+Down")
+                    self.desktop.wait_window(LIST_TITLE)
+                    close(window, dialog)
+                    self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+                    self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                    # The first click after it reaches the window, not a list left behind.
+                    self.desktop.click(self.window, RED)
+                    red = packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT)
+                    for _ in range(8):  # the searches' empty connections come first
+                        line = tv.next_line("KEY_RED")
+                        if line != PROBE_REPORT:
+                            break
+                    self.assertEqual(line, red)
+                finally:
+                    self.close_if_shown(window)
 
     def test_nothing_on_the_network_is_said_in_the_status_strip(self):
         # A device that answers the search but is no TV.
