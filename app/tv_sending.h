@@ -28,7 +28,6 @@ public:
     void sendPacket(const QByteArray &packet) override;
     bool isSending() const override;
     void close() override;
-    QString errorMessage(const std::exception &error) const override;
 
 private:
     // Declared in the order they are needed: the sender reads the file and

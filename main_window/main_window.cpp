@@ -64,7 +64,7 @@ QFont windowFont(int pixelSize)
 } // namespace
 
 // The pad's keys go the way of every other key of the window: same packet,
-// same sender, same status texts, and an error shown in a box.
+// same sender, same status texts.
 class MainWindow::PadKeySink final : public KeySink {
 public:
     PadKeySink(MainWindow &window, const WindowSending &sending)
@@ -72,10 +72,7 @@ public:
         , m_sending(sending)
     {
     }
-    void sendKey(const QByteArray &keyCode) override
-    {
-        m_window.reportErrors([this, keyCode] { m_window.sendKey(keyCode); });
-    }
+    void sendKey(const QByteArray &keyCode) override { m_window.sendKey(keyCode); }
     // Packets go one at a time, so any packet still under way or waiting
     // would hold up a repeat of the pad's: it must not start then.
     bool isSending() const override { return m_sending.isSending(); }
@@ -100,8 +97,7 @@ MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
-    addTvKeyShortcuts(
-        *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
+    addTvKeyShortcuts(*this, [this](const QByteArray &code) { sendKey(code); });
     createPadToggle();
     createContextMenuKey();
 }
@@ -158,9 +154,8 @@ void MainWindow::createPictureButtons()
         button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
         const char *keyCode = place.keyCode;
-        connect(button, &QAbstractButton::clicked, this, [this, keyCode] {
-            reportErrors([this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
-        });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
     }
 }
 
@@ -180,8 +175,7 @@ void MainWindow::createTextField()
     connect(
         m_textField, &QWidget::customContextMenuRequested, this, &MainWindow::showTextFieldMenu);
     // Return in the field sends it, as the Sender button does.
-    connect(m_textField, &QLineEdit::returnPressed, this,
-        [this] { reportErrors([this] { onSendTextClicked(); }); });
+    connect(m_textField, &QLineEdit::returnPressed, this, &MainWindow::onSendTextClicked);
     // What the user types, pastes or deletes is kept: the next on-screen
     // letter appends to it. The sample text is not the user's and stays out.
     connect(m_textField, &QLineEdit::textEdited, this,
@@ -215,9 +209,8 @@ void MainWindow::createKeyboard()
     // A right click on a key is no request for the window's menu; the Menu
     // key and Shift+F10 are (eventFilter).
     m_keyboard->installEventFilter(this);
-    connect(m_keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
-        reportErrors([this, button] { onKeyboardButtonPressed(button); });
-    });
+    connect(
+        m_keyboard, &VirtualKeyboard::buttonPressed, this, &MainWindow::onKeyboardButtonPressed);
     connect(m_keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
 }
 
@@ -393,15 +386,6 @@ void MainWindow::sendOrExplain(const std::optional<std::string> &packet, const Q
 void MainWindow::sendPacket(const QByteArray &packet)
 {
     m_sending.sendPacket(packet);
-}
-
-void MainWindow::reportErrors(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        showErrorBox(this, m_sending.errorMessage(error));
-    }
 }
 
 void MainWindow::showStatus(StatusPanel panel, const PanelText &text)

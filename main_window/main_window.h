@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,8 +80,6 @@ private:
     void showKeyboardBuffer();
 
     void sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong);
-    // Runs a handler; an error escaping it is shown and the window goes on.
-    void reportErrors(const std::function<void()> &handler);
 
     WindowSending &m_sending;
     PcIdentity m_identity;
