@@ -6,14 +6,15 @@ set -euo pipefail
 # mount and file are in most base images but not essential: the tests
 # mount in private namespaces, and CPack's DEB generator runs file to find
 # the binaries it passes to dpkg-shlibdeps. lintian and man check the
-# package and its manual pages; clang-format-14 checks the code's layout.
+# package and its manual pages; clang-format-14 checks the code's layout;
+# xset (x11-xserver-utils) sets the test X server's key repeat.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils x11-xserver-utils
   dbus-daemon dbus-bin at-spi2-core
   iproute2 util-linux mount procps python3
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip
