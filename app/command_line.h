@@ -12,7 +12,12 @@ struct CommandLineRequest {
     QString problem; // for Refuse: what is wrong, for the user
 };
 
-// arguments as QCoreApplication::arguments() gives them, program name first.
+// The arguments less the options Qt takes for itself (-style Fusion,
+// --reverse, -qwindowgeometry 860x283+0+0, ...), program name first.
+QStringList withoutQtOptions(const QStringList &arguments);
+
+// arguments as QCoreApplication::arguments() gives them, program name first;
+// Qt's own options are accepted and left for QApplication.
 CommandLineRequest parseCommandLine(const QStringList &arguments);
 
 QString helpText(const QString &settingsPath, bool settingsFileExists);

@@ -130,7 +130,7 @@ void EventLoopSender::lookUp(ConnectionId id, const std::string &host, const std
     case TargetPlan::Kind::Service:
         startLookup({id, State::LookingUpService, -1, host, 0, {}}, [port] {
             const std::optional<std::uint16_t> number = lookUpServicePort(port);
-            return number ? std::optional<std::uint32_t>(*number) : std::nullopt;
+            return LookupResult {number ? std::optional<std::uint32_t>(*number) : std::nullopt};
         });
         return;
     case TargetPlan::Kind::Address:
@@ -143,13 +143,12 @@ void EventLoopSender::lookUp(ConnectionId id, const std::string &host, const std
     }
 }
 
-void EventLoopSender::startLookup(
-    Connection connection, std::function<std::optional<std::uint32_t>()> job)
+void EventLoopSender::startLookup(Connection connection, LookupJob job)
 {
     connection.fd = startBackgroundLookup(std::move(job));
     if (connection.fd < 0) {
-        // No thread to be had: the lookup finds nothing.
-        m_machine.connectFailed(connection.id, NoAddressError, now());
+        // No thread to be had: the lookup could not be made.
+        m_machine.connectFailed(connection.id, NameLookupFailedError, now());
         return;
     }
     m_connections.push_back(std::move(connection));
@@ -159,7 +158,8 @@ void EventLoopSender::startLookup(
 void EventLoopSender::onLookedUp(ConnectionId id)
 {
     Connection *connection = find(id);
-    const std::optional<std::uint32_t> number = readLookupAnswer(connection->fd);
+    const LookupResult found = readLookupAnswer(connection->fd);
+    const std::optional<std::uint32_t> number = found.number;
     unwatch(*connection);
     const Connection done = std::move(*connection);
     m_connections.erase(m_connections.begin() + (connection - m_connections.data()));
@@ -168,7 +168,7 @@ void EventLoopSender::onLookedUp(ConnectionId id)
         if (number)
             m_machine.lookedUp(id, *number, done.port, now());
         else
-            m_machine.connectFailed(id, NoAddressError, now());
+            m_machine.connectFailed(id, found.errorCode, now());
     } else if (number) {
         lookUp(id, done.host, std::to_string(*number));
     } else {

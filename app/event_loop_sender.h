@@ -27,7 +27,7 @@ class EventLoopSender final : public QObject {
 public:
     // Finds a host name's IPv4 address; blocks, so it runs on a thread of
     // its own. Tests give one that answers when they say.
-    using HostLookup = std::function<std::optional<std::uint32_t>(const std::string &name)>;
+    using HostLookup = std::function<LookupResult(const std::string &name)>;
 
     EventLoopSender(SendMachine::TargetSource targets, SendStatusView &view,
         HostLookup hostLookup = lookUpIpv4Address, QObject *parent = nullptr);
@@ -68,7 +68,7 @@ private:
     void execute(const SendStep &step);
     void report(const SendStep &step);
     void lookUp(ConnectionId id, const std::string &host, const std::string &port);
-    void startLookup(Connection connection, std::function<std::optional<std::uint32_t>()> job);
+    void startLookup(Connection connection, LookupJob job);
     void connectTo(const SendDo::Connect &connect);
     void sendLine(const SendDo::SendLine &line);
     void shutdownWrite(ConnectionId id);

@@ -50,20 +50,29 @@ const option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// An argument as a message shows it: UTF-8, each byte that starts no valid
+// An argument as the option takes it: UTF-8, each byte that starts no valid
 // UTF-8 sequence replaced by U+FFFD, as the settings file's values are.
-std::string text(std::string_view bytes)
+std::string utf8(std::string_view bytes)
 {
     return valueText(bytes, std::numeric_limits<std::size_t>::max());
 }
 
-// The first 40 characters of an over-long argument, for a message.
+// An argument as a message shows it: UTF-8, its control characters written
+// out, so that echoing "mute<ESC>[2J" never clears the user's terminal.
+std::string text(std::string_view bytes)
+{
+    return escapeControlCharacters(utf8(bytes));
+}
+
+// The first 40 characters of an over-long argument, for a message; cut
+// before it is written out, so no escape is cut in half.
 std::string shortened(std::string_view bytes)
 {
     constexpr std::size_t Shown = 40;
-    const std::string whole = text(bytes);
+    const std::string whole = utf8(bytes);
     const std::string cut = valueText(whole, Shown);
-    return cut.size() < whole.size() ? cut + "…" : whole;
+    return cut.size() < whole.size() ? escapeControlCharacters(cut) + "…"
+                                     : escapeControlCharacters(whole);
 }
 
 // Collects what the options say; the first error wins.
@@ -118,12 +127,12 @@ public:
     {
         const std::optional<std::uint16_t> number = port.empty() ? std::nullopt : lookUpPort(port);
         if (!number) {
-            return fail("--port '" + escapeControlCharacters(port)
+            return fail("--port '" + text(port)
                 + "' is neither a service name nor a number from 0 to 65535");
         }
         if (*number == 0)
-            return fail(
-                "--port '" + port + "': no TV listens on port 0; give a port from 1 to 65535");
+            return fail("--port '" + text(port)
+                + "': no TV listens on port 0; give a port from 1 to 65535");
         result.options.overrides.port = port;
     }
 
@@ -131,7 +140,8 @@ public:
     {
         const auto ms = parseConnectTimeout(value);
         if (!ms) {
-            return fail("--timeout '" + value + "' is not a whole number of milliseconds from "
+            return fail("--timeout '" + text(value)
+                + "' is not a whole number of milliseconds from "
                 + std::to_string(MinConnectTimeoutMs) + " to "
                 + std::to_string(MaxConnectTimeoutMs));
         }
@@ -142,7 +152,8 @@ public:
     {
         const auto ms = parseMilliseconds(value, 0, MaxDelayMs);
         if (!ms) {
-            return fail("--delay '" + value + "' is not a whole number of milliseconds from 0 to "
+            return fail("--delay '" + text(value)
+                + "' is not a whole number of milliseconds from 0 to "
                 + std::to_string(MaxDelayMs));
         }
         result.options.delayMs = *ms;
@@ -278,16 +289,16 @@ SendArguments parseSendArguments(const std::vector<std::string> &arguments)
             collector.result.options.settingsPath = value; // a path is bytes
             break;
         case HostId:
-            collector.setHost(text(value));
+            collector.setHost(utf8(value));
             break;
         case PortId:
-            collector.setPort(text(value));
+            collector.setPort(utf8(value));
             break;
         case TimeoutId:
-            collector.setTimeout(text(value));
+            collector.setTimeout(utf8(value));
             break;
         case DelayId:
-            collector.setDelay(text(value));
+            collector.setDelay(utf8(value));
             break;
         case RawId:
             collector.setRaw();
@@ -361,6 +372,7 @@ Exit status: 0 when every packet was sent, 1 when a send failed (the error
 is printed, the keys after it are not sent), 2 for a usage error (nothing is
 sent), 3 when the TV refused this PC (the keys after the first are not
 sent). With --discover: 0 when a TV was found, 1 when none was, 2 for a
-usage error.
+usage error. 1 also when what --help, --version, --list-keys or --discover
+print cannot all be written (the error is printed).
 )";
 }

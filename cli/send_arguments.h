@@ -16,6 +16,9 @@ inline constexpr int Answered = 0; // --help, --version or --list-keys printed w
 inline constexpr int SendFailed = 1; // a send failed; the ones after it were not tried
 inline constexpr int UsageError = 2; // nothing was sent
 inline constexpr int Refused = 3; // the TV refused this PC; the keys after the first were not sent
+// What --help, --version, --list-keys or --discover printed did not all
+// get out (a full disk, a closed output): as coreutils end then.
+inline constexpr int WriteFailed = 1;
 } // namespace ExitCode
 
 // One packet to send, in command-line order.

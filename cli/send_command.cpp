@@ -36,6 +36,13 @@ std::optional<std::string> portProblem(const std::string &port, const SettingsFi
     return std::nullopt;
 }
 
+std::string sendItemLabel(const SendItem &item)
+{
+    const std::string shown
+        = escapeControlCharacters(valueText(item.value, std::numeric_limits<std::size_t>::max()));
+    return item.kind == SendItem::Kind::Key ? shown : "text \"" + shown + "\"";
+}
+
 namespace {
 
 // A file that names no TV must not send to the built-in address, a TV its
@@ -58,12 +65,9 @@ std::vector<SendSequence::Step> buildSteps(
     std::vector<SendSequence::Step> steps;
     steps.reserve(items.size());
     for (const SendItem &item : items) {
-        // Named in messages as a person reads it: invalid UTF-8 replaced.
-        const std::string shown = valueText(item.value, std::numeric_limits<std::size_t>::max());
-        if (item.kind == SendItem::Kind::Key)
-            steps.push_back({shown, head + *keyCommandFrame(item.value)});
-        else
-            steps.push_back({"text \"" + shown + "\"", head + *textCommandFrame(item.value)});
+        const std::string packet = item.kind == SendItem::Kind::Key ? *keyCommandFrame(item.value)
+                                                                    : *textCommandFrame(item.value);
+        steps.push_back({sendItemLabel(item), head + packet});
     }
     return steps;
 }

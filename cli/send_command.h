@@ -15,6 +15,11 @@ class SettingsFile;
 // Returns the exit code.
 int runSendCommand(const SendOptions &options, const SendSequence::ErrorSink &errors);
 
+// How a message names a key or a text: KEY_MUTE, text "Hello", as a person
+// reads it (invalid UTF-8 replaced, control characters written out, so a
+// --raw key or a text never reaches the terminal raw).
+std::string sendItemLabel(const SendItem &item);
+
 // Why the settings cannot be used, or nothing: a file named on the command
 // line (named) must exist; any file that exists must be readable.
 std::optional<std::string> settingsProblem(const SettingsFile &settings, bool named);

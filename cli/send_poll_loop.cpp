@@ -89,7 +89,7 @@ void SendPollLoop::startNameLookup(ConnectionId id, const std::string &host, std
 {
     const int fd = startBackgroundLookup([host] { return lookUpIpv4Address(host); });
     if (fd < 0) {
-        m_machine.connectFailed(id, NoAddressError, now()); // no thread: the lookup finds nothing
+        m_machine.connectFailed(id, NameLookupFailedError, now()); // no thread for it
         return;
     }
     m_connections.push_back({id, State::LookingUp, fd, port});
@@ -208,14 +208,14 @@ void SendPollLoop::onReady(ConnectionId id)
 void SendPollLoop::onLookedUp(ConnectionId id)
 {
     Connection *connection = find(id);
-    const std::optional<std::uint32_t> address = readLookupAnswer(connection->fd);
+    const LookupResult address = readLookupAnswer(connection->fd);
     const std::uint16_t port = connection->port;
     ::close(connection->fd);
     m_connections.erase(m_connections.begin() + (connection - m_connections.data()));
-    if (address)
-        m_machine.lookedUp(id, *address, port, now());
+    if (address.number)
+        m_machine.lookedUp(id, *address.number, port, now());
     else
-        m_machine.connectFailed(id, NoAddressError, now());
+        m_machine.connectFailed(id, address.errorCode, now());
 }
 
 void SendPollLoop::readAnswer(ConnectionId id, int fd)

@@ -26,7 +26,7 @@ void PortLookup::start(const QString &serviceName, ResultHandler handler)
     const std::uint64_t lookup = ++m_started;
     m_fd = startBackgroundLookup([name = serviceName.toStdString()] {
         const std::optional<std::uint16_t> port = lookUpServicePort(name);
-        return port ? std::optional<std::uint32_t>(*port) : std::nullopt;
+        return LookupResult {port ? std::optional<std::uint32_t>(*port) : std::nullopt};
     });
     if (m_fd < 0) {
         // No thread to be had: the lookup finds nothing, told as ever.
@@ -37,8 +37,8 @@ void PortLookup::start(const QString &serviceName, ResultHandler handler)
         return;
     }
     m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(
-        m_readable, &QSocketNotifier::activated, this, [this] { deliver(readLookupAnswer(m_fd)); });
+    connect(m_readable, &QSocketNotifier::activated, this,
+        [this] { deliver(readLookupAnswer(m_fd).number); });
 }
 
 void PortLookup::abandon()

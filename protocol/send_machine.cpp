@@ -207,9 +207,12 @@ void SendMachine::wake(SendTime now)
         m_steps.emplace_back(SendDo::Close {id, false});
         m_steps.emplace_back(SendReport::ReaderClosed {});
     }
-    if (m_attempt && (m_attempt->phase == Phase::LookingUp || m_attempt->phase == Phase::Connecting)
-        && m_attempt->deadline <= now) {
-        fail(ETIMEDOUT);
+    const bool lookingUp = m_attempt && m_attempt->phase == Phase::LookingUp;
+    const bool connecting = m_attempt && m_attempt->phase == Phase::Connecting;
+    if ((lookingUp || connecting) && m_attempt->deadline <= now) {
+        // Which of the two ran out of time: a resolver that never answers
+        // is not a TV that never answers.
+        fail(lookingUp ? NameLookupTimedOutError : ETIMEDOUT);
         finish(false); // its Close abandons the lookup or the connect
     }
 }

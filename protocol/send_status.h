@@ -34,8 +34,8 @@ public:
     // How the last packet's send ended.
     virtual void showOutcome(bool sent) = 0;
     // The connection to `host` (as the target gave it) stands when errorCode
-    // is 0; otherwise an attempt's first failure, with the system's error
-    // code (errno), NoAddressError or ETIMEDOUT.
+    // is 0; otherwise an attempt's first failure: an errno, or one of the
+    // host text's and lookup's errors (send_steps.h).
     virtual void showConnection(const std::string &host, int errorCode) = 0;
     // Told only on a change.
     virtual void showActivity(const SendActivity &activity) = 0;

@@ -25,9 +25,15 @@ using SendTime = SendClock::time_point;
 // long as the machine lives; never used twice.
 using ConnectionId = std::uint64_t;
 
-// Reported when a host text gives no usable address: empty, a malformed
-// dotted quad, or a name the resolver does not know.
-inline constexpr int NoAddressError = EADDRNOTAVAIL; // 99
+// What a host text and its name lookup can fail with, told like an errno
+// but apart from every one (errno values are positive): a connect's own
+// EADDRNOTAVAIL means this PC ran out of local ports, and is not to be
+// taken for a TV's name the resolver does not know. The window shows the
+// number after "hata_"; socket_errors.h has the words for each.
+inline constexpr int NoAddressError = -1; // empty, a malformed dotted quad, a control character
+inline constexpr int NameNotFoundError = -2; // the resolver knows no IPv4 address for the name
+inline constexpr int NameLookupFailedError = -3; // no name server gave an answer
+inline constexpr int NameLookupTimedOutError = -4; // none within the connect timeout
 
 // Where a packet goes, and how long its connection attempt (name lookup
 // included) may take. Read anew for every packet.
@@ -52,7 +58,8 @@ struct SendingActivity {
 namespace SendDo {
 
 // Find the IPv4 address of `host` and the number of `port`; answer with
-// lookedUp(), connectFailed() (NoAddressError) or portNotFound().
+// lookedUp(), connectFailed() (NoAddressError, NameNotFoundError or
+// NameLookupFailedError) or portNotFound().
 struct LookUp {
     ConnectionId id = 0;
     std::string host;
@@ -118,7 +125,8 @@ struct Outcome {
 };
 // The connection to `host` (as the target gave it) stands when errorCode is
 // 0; otherwise an attempt's first failure, with the system's error code
-// (errno), NoAddressError or ETIMEDOUT.
+// (errno, ETIMEDOUT for a connect not over in time) or one of the lookup's
+// errors above (NameLookupTimedOutError for a lookup not over in time).
 struct Connection {
     std::string host;
     int errorCode = 0;
@@ -169,7 +177,8 @@ class SendEvents {
 public:
     virtual void lookedUp(ConnectionId id, std::uint32_t address, std::uint16_t port, SendTime now)
         = 0;
-    // The lookup or the connect failed: an errno, or NoAddressError.
+    // The lookup or the connect failed: an errno, or one of the lookup's
+    // errors above.
     virtual void connectFailed(ConnectionId id, int errorCode, SendTime now) = 0;
     virtual void portNotFound(ConnectionId id, SendTime now) = 0;
     virtual void connected(ConnectionId id, SendTime now) = 0;

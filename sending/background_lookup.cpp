@@ -1,5 +1,7 @@
 #include "background_lookup.h"
 
+#include "send_steps.h"
+
 #include <system_error>
 #include <thread>
 
@@ -11,11 +13,25 @@
 namespace {
 
 // What a lookup thread writes back: whether a number was found, then the
-// number.
+// number, or else the error.
 struct LookupAnswer {
     std::uint8_t found = 0;
     std::uint32_t number = 0;
+    std::int32_t errorCode = 0;
 };
+
+// How getaddrinfo() ended, as the sender tells it.
+int lookupError(int status)
+{
+    switch (status) {
+    case EAI_NONAME:
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY:
+        return NameNotFoundError;
+    default: // EAI_AGAIN, EAI_FAIL, EAI_SYSTEM, EAI_MEMORY: nobody could say
+        return NameLookupFailedError;
+    }
+}
 
 } // namespace
 
@@ -28,9 +44,9 @@ int startBackgroundLookup(LookupJob job)
         // The thread owns its end; the caller's end closing tells it nobody
         // listens any more, and its answer is dropped.
         std::thread([job = std::move(job), writer = ends[1]] {
-            const std::optional<std::uint32_t> number = job();
-            const LookupAnswer answer {
-                number ? std::uint8_t(1) : std::uint8_t(0), number.value_or(0)};
+            const LookupResult result = job();
+            const LookupAnswer answer {result.number ? std::uint8_t(1) : std::uint8_t(0),
+                result.number.value_or(0), result.errorCode};
             ::send(writer, &answer, sizeof answer, MSG_NOSIGNAL);
             ::close(writer);
         }).detach();
@@ -42,16 +58,18 @@ int startBackgroundLookup(LookupJob job)
     return ends[0];
 }
 
-std::optional<std::uint32_t> readLookupAnswer(int fd)
+LookupResult readLookupAnswer(int fd)
 {
     LookupAnswer answer;
     const ssize_t count = ::recv(fd, &answer, sizeof answer, 0);
-    if (count != static_cast<ssize_t>(sizeof answer) || answer.found != 1)
-        return std::nullopt;
-    return answer.number;
+    if (count != static_cast<ssize_t>(sizeof answer))
+        return {std::nullopt, NameLookupFailedError};
+    if (answer.found != 1)
+        return {std::nullopt, answer.errorCode};
+    return {answer.number, 0};
 }
 
-std::optional<std::uint32_t> lookUpIpv4Address(const std::string &name)
+LookupResult lookUpIpv4Address(const std::string &name)
 {
     addrinfo hints {};
     hints.ai_family = AF_INET;
@@ -59,11 +77,11 @@ std::optional<std::uint32_t> lookUpIpv4Address(const std::string &name)
     // The resolver turns an international name into its ASCII form itself.
     hints.ai_flags = AI_IDN;
     addrinfo *found = nullptr;
-    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0)
-        return std::nullopt;
-    std::optional<std::uint32_t> address;
+    if (const int status = ::getaddrinfo(name.c_str(), nullptr, &hints, &found); status != 0)
+        return {std::nullopt, lookupError(status)};
+    LookupResult address {std::nullopt, NameNotFoundError};
     if (found && found->ai_family == AF_INET)
-        address = reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr.s_addr;
+        address = {reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr.s_addr, 0};
     ::freeaddrinfo(found);
     return address;
 }

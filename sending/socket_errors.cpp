@@ -2,13 +2,26 @@
 
 #include "send_steps.h"
 
+#include <cerrno>
 #include <cstring>
 
 std::string socketErrorDescription(int errorCode)
 {
-    // The system's text for this code speaks of binding a local address,
-    // which says nothing to someone who mistyped the TV's name.
-    if (errorCode == NoAddressError)
+    switch (errorCode) {
+    case NoAddressError:
         return "No IPv4 address for this host";
-    return std::strerror(errorCode);
+    case NameNotFoundError:
+        return "Host name not found";
+    case NameLookupFailedError:
+        return "Host name lookup failed: no name server answered";
+    case NameLookupTimedOutError:
+        return "Host name lookup timed out";
+    case EADDRNOTAVAIL:
+        // From a connect, this means every local port is taken (a run of
+        // many thousand keys leaves each in TIME_WAIT), never a bad TV.
+        return std::string(std::strerror(errorCode))
+            + ": this PC ran out of local addresses or ports";
+    default:
+        return std::strerror(errorCode);
+    }
 }

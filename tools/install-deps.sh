@@ -6,7 +6,9 @@ set -euo pipefail
 # mount and file are in most base images but not essential: the tests
 # mount in private namespaces, and CPack's DEB generator runs file to find
 # the binaries it passes to dpkg-shlibdeps. lintian and man check the
-# package and its manual pages; clang-format-14 checks the code's layout;
+# package and its manual pages; clang-format-14 checks the code's layout.
+# openbox is the window manager the tests put the windows' places under;
+# strace injects the errors a test cannot otherwise cause (no local port);
 # xset (x11-xserver-utils) sets the test X server's key repeat.
 packages=(
   build-essential cmake pkg-config
@@ -14,9 +16,9 @@ packages=(
   libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
-  xvfb xdotool x11-utils x11-xserver-utils
+  xvfb xdotool x11-utils x11-xserver-utils openbox
   dbus-daemon dbus-bin at-spi2-core
-  iproute2 util-linux mount procps python3
+  iproute2 util-linux mount procps python3 strace
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip
   clang-14 libclang-rt-14-dev clang-format-14
 )

@@ -26,6 +26,14 @@ TEST(CommandLine, WhatEachCommandLineAsksFor)
         {{u"--help=yes"_s}, Action::Refuse, u"Unexpected value after '--help'."_s},
         {{u"192.168.1.33"_s}, Action::Refuse, u"Unexpected argument '192.168.1.33'."_s},
         {{u"--help"_s, u"extra"_s}, Action::Refuse, u"Unexpected argument 'extra'."_s},
+        {{u"-stlye"_s, u"Fusion"_s}, Action::Refuse, u"Unknown option 'stlye'."_s},
+        // Qt's own options come first and are left for QApplication.
+        {{u"-style"_s, u"Fusion"_s}, Action::RunWindow, {}},
+        {{u"-style"_s, u"Fusion"_s, u"--help"_s}, Action::PrintHelp, {}},
+        {{u"--reverse"_s, u"-v"_s}, Action::PrintVersion, {}},
+        {{u"-style"_s, u"Fusion"_s, u"Fusion"_s}, Action::Refuse,
+            u"Unexpected argument 'Fusion'."_s},
+        {{u"-style"_s}, Action::Refuse, u"Unknown option 'style'."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -33,6 +41,35 @@ TEST(CommandLine, WhatEachCommandLineAsksFor)
             = parseCommandLine(QStringList {u"telequill"_s} + c.arguments);
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.problem, c.problem);
+    }
+}
+
+TEST(CommandLine, QtsOwnOptionsAreTakenOutWithTheirValues)
+{
+    const struct {
+        QStringList arguments; // after the program's name
+        QStringList kept;
+    } cases[] = {
+        {{u"-style"_s, u"Fusion"_s, u"--help"_s}, {u"--help"_s}},
+        {{u"--style"_s, u"Fusion"_s}, {}},
+        {{u"-style=Fusion"_s, u"--stylesheet=a.qss"_s}, {}},
+        {{u"-platform"_s, u"offscreen"_s, u"-reverse"_s}, {}},
+        {{u"-qwindowgeometry"_s, u"860x283+10+20"_s, u"-qwindowtitle"_s, u"TV"_s}, {}},
+        {{u"-display"_s, u":1"_s, u"-name"_s, u"tv"_s, u"-nograb"_s}, {}},
+        {{u"-session"_s, u"1_2"_s, u"-widgetcount"_s}, {}},
+        // A value joined with '=' only where Qt reads one.
+        {{u"-platform=offscreen"_s}, {u"-platform=offscreen"_s}},
+        // An option's value is never read as an option of ours.
+        {{u"-qwindowtitle"_s, u"--help"_s}, {}},
+        // Without its value Qt leaves it, and so do we.
+        {{u"--version"_s, u"-style"_s}, {u"--version"_s, u"-style"_s}},
+        {{u"-"_s, u"--"_s, u"-styles"_s}, {u"-"_s, u"--"_s, u"-styles"_s}},
+        {{u"Fusion"_s, u"-style"_s, u"x"_s}, {u"Fusion"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(withoutQtOptions(QStringList {u"telequill"_s} + c.arguments),
+            QStringList {u"telequill"_s} + c.kept);
     }
 }
 

@@ -442,7 +442,7 @@ TEST_F(LoopbackTest, AHangingLookupNeitherStopsTheEventLoopNorOutlastsTheTimeout
     configure(u"tv.example"_s, QString::number(tv.port()), u"300"_s);
     const LookupGate gate;
     EventLoopSender sender([this] { return attemptTarget(m_targets.currentTarget()); }, m_view,
-        [lookup = gate.lookup(htonl(INADDR_LOOPBACK))](const std::string &) { return lookup(); });
+        [lookup = gate.lookup({htonl(INADDR_LOOPBACK)})](const std::string &) { return lookup(); });
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
@@ -453,7 +453,7 @@ TEST_F(LoopbackTest, AHangingLookupNeitherStopsTheEventLoopNorOutlastsTheTimeout
     ASSERT_TRUE(runEventsUntil([&] { return !sender.isBusy(); }));
     EXPECT_EQ(gate.asked(), 1);
     EXPECT_GE(ticks, 5); // 300 ms of a 10 ms timer, loosely
-    EXPECT_EQ(m_view.connections, (Connections {{"tv.example", ETIMEDOUT}}));
+    EXPECT_EQ(m_view.connections, (Connections {{"tv.example", NameLookupTimedOutError}}));
     EXPECT_EQ(m_view.activities.back(), (SendActivity {false, 0, 1}));
 
     gate.open();

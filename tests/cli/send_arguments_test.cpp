@@ -254,6 +254,41 @@ TEST(SendArguments, UsageErrorsSayWhatIsWrong)
         Action::Send);
 }
 
+// An argument echoed raw would let "mute<ESC>[2J" clear the terminal the
+// error is read on: every message writes control characters out.
+TEST(SendArguments, MessagesWriteControlCharactersOut)
+{
+    const std::string bells = "KEY_"s + std::string(MaxKeyCodeBytes - 3, '\a');
+    std::string bellsShown;
+    for (int i = 0; i < 36; ++i)
+        bellsShown += "\\x07";
+    const struct {
+        Args arguments;
+        std::string error; // the start of the message, enough to show the argument
+    } cases[] = {
+        {args({"mute\x1b[2J"}), "unknown key 'KEY_MUTE\\x1B[2J'"s},
+        {args({"\xC2\x9B"
+               "2J"}),
+            "unknown key 'KEY_\\x9B2J'"s}, // C1 CSI, as UTF-8
+        // Cut to 40 characters before they are written out: no escape is cut.
+        {args({"--raw", bells}), "key too long to send: KEY_"s + bellsShown + "… (187 bytes"s},
+        {args({"--delay", "1\n", "mute"}), "--delay '1\\x0A' is not a whole number"s},
+        {args({"--timeout", "\x1b]0;owned\a", "mute"}),
+            "--timeout '\\x1B]0;owned\\x07' is not a whole number"s},
+        {args({"--port", "55\r000", "mute"}), "--port '55\\x0D000' is neither"s},
+        {args({"--\x1b[31m", "mute"}), "unknown or ambiguous option '--\\x1B[31m'"s},
+        {args({"--\x7f=1", "mute"}), "unknown or ambiguous option '--\\x7F'"s},
+        {args({"-\x01", "mute"}), "unknown or ambiguous option '-\\x01'"s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const SendArguments parsed = parseSendArguments(c.arguments);
+        EXPECT_TRUE(parsed.error.starts_with(c.error)) << parsed.error;
+        EXPECT_EQ(parsed.error.find_first_of("\x01\a\n\r\x1b\x7f"), std::string::npos)
+            << parsed.error;
+    }
+}
+
 TEST(SendArguments, DiscoverTakesAPortALimitAndTheSettings)
 {
     const SendArguments parsed = parseSendArguments(

@@ -111,4 +111,23 @@ TEST_F(SendCommandTest, ABadPortInTheSettingsIsRefusedBeforeAnySend)
     }
 }
 
+// A --raw key or a text is named in the run's error lines; the terminal
+// must show its control characters, not act on them.
+TEST(SendItemLabel, NamesKeysAndTextsAsAPersonReadsThem)
+{
+    const struct {
+        SendItem item;
+        std::string label;
+    } cases[] = {
+        {{SendItem::Kind::Key, "KEY_MUTE"}, "KEY_MUTE"},
+        {{SendItem::Kind::Key, "KEY_\x1b[2J"}, "KEY_\\x1B[2J"},
+        {{SendItem::Kind::Text, "Hello"}, "text \"Hello\""},
+        {{SendItem::Kind::Text, "a\nb\x1b]0;x\a"}, "text \"a\\x0Ab\\x1B]0;x\\x07\""},
+        {{SendItem::Kind::Text, "\xC2\x85"}, "text \"\\x85\""}, // C1 NEL, as UTF-8
+        {{SendItem::Kind::Text, "caf\xE9"}, "text \"caf\uFFFD\""}, // Latin-1: no UTF-8
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sendItemLabel(c.item), c.label) << c.item.value;
+}
+
 } // namespace

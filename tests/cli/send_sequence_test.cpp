@@ -77,10 +77,26 @@ TEST_F(SendSequenceTest, TheFirstFailureEndsTheRunAndNamesKeyHostAndError)
                 s.failConnect(ECONNREFUSED);
             },
             "KEY_B: tv.example: Connection refused"},
-        {"timed out", [](SendScript &s) { s.advance(1500ms); },
+        {"timed out connecting",
+            [](SendScript &s) {
+                s.lookUp();
+                s.advance(1500ms);
+            },
             "KEY_B: tv.example: Connection timed out"},
+        {"timed out looking up", [](SendScript &s) { s.advance(1500ms); },
+            "KEY_B: tv.example: Host name lookup timed out"},
         {"no address", [](SendScript &s) { s.failConnect(NoAddressError); },
             "KEY_B: tv.example: No IPv4 address for this host"},
+        {"name not found", [](SendScript &s) { s.failConnect(NameNotFoundError); },
+            "KEY_B: tv.example: Host name not found"},
+        // Thousands of keys in one run leave every local port in TIME_WAIT.
+        {"out of local ports",
+            [](SendScript &s) {
+                s.lookUp();
+                s.failConnect(EADDRNOTAVAIL);
+            },
+            "KEY_B: tv.example: Cannot assign requested address: this PC ran out of local "
+            "addresses or ports"},
         {"send fails", [](SendScript &s) { s.send(EPIPE); }, "KEY_B: tv.example: Broken pipe"},
     };
     for (const auto &c : cases) {

@@ -1,8 +1,9 @@
 """A private X server and the means to drive windows on it like a user.
 
-There is no window manager: windows sit where the program puts them, the
-X input focus (set with windowfocus) decides who gets keys, and a window's
-own coordinates are its client area's."""
+There is no window manager unless a test starts one (WindowManager):
+windows sit where the program puts them, the X input focus (set with
+windowfocus) decides who gets keys, and a window's own coordinates are its
+client area's."""
 
 import os
 import select
@@ -16,8 +17,9 @@ from waits import COMMAND_SECONDS, WAIT_SECONDS, poll, stop_process
 class XServer:
     """A private Xvfb; -displayfd lets it pick a free display number."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, screen="1280x1024"):
         self.workdir = workdir
+        self.screen = screen
         self.display = None
         self.process = None
 
@@ -26,7 +28,7 @@ class XServer:
         try:
             with open(os.path.join(self.workdir, "xvfb.log"), "wb") as log:
                 self.process = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
                      "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                     stdout=subprocess.DEVNULL, stderr=log)
@@ -61,6 +63,36 @@ class XServer:
             stop_process(self.process)
 
 
+class WindowManager:
+    """openbox on a display, with its own default settings: windows get
+    frames with a title bar, and the program's own places are kept."""
+
+    def __init__(self, desktop, workdir):
+        self.desktop = desktop
+        self.home = os.path.join(workdir, "openbox-home")
+        self.process = None
+
+    def __enter__(self):
+        os.makedirs(self.home, exist_ok=True)
+        env = dict(self.desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.home)
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        try:
+            poll(lambda: self.process.poll() is not None or self.desktop.root_property(
+                "_NET_SUPPORTING_WM_CHECK"), "openbox to manage the display")
+            if self.process.poll() is not None:
+                raise AssertionError("openbox ended at its start")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            stop_process(self.process)
+
+
 class Desktop:
     """xdotool and screenshots on one display."""
 
@@ -87,6 +119,34 @@ class Desktop:
 
     def wait_window_gone(self, title, timeout=WAIT_SECONDS):
         poll(lambda: not self.visible_windows(title), f'window "{title}" to close', timeout)
+
+    def property(self, window, name):
+        """A window's property as xprop prints its value, or None while unset."""
+        return self._property(["-id", str(window)], name)
+
+    def root_property(self, name):
+        return self._property(["-root"], name)
+
+    def _property(self, which, name):
+        # "NAME(TYPE) = value", or "NAME(WINDOW): window id # 0x..."; an
+        # unset one is "NAME:  not found."
+        result = subprocess.run(["xprop", *which, name], env=self.env, capture_output=True,
+                                text=True, timeout=COMMAND_SECONDS, check=False)
+        line = result.stdout.strip()
+        if result.returncode != 0 or not line.startswith(name + "("):
+            return None
+        separator = " = " if " = " in line else ": "
+        return line.partition(separator)[2].strip() or None
+
+    def frame(self, window):
+        """(x, y, width, height) of the window's frame on the screen: its
+        client area and the borders a window manager drew around it."""
+        out = self.xdotool("getwindowgeometry", "--shell", window).stdout
+        values = {key: int(value) for key, value in (line.split("=", 1) for line in out.split())}
+        extents = self.property(window, "_NET_FRAME_EXTENTS")
+        left, right, top, bottom = map(int, extents.split(",")) if extents else (0, 0, 0, 0)
+        return (values["X"] - left, values["Y"] - top, values["WIDTH"] + left + right,
+                values["HEIGHT"] + top + bottom)
 
     def size(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window).stdout

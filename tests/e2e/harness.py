@@ -16,7 +16,7 @@ import threading
 import unittest
 
 import x11
-from desktop import Desktop, XServer
+from desktop import Desktop, WindowManager, XServer
 from waits import COMMAND_SECONDS, WAIT_SECONDS, run, stop_process
 
 SKIP_EXIT_CODE = 77
@@ -306,6 +306,9 @@ if [ -n "$TQ_READ_ONLY_DIR" ]; then
   mount --bind "$TQ_READ_ONLY_DIR" "$TQ_READ_ONLY_DIR"
   mount -o remount,bind,ro "$TQ_READ_ONLY_DIR"
 fi
+# The test's own redirections of the program's descriptors (2>&-), made in
+# the last step, so that nothing before the program takes a number it frees.
+if [ -n "$TQ_STREAMS" ]; then eval 'exec "$@"' "$TQ_STREAMS"; fi
 exec "$@"
 """
 
@@ -357,22 +360,26 @@ class Program:
             return ini.read()
 
     def command(self, namespace, arguments=(), display=None, hostname="", hosts_file="",
-                read_only=False, resolv_conf="", extra_env=None):
+                read_only=False, resolv_conf="", extra_env=None, streams="", wrapper=()):
         """(argv, environment) that run the program with arguments in
-        namespace, behind _PRIVATE_SETUP; without a display when it is None."""
+        namespace, behind _PRIVATE_SETUP; without a display when it is None.
+        streams: shell redirections of its own descriptors, e.g. "2>&-";
+        wrapper: a command that runs the program, e.g. strace's."""
         env = dict(os.environ, **(extra_env or {}), XDG_RUNTIME_DIR=self.runtime_dir,
                    HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    ASAN_OPTIONS="detect_leaks=0", TQ_HOSTNAME=hostname,
                    TQ_HOSTS_FILE=hosts_file, TQ_READ_ONLY_DIR=self.dir if read_only else "",
-                   TQ_RESOLV_CONF=resolv_conf, TQ_NSSWITCH_CONF=self.nsswitch_conf)
+                   TQ_RESOLV_CONF=resolv_conf, TQ_NSSWITCH_CONF=self.nsswitch_conf,
+                   TQ_STREAMS=streams)
         env.pop("QT_QPA_PLATFORM", None)
         if display is None:
             env.pop("DISPLAY", None)
         else:
             env["DISPLAY"] = display
-        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", self.binary,
-                *arguments]
-        # ip, unshare and sh all exec: the PID is the program's own.
+        argv = ["unshare", "--uts", "--mount", "sh", "-c", _PRIVATE_SETUP, "sh", *wrapper,
+                self.binary, *arguments]
+        # ip, unshare and sh all exec: the PID is the program's own (or the
+        # wrapper's).
         return namespace.exec_argv(argv), env
 
     def start(self, namespace, display, **options):
@@ -434,11 +441,16 @@ def ini_text(entries):
 class E2eTestCase(unittest.TestCase):
     """Gives each test a temp dir, a private X server and its desktop."""
 
+    SCREEN = "1280x1024"  # the X server's one screen, in pixels
+
     def setUp(self):
         self.workdir = self.enterContext(
             tempfile.TemporaryDirectory(prefix=f"tq-e2e-{os.getpid()}-"))
-        self.xserver = self.enterContext(XServer(self.workdir))
+        self.xserver = self.enterContext(XServer(self.workdir, self.SCREEN))
         self.desktop = Desktop(self.xserver.display)
+
+    def window_manager(self):
+        return self.enterContext(WindowManager(self.desktop, self.workdir))
 
     def namespace(self, tag):
         return self.enterContext(NetNamespace(tag))

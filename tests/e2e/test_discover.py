@@ -50,10 +50,10 @@ class Discover(unittest.TestCase):
     def fake_ssdp(self, space, address, *options):
         return self.enterContext(FakeSsdp(space, address, *options))
 
-    def discover(self, *arguments):
+    def discover(self, *arguments, streams=""):
         """Runs telequill-send --discover in the PC's namespace; returns
         (exit code, stdout, stderr)."""
-        argv, env = self.app.command(self.pc, ["--discover", *arguments])
+        argv, env = self.app.command(self.pc, ["--discover", *arguments], streams=streams)
         started = time.monotonic()
         result = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                 text=True, timeout=COMMAND_SECONDS, check=False)
@@ -198,6 +198,14 @@ class Discover(unittest.TestCase):
         self.device("speaker", f"{SPEAKER_ADDRESS}/24")
         self.assertEqual(self.discover(),
                          (1, "", "telequill-send: No TV found on this network\n"))
+
+    def test_a_list_that_cannot_be_written_is_an_error(self):
+        """Where a full disk passed for success."""
+        tv_space = self.device("tv", TV_CIDR)
+        self.fake_tv(tv_space, TV_ADDRESS)
+        self.fake_ssdp(tv_space, TV_ADDRESS, "--name", TV_NAME, "--model", TV_MODEL)
+        self.assertEqual(self.discover(streams=">/dev/full"),
+                         (1, "", "telequill-send: write error: No space left on device\n"))
 
 
 if __name__ == "__main__":

@@ -86,6 +86,29 @@ class ConfiguredStart(harness.E2eTestCase):
         self.assertEqual(self.tv.lines_before_probe(), [])
 
 
+class QtStandardOptions(harness.E2eTestCase):
+    """Qt's own options before the program's are Qt's to take: the window
+    starts and works as without them."""
+
+    def test_the_window_starts_with_qt_options_first(self):
+        namespace = self.namespace("qtopt")
+        tv = self.fake_tv(namespace, "127.0.0.1")
+        app = self.program()
+        app.write_ini(harness.ini_text([
+            ("Samsung_TV", "RemoteHost", "127.0.0.1"),
+            ("Samsung_TV", "RemotePort", str(tv.port)),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC),
+        ]))
+        app.start(namespace, self.desktop.display, arguments=("-style", "Fusion"))
+        window = self.desktop.wait_window(Program.TITLE)
+        self.desktop.click(window, RED)
+        self.assertEqual(tv.next_line("KEY_RED from the started window"),
+                         packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC))
+        self.desktop.close(window)
+        self.assert_exit_code(app, 0)
+
+
 class InternationalTvName(harness.E2eTestCase):
     """A TV's host name with letters beyond ASCII, as a user types it in the
     settings file, reaches the resolver in its ASCII form: the program's

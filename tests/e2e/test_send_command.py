@@ -5,19 +5,27 @@ Each test runs the program in a network namespace of its own, with the
 fake TV on that namespace's loopback; no display is needed. The program is
 copied into a folder of its own, where its settings file lives."""
 
+import contextlib
 import os
+import re
+import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
 import harness
-from harness import TV_ADDRESS, FakeTv, NetNamespace, Program, packet_line
+from harness import TV_ADDRESS, FakeDns, FakeTv, NetNamespace, Program, packet_line
 from waits import COMMAND_SECONDS, stop_process
 
 PC_ADDRESS = "10.9.8.7"  # sample identity: bytes in packets only
 PC_MAC = "02-00-00-00-00-07"
 TV = "127.0.0.1"
+TV_NAME = "tv.telequill.test"
+DNS_ADDRESS = "127.0.0.53"  # the fake DNS server's, on the namespace's loopback
+# Every connect() fails as when each local port waits in TIME_WAIT.
+NO_LOCAL_PORT = ["strace", "-qq", "-f", "-o", "/dev/null",
+                 "-e", "inject=connect:error=EADDRNOTAVAIL"]
 
 
 class SendCommand(unittest.TestCase):
@@ -135,6 +143,43 @@ class SendCommand(unittest.TestCase):
         time.sleep(1.5)  # past the kernel's first SYN retry
         self.assertEqual(tv.lines_before_probe(), [])
 
+    def test_a_name_lookup_that_fails_says_so_and_names_the_host(self):
+        """Where a resolver that never answered was told as a TV that never
+        answered ("Connection timed out")."""
+        self.write_settings(host=TV_NAME)
+        hosts = os.path.join(self.workdir, "hosts")
+        with open(hosts, "w", encoding="ascii") as lines:
+            lines.write(f"{TV}\tlocalhost\n")
+        resolv_conf = os.path.join(self.workdir, "resolv.conf")
+        with open(resolv_conf, "w", encoding="ascii") as conf:
+            conf.write(f"nameserver {DNS_ADDRESS}\noptions timeout:30 attempts:1\n")
+        # (the fake DNS server's answer and delay, or None for no server; the error)
+        cases = [(("-", 0), "Host name not found"),
+                 ((TV, 5), "Host name lookup timed out"),
+                 (None, "Host name lookup failed: no name server answered")]
+        for server, reason in cases:
+            with self.subTest(reason=reason), contextlib.ExitStack() as stack:
+                if server:
+                    stack.enter_context(FakeDns(self.space, DNS_ADDRESS, TV_NAME, *server))
+                code, out, err, _ = self.send("--timeout", "700", "mute", "volup",
+                                              hosts_file=hosts, resolv_conf=resolv_conf)
+                self.assertEqual((code, out), (1, ""))
+                self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV_NAME}: {reason}\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
+    def test_no_local_port_left_is_told_as_such(self):
+        """A run of some 28,000 keys leaves every local port in TIME_WAIT:
+        connect() fails with EADDRNOTAVAIL, once told as a TV name without
+        an address."""
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        self.write_settings()
+        code, out, err, _ = self.send("mute", "volup", wrapper=NO_LOCAL_PORT)
+        self.assertEqual((code, out), (1, ""))
+        self.assertEqual(err, f"telequill-send: KEY_MUTE: {TV}: Cannot assign requested address: "
+                              "this PC ran out of local addresses or ports\n")
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
     def test_delay_spaces_the_sends(self):
         self.write_settings()
         with self.start("--delay", "400", "left", "left", "enter") as process:
@@ -237,6 +282,63 @@ class SendCommand(unittest.TestCase):
         self.assertTrue(out.startswith("Usage: telequill-send"))
         self.assertEqual(self.tv.lines_before_probe(), [])
 
+
+    def test_closed_descriptors_never_end_the_run(self):
+        """With stderr closed, the first connection took descriptor 2: the
+        TV's question was told into it, and SIGPIPE ended the run before
+        the second key."""
+        keys = ["KEY_VOLUP", "KEY_MUTE"]
+        for streams in ["2>&-", "<&- >&- 2>&-", "<&-", "2>/dev/full"]:
+            with self.subTest(streams=streams), \
+                    FakeTv(self.space, TV, answer="ask-then-allow", question_delay_ms=300) as tv:
+                self.write_settings(port=tv.port)
+                code, out, _, _ = self.send("volup", "mute", streams=streams)
+                self.assertEqual((code, out), (0, ""))
+                for key in keys:
+                    self.assertEqual(tv.next_line(key),
+                                     packet_line("key", key, PC_ADDRESS, PC_MAC))
+                self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_output_that_cannot_be_written_is_an_error(self):
+        """Where a closed output or a full disk passed for success."""
+        self.write_settings()
+        errors = {">&-": "Bad file descriptor", ">/dev/full": "No space left on device"}
+        for arguments in (["--list-keys"], ["--help"], ["--version"]):
+            for streams, reason in errors.items():
+                with self.subTest(arguments=arguments, streams=streams):
+                    self.assertEqual(self.send(*arguments, streams=streams)[:3],
+                                     (1, "", f"telequill-send: write error: {reason}\n"))
+        # A send prints nothing: its output does not matter.
+        for streams in errors:
+            with self.subTest(streams=streams):
+                self.assertEqual(self.send("mute", streams=streams)[:3], (0, "", ""))
+                self.assertEqual(self.tv.next_line(),
+                                 packet_line("key", "KEY_MUTE", PC_ADDRESS, PC_MAC))
+
+    def test_arguments_are_echoed_with_their_control_characters_written_out(self):
+        """A terminal shows them instead of acting on them (clearing the
+        screen, retitling the window)."""
+        self.write_settings(port=1)  # refused: each send names its key
+        missing = os.path.join(self.workdir, "a\x1b]0;owned\x07.ini")
+        cases = [
+            (["mute\x1b[2J"], 2, "unknown key 'KEY_MUTE\\x1B[2J'"),
+            (["--delay", "1\x1b[2J", "mute"], 2,
+             "--delay '1\\x1B[2J' is not a whole number of milliseconds from 0 to 60000"),
+            (["--timeout", "\x9b2J", "mute"], 2,  # C1: the one-character CSI
+             "--timeout '\\x9B2J' is not a whole number of milliseconds from 100 to 60000"),
+            (["--raw", "KEY_\x1b[2J"], 1, f"KEY_\\x1B[2J: {TV}: Connection refused"),
+            (["--text", "a\nb\rc"], 1, f'text "a\\x0Ab\\x0Dc": {TV}: Connection refused'),
+            (["--settings", missing, "mute"], 2,
+             f"no settings file {self.workdir}/a\\x1B]0;owned\\x07.ini"),
+        ]
+        for arguments, code, error in cases:
+            with self.subTest(arguments=arguments):
+                result = self.send(*arguments)
+                self.assertEqual(result[:2], (code, ""))
+                # The start is enough: what follows (a suggestion) is no echo.
+                self.assertTrue(result[2].startswith("telequill-send: " + error), result[2])
+                self.assertFalse(re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f]", result[2]),
+                                 result[2])
 
     def test_the_tvs_answer_to_the_first_key_decides_the_run(self):
         asking = f"telequill-send: answer the question on the TV at {TV}\n"

@@ -83,7 +83,9 @@ TEST(SendMachineFailure, ReportsTheFirstErrorOnceAndDropsWhatWasHeld)
             },
             false},
         {"no address", NoAddressError, [](SendScript &s) { s.failConnect(NoAddressError); }, false},
-        {"timed out looking up", ETIMEDOUT, [](SendScript &s) { s.advance(1500ms); }, false},
+        // A resolver that never answers is no TV that never answers.
+        {"timed out looking up", NameLookupTimedOutError, [](SendScript &s) { s.advance(1500ms); },
+            false},
         {"timed out connecting", ETIMEDOUT,
             [](SendScript &s) {
                 s.lookUp();

@@ -4,6 +4,7 @@
 
 #include "background_lookup.h"
 #include "lookup_gate.h"
+#include "send_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,12 @@ TEST(BackgroundLookup, TheAnswerComesThroughTheSocketOnceTheLookupIsOver)
 {
     const struct {
         const char *what;
-        std::optional<std::uint32_t> answer;
+        LookupResult answer;
     } cases[] = {
-        {"an address", htonl(INADDR_LOOPBACK)},
-        {"a zero found is still found", 0u},
-        {"nothing found", std::nullopt},
+        {"an address", {htonl(INADDR_LOOPBACK)}},
+        {"a zero found is still found", {0u}},
+        {"not found", {std::nullopt, NameNotFoundError}},
+        {"failed", {std::nullopt, NameLookupFailedError}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,16 +55,16 @@ TEST(BackgroundLookup, TheAnswerComesThroughTheSocketOnceTheLookupIsOver)
 TEST(BackgroundLookup, AnAbandonedLookupEndsOnItsOwn)
 {
     LookupGate gate;
-    const int abandoned = startBackgroundLookup(gate.lookup(htonl(INADDR_LOOPBACK)));
+    const int abandoned = startBackgroundLookup(gate.lookup({htonl(INADDR_LOOPBACK)}));
     ASSERT_GE(abandoned, 0);
     ASSERT_TRUE(gate.waitAsked(1));
     ::close(abandoned);
     gate.open();
     ASSERT_TRUE(gate.waitAnswered(1));
 
-    const int next = startBackgroundLookup(gate.lookup(htonl(INADDR_LOOPBACK + 1)));
+    const int next = startBackgroundLookup(gate.lookup({htonl(INADDR_LOOPBACK + 1)}));
     ASSERT_TRUE(readable(next, 5000));
-    EXPECT_EQ(readLookupAnswer(next), htonl(INADDR_LOOPBACK + 1));
+    EXPECT_EQ(readLookupAnswer(next).number, htonl(INADDR_LOOPBACK + 1));
     ::close(next);
 }
 
@@ -70,8 +72,8 @@ TEST(BackgroundLookup, AnAbandonedLookupEndsOnItsOwn)
 // leave the machine.
 TEST(LookUpIpv4Address, AsksTheSystemResolver)
 {
-    EXPECT_EQ(lookUpIpv4Address("localhost"), htonl(INADDR_LOOPBACK));
-    EXPECT_EQ(lookUpIpv4Address("127.0.0.2"), htonl(INADDR_LOOPBACK + 1));
+    EXPECT_EQ(lookUpIpv4Address("localhost").number, htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(lookUpIpv4Address("127.0.0.2").number, htonl(INADDR_LOOPBACK + 1));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(SocketErrors, EachCodeHasTheSystemsWordsExceptNoAddress)
+TEST(SocketErrors, EachCodeHasTheSystemsWordsOrWhatItMeansHere)
 {
     const struct {
         int code;
@@ -20,8 +20,14 @@ TEST(SocketErrors, EachCodeHasTheSystemsWordsExceptNoAddress)
         {EHOSTUNREACH, "No route to host"},
         {ETIMEDOUT, "Connection timed out"},
         {EPIPE, "Broken pipe"},
-        // The system's words for this code speak of binding a local address.
+        // From a connect: every local port is taken, the TV is not to blame.
+        {EADDRNOTAVAIL,
+            "Cannot assign requested address: this PC ran out of local addresses or ports"},
+        // The host text's and lookup's own, none of them an errno.
         {NoAddressError, "No IPv4 address for this host"},
+        {NameNotFoundError, "Host name not found"},
+        {NameLookupFailedError, "Host name lookup failed: no name server answered"},
+        {NameLookupTimedOutError, "Host name lookup timed out"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(socketErrorDescription(c.code), std::string(c.description)) << c.code;

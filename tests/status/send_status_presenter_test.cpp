@@ -1,4 +1,5 @@
 #include "send_status_presenter.h"
+#include "send_steps.h"
 #include "settings_file.h"
 #include "settings_target.h"
 #include "status_texts.h"
@@ -35,9 +36,10 @@ TEST(StatusPanelTexts, EachReportedStateHasItsText)
         {StatusTexts::portError(u"-1"_s, u"/home/u/Telequill.ini"_s),
             u"'-1' is not a valid port number or service name (RemotePort in "
             u"/home/u/Telequill.ini)"_s},
-        // Control characters, which make no address, are shown written out.
-        {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, 99),
-            u"127.0.0.1\\0.10.9.9.99   hata_99"_s},
+        // Control characters, which make no address, are shown written out;
+        // the code of an error that is no errno, with its sign.
+        {StatusTexts::connection(u"127.0.0.1\0.10.9.9.99"_s, NoAddressError),
+            u"127.0.0.1\\0.10.9.9.99   hata_-1"_s},
         {StatusTexts::connection(u"tv\x01"_s, 0), u"tv\\x01    Baglandı"_s},
         {StatusTexts::keptTarget(
              u"Unable to read /f: not a regular file"_s, {"10.0.0.1", "55000", 700}),

@@ -5,6 +5,8 @@
 // outlive the test's objects. Every wait is bounded: a lookup run on the
 // test's own thread cannot stop it for good.
 
+#include "background_lookup.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,7 +17,7 @@
 class LookupGate {
 public:
     // Gives `answer` once the gate is open (after 10 s at the latest).
-    auto lookup(std::optional<std::uint32_t> answer) const
+    auto lookup(LookupResult answer) const
     {
         return [state = m_state, answer] {
             std::unique_lock lock(state->mutex);
