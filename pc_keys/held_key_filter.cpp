@@ -64,6 +64,16 @@ bool sameKey(const QKeyEvent &a, const QKeyEvent &b)
     return a.key() == b.key();
 }
 
+// The press (or its shortcut override) that makes a repeat with `release`.
+bool repeatsRelease(const QKeyEvent &release, const QKeyEvent &event)
+{
+    const auto apart = std::chrono::milliseconds(event.timestamp() > release.timestamp()
+            ? event.timestamp() - release.timestamp()
+            : release.timestamp() - event.timestamp());
+    return event.type() != QEvent::KeyRelease && sameKey(release, event)
+        && apart <= HeldKeyFilter::RepeatPairSpread;
+}
+
 } // namespace
 
 HeldKeyFilter::HeldKeyFilter(QObject *parent)
@@ -112,8 +122,9 @@ bool HeldKeyFilter::eventFilter(QObject *watched, QEvent *event)
 // keeps the shortcuts from seeing the press.
 bool HeldKeyFilter::filterKey(QWindow *window, const QWidget *widget, QKeyEvent *event)
 {
-    // Whatever follows a held release comes after it, as it happened.
-    if (m_heldRelease && !sameKey(*m_heldRelease, *event))
+    // Whatever follows a held release, but its repeat's press, comes after
+    // it, as it happened.
+    if (m_heldRelease && !repeatsRelease(*m_heldRelease, *event))
         deliverHeldRelease();
     if (isModifierKey(event->key()) || editsText(*widget, *event))
         return false;

@@ -20,14 +20,19 @@ class QWindow;
 //
 // Installed on the application, it sees each key event as the window
 // system hands it to a window, before any shortcut. A repeat comes flagged
-// as one, or, on X11, as a release followed at once by a press of the same
-// key, which Qt does not always recognise: so a release is held back for
-// ReleaseWait, and dropped together with the press should one follow.
+// as one, or, on X11, as a release and a press of the same key at the same
+// time, which Qt does not always recognise when the press arrives a little
+// later: so a release is held back for ReleaseWait, and dropped together
+// with such a press should one follow. A press of the key at a later time
+// is the user's own, however quick.
 class HeldKeyFilter final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds ReleaseWait {50};
+    // How far apart the times of a repeat's release and press may be: X11
+    // gives them the same; no finger is this quick.
+    static constexpr std::chrono::milliseconds RepeatPairSpread {2};
 
     explicit HeldKeyFilter(QObject *parent = nullptr);
     ~HeldKeyFilter() override;

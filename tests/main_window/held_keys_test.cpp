@@ -309,6 +309,22 @@ TEST_F(HeldKeysTable, OneRuleForEveryKeySourceAndPlace)
     }
 }
 
+// A key pressed again quickly is pressed twice: only a release and a
+// press at the same time make a repeat.
+TEST_F(HeldKeysTest, AQuickSecondPressIsAPressOfItsOwn)
+{
+    QWidget *pad = padWindow();
+    activate(pad);
+    padKey(u"Enter"_s)->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        systemKey(pad, QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, false);
+        systemKey(pad, QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, false);
+        QTest::qSleep(20); // the release is still held back
+    }
+    runEventsUntil([] { return false; }, 3 * HeldKeyFilter::ReleaseWait.count());
+    EXPECT_EQ(delivered(), QList<QByteArray>(2, keyPacket("KEY_5")));
+}
+
 // The text field keeps the repeats of the keys that edit it; Return, which
 // sends the field, sends once however long it is held.
 TEST_F(HeldKeysTest, TheTextFieldKeepsItsEditingRepeats)

@@ -317,7 +317,8 @@ TEST_F(SendMachineTest, TheAttemptAfterAWithdrawnOneTimesOutOnItsOwnClock)
     EXPECT_TRUE(script.outcomes().empty());
     script.advance(1ms);
     EXPECT_EQ(script.outcomes(), std::vector<bool> {false});
-    EXPECT_EQ(script.last<SendReport::Connection>(), (SendReport::Connection {Host, ETIMEDOUT}));
+    EXPECT_EQ(script.last<SendReport::Connection>(),
+        (SendReport::Connection {Host, NameLookupTimedOutError}));
     EXPECT_TRUE(script.closed(second));
 }
 
