@@ -109,6 +109,13 @@ bool startsWithUtf16Mark(std::string_view file)
     return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
 }
 
+// What SettingsFile refuses to read: UTF-16 text, and more than a settings
+// file may hold.
+bool refused(std::string_view file)
+{
+    return startsWithUtf16Mark(file) || file.size() > std::size_t(MaxSettingsFileBytes);
+}
+
 // In memory where the system offers it: ext4 flushes a file truncated and
 // written again at its close, which made a run six times slower. Removed
 // with its file when the run ends.
@@ -154,7 +161,7 @@ void store(const std::string &bytes)
 
 std::optional<std::string> expectedRead(std::string_view file, const Name &name)
 {
-    if (startsWithUtf16Mark(file))
+    if (refused(file))
         return std::nullopt;
     const auto value = ini::readValue(file, name.section, name.key);
     if (!value)
@@ -204,19 +211,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     store(file);
     SettingsFile settings(filePath());
-    fuzzCheck(settings.readProblem().has_value() == startsWithUtf16Mark(file),
-        "only UTF-16 text is refused");
+    fuzzCheck(settings.readProblem().has_value() == refused(file),
+        "only UTF-16 text and an over-long file are refused");
     for (const Name &each : Names)
         fuzzCheck(readThrough(settings, each) == expectedRead(file, each),
             "the file on disk reads as its bytes");
 
     // The edit a save makes, on the bytes (SettingsFile's own save syncs
     // to disk, far too slow to run here): it keeps the file's line ends.
-    if (startsWithUtf16Mark(file) || !storable(value))
+    if (refused(file) || !storable(value))
         return 0;
     const std::string written = ini::withValue(file, name.section, name.key, value);
     fuzzCheck(sameKindsOfLineEnd(countLineEnds(file), countLineEnds(written)),
         "a write adds only line ends the file uses");
+    if (refused(written))
+        return 0;
     store(written);
     SettingsFile after(filePath());
     fuzzCheck(readThrough(after, name) == valueText(value, SettingsFile::MaxValueLength),

@@ -2,9 +2,16 @@
 
 #include "address_lookup.h"
 #include "device_description.h"
+#include "found_tv_list.h"
+#include "ipv4_address.h"
 #include "plain_text.h"
 
+#include <QCoreApplication>
+
 #include <arpa/inet.h>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -32,15 +39,19 @@ QString shown(const std::string &told, qsizetype maxLength)
     return u'\u2068' + text + u'\u2069';
 }
 
-QString labelOf(const FoundTv &tv, qsizetype maxLength)
+// "‹name› (‹model›)", or the one the TV told; empty when it told neither.
+QString aboutOf(const FoundTv &tv, qsizetype maxLength)
 {
     const QString name = shown(tv.name, maxLength);
     const QString model = shown(tv.model, maxLength);
-    QString about;
     if (!name.isEmpty() && !model.isEmpty())
-        about = name + u" ("_s + model + u')';
-    else
-        about = name.isEmpty() ? model : name;
+        return name + u" ("_s + model + u')';
+    return name.isEmpty() ? model : name;
+}
+
+QString labelOf(const FoundTv &tv, qsizetype maxLength)
+{
+    const QString about = aboutOf(tv, maxLength);
     // The address first: it is what the choice puts in the field.
     const QString address = QString::fromStdString(tv.address);
     return about.isEmpty() ? address : address + u" \u2013 "_s + about;
@@ -64,6 +75,45 @@ QString foundTvToolTip(const FoundTv &tv)
     return labelOf(tv, qsizetype(MaxDeviceNameLength));
 }
 
+bool comesBefore(const FoundTv &a, const FoundTv &b)
+{
+    // As the list offers them. Addresses that are no dotted quad (none come
+    // from a search) go last.
+    const auto key = [](const FoundTv &tv) {
+        const std::optional<Ipv4> number = parseIpv4(tv.address);
+        return std::tuple(
+            !namesATv(tv), !number.has_value(), number.value_or(0), std::string_view(tv.address));
+    };
+    return key(a) < key(b);
+}
+
+const FoundTv &preferredTv(const QList<FoundTv> &tvs)
+{
+    return *std::ranges::min_element(tvs, comesBefore);
+}
+
+QString foundTvNote(const FoundTv *filled, qsizetype foundCount)
+{
+    const auto tr = [](const char *text, qsizetype n = -1) {
+        return QCoreApplication::translate("TvFinder", text, nullptr, int(n));
+    };
+    if (!filled) {
+        return foundCount > 1
+            ? tr("<a href=\"choose\">Choose one of the %n TVs found</a>", foundCount)
+            : QString();
+    }
+    QString about = aboutOf(*filled, MaxShownLength);
+    if (about.isEmpty())
+        about = tr("a TV that gave no name");
+    const QString filledIn = tr("Filled in: %1").arg(about.toHtmlEscaped());
+    if (foundCount <= 1)
+        return filledIn;
+    // English has no plural form without a translation loaded: one is said apart.
+    if (foundCount == 2)
+        return tr("%1 \u2013 <a href=\"choose\">1 other TV found</a>").arg(filledIn);
+    return tr("%1 \u2013 <a href=\"choose\">%n other TVs found</a>", foundCount - 1).arg(filledIn);
+}
+
 void PcAddressRule::opened(const QString &fieldText, bool programSet)
 {
     m_lastSet = fieldText;
@@ -80,21 +130,23 @@ QString PcAddressRule::afterFill(const QString &fieldText, const FoundTv &tv)
     return m_lastSet;
 }
 
-TvFillRule::Outcome TvFillRule::tvFound()
+TvFillRule::Outcome TvFillRule::tvFound(const FoundTv &tv)
 {
-    if (m_mode != Mode::FirstRun || m_userTouched || m_filled)
+    if (m_mode != Mode::FirstRun || m_userTouched)
         return Outcome::None;
-    m_filled = true;
+    if (m_filled && !comesBefore(tv, *m_filled))
+        return Outcome::None;
+    m_filled = tv;
     return Outcome::Fill;
 }
 
-TvFillRule::Outcome TvFillRule::finished(qsizetype tvCount)
+TvFillRule::Outcome TvFillRule::finished(const QList<FoundTv> &tvs)
 {
-    if (tvCount == 0 || m_userTouched)
+    if (tvs.isEmpty() || m_userTouched)
         return Outcome::None;
-    if (m_mode == Mode::FirstRun)
-        return tvFound(); // for a TV that finished() alone told of
-    if (tvCount == 1)
+    if (m_mode == Mode::FirstRun) // for a TV that finished() alone told of
+        return tvFound(preferredTv(tvs));
+    if (tvs.size() == 1)
         return Outcome::Fill;
     return Outcome::OfferChoice;
 }

@@ -2,7 +2,10 @@
 
 #include "tv_search.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // How a TV found is listed for a choice: "address – name (model)", with only
 // what the TV told about itself, each name cut to a readable length and held
@@ -11,6 +14,20 @@
 QString foundTvLabel(const FoundTv &tv);
 // The same with the names whole, for the entry's tooltip.
 QString foundTvToolTip(const FoundTv &tv);
+
+// Which of two TVs a first run prefers, whichever answered first: in the
+// order the list offers them, one whose names say it is a TV, then the
+// lower address by its numbers (192.168.1.9 before 192.168.1.10).
+bool comesBefore(const FoundTv &a, const FoundTv &b);
+// The TV a first run fills in of those found (not empty).
+const FoundTv &preferredTv(const QList<FoundTv> &tvs);
+
+// What the dialog says under the TV's fields, as rich text: which TV is in
+// the fields ("Filled in: ‹name› (‹model›)", cut and isolated as in the
+// list), with a link (href "choose") to the list of the others found;
+// without a TV filled in, the link to the list when there is one to choose
+// from. Empty when there is nothing to say.
+QString foundTvNote(const FoundTv *filled, qsizetype foundCount);
 
 // What "PC RemoteHost :" holds once a TV found is filled in. It follows the
 // TV, taking the address this PC uses to reach it (on a PC with two
@@ -39,7 +56,10 @@ private:
 class TvFillRule {
 public:
     enum class Mode {
-        FirstRun, // the first TV found goes in at once
+        // The first TV found goes in at once, then each found that comes
+        // before it: the search ends with the same TV in the fields,
+        // whichever answered first.
+        FirstRun,
         OnRequest, // the stored values stay; a single TV found goes in at the end
     };
     enum class Outcome { None, Fill, OfferChoice };
@@ -51,14 +71,14 @@ public:
 
     Mode mode() const { return m_mode; }
     void userTouched() { m_userTouched = true; }
-    void searchStarted() { m_filled = false; }
+    void searchStarted() { m_filled.reset(); }
     // A TV has just been found: Fill when it is to go into the fields now.
-    Outcome tvFound();
-    // The search ended by itself with tvCount TVs; Fill means the first.
-    Outcome finished(qsizetype tvCount);
+    Outcome tvFound(const FoundTv &tv);
+    // The search ended by itself with these TVs; Fill means preferredTv().
+    Outcome finished(const QList<FoundTv> &tvs);
 
 private:
     Mode m_mode;
     bool m_userTouched = false;
-    bool m_filled = false; // in this search
+    std::optional<FoundTv> m_filled; // in this search
 };

@@ -11,6 +11,7 @@
 #include <optional>
 
 class PortLookup;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class SearchButton;
@@ -51,6 +52,8 @@ public Q_SLOTS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *createTvGroup(QWidget *panel);
@@ -64,6 +67,9 @@ private:
     void showProblem(const OptionsProblem &problem);
     void clearProblem();
     void showSearchStatus(const QString &text);
+    void showNote(const QString &richText);
+    void fitToContents();
+    void placeStatusStrip();
     QLineEdit *addField(
         QWidget *group, const QString &name, const QString &label, QPoint labelAt, int fieldTop);
 
@@ -74,7 +80,15 @@ private:
     QLineEdit *m_pcAddressField = nullptr; // PC RemoteHost
     QLineEdit *m_pcMacField = nullptr; // PC MacAdress
     SearchButton *m_findTvButton = nullptr; // beside the TV's host
+    QWidget *m_panel = nullptr;
+    QWidget *m_tvGroup = nullptr;
+    QWidget *m_pcGroup = nullptr;
+    QWidget *m_cancelButton = nullptr;
+    QWidget *m_okButton = nullptr;
+    QLabel *m_noteLabel = nullptr; // under the TV's fields: which TV was filled in
+    QFrame *m_statusStrip = nullptr;
     QLabel *m_problemLabel = nullptr; // in the status strip
+    QSize m_fittedSize; // what fitToContents() last asked for
     TvFinder *m_tvFinder = nullptr;
     PortLookup *m_portLookup = nullptr; // a service name as the TV's port, on "Ok"
     QPalette m_fieldPalette;

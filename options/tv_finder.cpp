@@ -79,6 +79,13 @@ TvFinder::TvFinder(
     // selection (Ctrl+A) followed by typing must not be split by a fill.
     m_fields.tvHost->installEventFilter(this);
     connect(m_fields.tvHost, &QLineEdit::textEdited, this, [this] { m_fillRule.userTouched(); });
+    // The note names the TV in the field, not one the field no longer holds.
+    connect(m_fields.tvHost, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_filled && text != QString::fromStdString(m_filled->address)) {
+            m_filled.reset();
+            updateNote();
+        }
+    });
     createChoice();
     showSearchState();
 }
@@ -104,6 +111,7 @@ void TvFinder::createChoice()
     }
     m_choiceMenu = new QMenu(m_fields.tvHost);
     m_choiceMenu->setAccessibleName(u"TVs found"_s);
+    m_choiceMenu->setWindowTitle(u"TVs found"_s); // its window's, not the program's
     m_choiceMenu->setToolTipsVisible(true); // the names whole
     updateChoice();
 }
@@ -112,6 +120,7 @@ void TvFinder::reset(TvFillRule::Mode mode)
 {
     stop();
     m_tvs.clear();
+    m_filled.reset();
     showFound();
     m_fillRule = TvFillRule(mode);
     // On a first run "PC RemoteHost :" holds what was detected.
@@ -136,6 +145,7 @@ void TvFinder::stop()
     m_portLookup.abandon();
     m_search->cancel();
     showSearchState();
+    updateNote();
     Q_EMIT statusChanged(m_tvs.size() == 0 ? u"Search stopped"_s
                                            : u"Search stopped: %1"_s.arg(countText(foundCount())));
 }
@@ -199,7 +209,8 @@ void TvFinder::onTvFound(const FoundTv &tv)
         return;
     showFound();
     Q_EMIT statusChanged(u"Searching for TVs\u2026 %1 found"_s.arg(foundCount()));
-    apply(m_fillRule.tvFound());
+    if (m_fillRule.tvFound(tv) == TvFillRule::Outcome::Fill)
+        fill(tv);
 }
 
 void TvFinder::onFinished(const QList<FoundTv> &tvs)
@@ -213,23 +224,11 @@ void TvFinder::onFinished(const QList<FoundTv> &tvs)
     showFound();
     showSearchState();
     Q_EMIT statusChanged(countText(foundCount()));
-    apply(m_fillRule.finished(foundCount()));
-}
-
-void TvFinder::apply(TvFillRule::Outcome outcome)
-{
-    switch (outcome) {
-    case TvFillRule::Outcome::None:
-        break;
-    case TvFillRule::Outcome::Fill:
-        fill(m_found.front());
-        break;
-    case TvFillRule::Outcome::OfferChoice:
-        // Only to a user waiting for it: the list takes the keyboard.
-        if (m_button->hasFocus() || m_fields.tvHost->hasFocus())
-            showChoice();
-        break;
-    }
+    // Several TVs are offered by the note's link and the field's arrow: a
+    // list that dropped open by itself would cover the fields below and
+    // take the keyboard from wherever the user is.
+    if (m_fillRule.finished(m_found) == TvFillRule::Outcome::Fill)
+        fill(preferredTv(m_found));
 }
 
 void TvFinder::fill(const FoundTv &tv)
@@ -240,6 +239,8 @@ void TvFinder::fill(const FoundTv &tv)
     const QString pcAddress = m_pcAddressRule.afterFill(m_fields.pcAddress->text(), tv);
     if (pcAddress != m_fields.pcAddress->text())
         m_fields.pcAddress->setText(pcAddress);
+    m_filled = tv;
+    updateNote();
     Q_EMIT filledIn();
 }
 
@@ -277,6 +278,11 @@ void TvFinder::showChoice()
     m_choiceMenu->popup(m_fields.tvHost->mapToGlobal(QPoint(0, m_fields.tvHost->height())));
 }
 
+void TvFinder::closeChoice()
+{
+    m_choiceMenu->close();
+}
+
 void TvFinder::showSearchState()
 {
     const bool searching = isSearching();
@@ -303,4 +309,12 @@ void TvFinder::updateChoice()
     m_choiceAction->setVisible(!m_found.isEmpty());
     if (m_found.isEmpty())
         m_choiceMenu->hide();
+    updateNote();
+}
+
+void TvFinder::updateNote()
+{
+    // While searching the status strip counts; the choice waits for the end.
+    const qsizetype choices = isSearching() && !m_filled ? 0 : m_found.size();
+    Q_EMIT noteChanged(foundTvNote(m_filled ? &*m_filled : nullptr, choices));
 }

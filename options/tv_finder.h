@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -48,7 +49,10 @@ public:
     // address, a few at most.
     const QList<FoundTv> &foundTvs() const { return m_found; }
     // The list of TVs offered, under the host field; none while nothing is found.
+    // It opens only when asked for, never by itself.
     void showChoice();
+    // Closes the list, as the dialog ends: it never outlives it.
+    void closeChoice();
     QMenu *choiceMenu() const { return m_choiceMenu; }
 
 Q_SIGNALS:
@@ -58,6 +62,8 @@ Q_SIGNALS:
     void portUnusable();
     // A TV found has been put into the fields.
     void filledIn();
+    // What to say under the fields changed: foundTvNote().
+    void noteChanged(const QString &richText);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,7 +75,6 @@ private:
     void startOn(quint16 port);
     void onTvFound(const FoundTv &tv);
     void onFinished(const QList<FoundTv> &tvs);
-    void apply(TvFillRule::Outcome outcome);
     void fill(const FoundTv &tv);
     void pick(const FoundTv &tv);
     void showSearchState();
@@ -77,6 +82,7 @@ private:
     // m_found and the list follow m_tvs.
     void showFound();
     void updateChoice();
+    void updateNote();
 
     TvSearch *m_search = nullptr; // a child of this
     PortLookup m_portLookup; // a service name in the port field, before the search
@@ -86,6 +92,7 @@ private:
     PcAddressRule m_pcAddressRule;
     FoundTvList m_tvs; // every TV found, each once
     QList<FoundTv> m_found; // the few offered
+    std::optional<FoundTv> m_filled; // while the host field holds its address
     QAction *m_choiceAction = nullptr;
     QMenu *m_choiceMenu = nullptr;
     bool m_startWhenShown = false;

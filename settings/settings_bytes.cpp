@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,15 @@ SettingsBytes failure(int error)
 SettingsBytes notRegular()
 {
     return unreadable("not a regular file");
+}
+
+// Why a file of this size is not read, or nothing.
+std::optional<SettingsBytes> tooLarge(const struct stat &info)
+{
+    if (info.st_size <= MaxSettingsFileBytes)
+        return std::nullopt;
+    return unreadable(std::to_string(info.st_size) + " bytes, more than the "
+        + std::to_string(MaxSettingsFileBytes / 1024) + " KiB a settings file may hold");
 }
 
 class FileDescriptor {
@@ -101,6 +111,8 @@ SettingsBytes readSettingsBytes(const std::string &path)
     // Decided before opening: opening a device can have effects of its own.
     if (!S_ISREG(info.st_mode))
         return notRegular();
+    if (auto refused = tooLarge(info))
+        return std::move(*refused);
     // O_NONBLOCK: should a FIFO have taken the file's place since the stat(),
     // the open returns at once instead of waiting for a writer.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -111,6 +123,8 @@ SettingsBytes readSettingsBytes(const std::string &path)
         return failure(errno);
     if (!S_ISREG(info.st_mode))
         return notRegular();
+    if (auto refused = tooLarge(info))
+        return std::move(*refused);
     SettingsBytes read {SettingsBytes::Status::Read, {}, {}, identityOf(info)};
     if (!readUpTo(file.get(), info.st_size, read.bytes))
         return failure(errno);

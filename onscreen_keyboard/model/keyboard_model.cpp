@@ -28,20 +28,25 @@ template <typename Fn> void KeyboardModel::forEachCell(Fn &&visit)
 void KeyboardModel::pointerDown(KeyPoint point)
 {
     pressAt(point);
-    m_lastClickPos = point;
-    m_lastMovePos = point;
 }
 
 void KeyboardModel::pointerUp(KeyPoint point)
 {
     releaseAt(point);
-    m_lastClickPos = point;
 }
 
 void KeyboardModel::pointerMove(KeyPoint point)
 {
     hoverAt(point);
-    m_lastMovePos = point;
+}
+
+// Nothing is under the pointer any more; a key drawn pressed stays so.
+void KeyboardModel::pointerLeave()
+{
+    forEachCell([](KeyboardButton, KeyCell &cell) {
+        if (cell.state == KeyState::Hover)
+            cell.state = KeyState::Normal;
+    });
 }
 
 // The callback runs inside the walk: cells after the hit one are set to rest
@@ -70,16 +75,15 @@ void KeyboardModel::releaseAt(KeyPoint point)
     });
 }
 
-// Clears the hover left by the last move or click before marking the button
-// under point, so a button under both old and new position stays hovered.
+// Only the button under point shows hovered, wherever the hover came from
+// (a move, a click, a release away); a pressed button stays pressed.
 void KeyboardModel::hoverAt(KeyPoint point)
 {
     forEachCell([&](KeyboardButton, KeyCell &cell) {
-        if (cell.rect.contains(m_lastMovePos) && cell.state == KeyState::Hover)
+        const bool under = cell.rect.contains(point);
+        if (!under && cell.state == KeyState::Hover)
             cell.state = KeyState::Normal;
-        if (cell.rect.contains(m_lastClickPos) && cell.state == KeyState::Hover)
-            cell.state = KeyState::Normal;
-        if (cell.rect.contains(point) && cell.state == KeyState::Normal)
+        else if (under && cell.state == KeyState::Normal)
             cell.state = KeyState::Hover;
     });
 }

@@ -34,6 +34,7 @@ public:
     void pointerDown(KeyPoint point);
     void pointerUp(KeyPoint point);
     void pointerMove(KeyPoint point); // only while the pointer is not captured
+    void pointerLeave(); // the pointer left the control or its window
 
     // Input from the PC's own keyboard. pressKey acts as a click on button
     // (the press is applied and the callback raised) and leaves it drawn
@@ -80,8 +81,6 @@ private:
     KeyCell *mutableCellOf(KeyboardButton button);
 
     std::string m_buffer;
-    KeyPoint m_lastMovePos;
-    KeyPoint m_lastClickPos;
     ButtonCallback m_onButtonPressed;
     bool m_shifted = false;
     std::int32_t m_keyboardWidth = 0;

@@ -15,6 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The part of the keyboard its window shows, in its own coordinates: the
+// main window's panel cuts off the empty rows at its bottom.
+QRect shownPart(const VirtualKeyboard &keyboard)
+{
+    return keyboard.isVisible() ? keyboard.visibleRegion().boundingRect() : QRect();
+}
+
+QRect onScreen(const VirtualKeyboard &keyboard, const QRect &rect)
+{
+    return rect.isEmpty() ? QRect() : QRect(keyboard.mapToGlobal(rect.topLeft()), rect.size());
+}
+
 // One key of the keyboard; valid while the keyboard lives.
 class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -58,19 +70,16 @@ public:
     }
     void setText(QAccessible::Text, const QString &) override { }
 
+    // As much of the key as shows.
     QRect rect() const override
     {
-        if (!m_keyboard)
-            return {};
-        const KeyRect r = m_keyboard->buttonRect(m_button);
-        return {m_keyboard->mapToGlobal(QPoint(r.left, r.top)),
-            QSize(r.right - r.left, r.bottom - r.top)};
+        return m_keyboard ? onScreen(*m_keyboard, shownRect()) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::PushButton; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!m_keyboard || !m_keyboard->isVisible())
+        if (!m_keyboard || shownRect().isEmpty())
             state.invisible = true;
         if (m_button == KeyboardButton::Shift) {
             state.checkable = true;
@@ -95,6 +104,12 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    QRect shownRect() const
+    {
+        const KeyRect r = m_keyboard->buttonRect(m_button);
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) & shownPart(*m_keyboard);
+    }
+
     QPointer<VirtualKeyboard> m_keyboard;
     KeyboardButton m_button;
 };
@@ -165,9 +180,17 @@ int KeyboardAccessible::indexOfChild(const QAccessibleInterface *child) const
     return -1;
 }
 
+QRect KeyboardAccessible::rect() const
+{
+    return onScreen(*keyboard(), shownPart(*keyboard()));
+}
+
 QAccessibleInterface *KeyboardAccessible::childAt(int x, int y) const
 {
-    const KeyboardButton button = keyboard()->buttonAt(keyboard()->mapFromGlobal(QPoint(x, y)));
+    const QPoint point = keyboard()->mapFromGlobal(QPoint(x, y));
+    if (!shownPart(*keyboard()).contains(point))
+        return nullptr;
+    const KeyboardButton button = keyboard()->buttonAt(point);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         if (m_buttons[i] == button)
             return child(int(i));

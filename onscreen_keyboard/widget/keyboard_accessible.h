@@ -23,6 +23,8 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // What shows of the keyboard, not the rows its window cuts off.
+    QRect rect() const override;
 
     // Makes Qt build this interface for every VirtualKeyboard; once per process.
     static void installFactory();

@@ -301,6 +301,15 @@ void VirtualKeyboard::mouseMoveEvent(QMouseEvent *event)
     refresh();
 }
 
+// Qt sends it when the pointer leaves the control, also straight out of the
+// window; no move follows that would clear the hover.
+void VirtualKeyboard::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_model.pointerLeave();
+    refresh();
+}
+
 // Qt reports the second press of a quick double click as a double click
 // instead of a press; it is a press like any other, so "ll" types two l.
 void VirtualKeyboard::mouseDoubleClickEvent(QMouseEvent *event)

@@ -128,19 +128,16 @@ class AccessibilityBus:
         strings = re.findall(r'string "((?:[^"\\]|\\.)*)"', out)
         return strings[0::3]
 
-    def do_action(self, node, name):
-        """Does the node's action called name, as a screen reader would."""
-        index = self.actions(node).index(name)
+    def do_action(self, node, action=0):
+        """Does the node's action, by its name or its number (0: a button's
+        press), as a screen reader would."""
+        index = action if isinstance(action, int) else self.actions(node).index(action)
         out = self._call(*node, "org.a11y.atspi.Action.DoAction", f"int32:{index}")
         return "boolean true" in out
 
     def whole_text(self, node):
         """A field's text."""
         return self._string(node, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1")
-
-    def do_action(self, node, index=0):
-        """Runs the node's action number index (a button's press)."""
-        return "true" in self._call(*node, "org.a11y.atspi.Action.DoAction", f"int32:{index}")
 
     def find(self, name, role_name=None):
         """The first node named name (and of role_name when given), in the
@@ -210,18 +207,19 @@ class OptionsDialog:
             return None
         # Its panel, then the status strip with its one label.
         panel, strip = self.bus.children(windows[0])
-        fields, find_tv = {}, None
+        fields, self.buttons = {}, {}
         pending = self.bus.children(panel)
         while pending:
             node = pending.pop(0)
             role = self.bus.role_name(node)
             if role == "text":
                 fields[self.bus.text(node, "Name")] = node
-            elif role == "push button" and self.bus.text(node, "Name") == "Find TV":
-                find_tv = node  # pressed while a search runs
+            elif role == "push button":
+                self.buttons[self.bus.text(node, "Name")] = node
             else:
                 pending.extend(self.bus.children(node))
-        return fields, find_tv, self.bus.children(strip)[0]
+        # "Find TV" is pressed while a search runs.
+        return fields, self.buttons.get("Find TV"), self.bus.children(strip)[0]
 
     def field(self, label):
         return self.bus.whole_text(self.fields[label])
@@ -236,6 +234,10 @@ class OptionsDialog:
         """Presses "Find TV" through its accessible action, as a screen
         reader does: no pointer, no key, no focus moved."""
         return self.bus.do_action(self.find_tv, "Press")
+
+    def press(self, caption):
+        """Presses one of the dialog's buttons through its accessible action."""
+        return self.bus.do_action(self.buttons[caption], "Press")
 
     def wait(self, condition, what):
         poll(condition, what, interval=0.2)

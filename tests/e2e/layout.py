@@ -22,6 +22,7 @@ KEYBOARD_AT = (8, 48)  # the on-screen keyboard's panel
 CANCEL_BUTTON = (56, 272, 97, 25)
 OK_BUTTON = (176, 272, 89, 25)
 FIND_TV_BUTTON = (249, 39, 64, 23)  # right of "TV RemoteHost :"
+TV_HOST_FIELD = (120, 40, 121, 21)
 
 
 def key_rectangles():

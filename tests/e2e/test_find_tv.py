@@ -19,7 +19,7 @@ import waits
 from accessibility import AccessibilityBus, OptionsDialog
 from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
 from lan import FakeSsdp, Lan
-from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED
+from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED, TV_HOST_FIELD
 
 HOST_NAME = "tq-desk"
 DEBIAN_HOST_ADDRESS = "127.0.1.1"  # what Debian's hosts file gives the host name
@@ -31,6 +31,8 @@ TV_MODEL = "UE40D5500"
 # this one comes last, about 1.5 s after the probe's start.
 LATE_TV_ADDRESS = "192.168.1.250"
 SPEAKER_ADDRESS = "192.168.1.40"  # answers the search; no remote-control port
+SECOND_TV_ADDRESS = "192.168.1.58"
+LIST_TITLE = "TVs found"  # the list's popup window; no screen reader sees it as a window
 TYPED_ADDRESS = "192.168.1.77"
 
 TV_HOST, TV_MODEL_FIELD, PC_HOST = "TV RemoteHost :", "TV Model :", "PC RemoteHost :"
@@ -193,6 +195,64 @@ class FindTv(harness.E2eTestCase):
         # made one too); any byte would show as a packet or an error.
         self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
         self.assertEqual(tv.lines_before_probe(), [])
+
+    def test_the_list_of_tvs_closes_with_the_dialog_and_the_next_click_counts(self):
+        tv = self.tv_with_ssdp()
+        space = self.device("tv2", SECOND_TV_ADDRESS)
+        self.fake_tv(space, SECOND_TV_ADDRESS, 55000)
+        self.ssdp(space, SECOND_TV_ADDRESS, "--name", "[TV] Bedroom", "--model", "UE32D4000")
+        self.app.write_ini(harness.ini_text([
+            ("Samsung_TV", "RemoteHost", TV_ADDRESS),
+            ("Samsung_TV", "RemotePort", "55000"),
+            ("Remote_PC", "RemoteHost", PC_ADDRESS),
+            ("Remote_PC", "RemoteMac", PC_MAC_TEXT),
+        ]))
+        self.start()
+
+        def escape_then_cancel_by_keyboard(window, dialog):
+            self.desktop.keys("Escape")
+            self.desktop.wait_window_gone(LIST_TITLE)
+            self.assertTrue(self.desktop.visible_windows(Program.OPTIONS_TITLE))
+            # From the host field, Tab walks the five other fields to Cancel.
+            self.desktop.keys(*["Tab"] * 6, "space")
+
+        def cancel_by_mouse(window, _):
+            # As with any menu on X11, the click outside it closes it only.
+            self.desktop.click(window, CANCEL_BUTTON)
+            self.desktop.wait_window_gone(LIST_TITLE)
+            self.assertTrue(self.desktop.visible_windows(Program.OPTIONS_TITLE))
+            self.desktop.click(window, CANCEL_BUTTON)
+
+        routes = {
+            "Escape, then Cancel by keyboard": escape_then_cancel_by_keyboard,
+            "Cancel by mouse": cancel_by_mouse,
+            "Cancel by its accessible action": lambda _, dialog: self.assertTrue(
+                dialog.press("Cancel")),
+        }
+        for name, close in routes.items():
+            with self.subTest(name):
+                self.desktop.focus(self.window)
+                self.desktop.keys("ctrl+comma")
+                window, dialog = self.dialog()
+                self.desktop.click(window, FIND_TV_BUTTON)
+                dialog.wait_search_end("2 TVs found")
+                # Offered, never dropped open by itself over the fields.
+                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                self.desktop.click(window, TV_HOST_FIELD)
+                self.desktop.focus(window)
+                self.desktop.keys("alt+Down")
+                self.desktop.wait_window(LIST_TITLE)
+                close(window, dialog)
+                self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                # The first click after it reaches the window, not a list left behind.
+                self.desktop.click(self.window, RED)
+                red = packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT)
+                for _ in range(4):  # the search's empty connections come first
+                    line = tv.next_line("KEY_RED")
+                    if line != PROBE_REPORT:
+                        break
+                self.assertEqual(line, red)
 
     def test_nothing_on_the_network_is_said_in_the_status_strip(self):
         # A device that answers the search but is no TV.

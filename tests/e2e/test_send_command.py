@@ -340,6 +340,15 @@ class SendCommand(unittest.TestCase):
                 self.assertFalse(re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f]", result[2]),
                                  result[2])
 
+    def test_a_settings_file_far_too_large_is_refused_unread(self):
+        """Read whole, a 200 MB file took seconds and as much memory."""
+        self.write_settings()
+        os.truncate(self.app.ini_path, 200_000_000)  # sparse: none of it written
+        self.assertEqual(self.send("mute")[:3], (2, "", (
+            f"telequill-send: Unable to read {self.app.ini_path}: 200000000 bytes, more than "
+            "the 64 KiB a settings file may hold\n")))
+        self.assertEqual(self.tv.lines_before_probe(), [])
+
     def test_the_tvs_answer_to_the_first_key_decides_the_run(self):
         asking = f"telequill-send: answer the question on the TV at {TV}\n"
         refused = f"telequill-send: the TV at {TV} refused this PC\n"

@@ -7,6 +7,7 @@ Each test runs the program inside network namespaces of its own. Where the
 built-in TV address matters, a fake TV listens at 192.168.1.33 on the
 test's own emulated LAN and must receive nothing."""
 
+import hashlib
 import os
 
 import harness
@@ -29,6 +30,17 @@ def make_zero_device(path):
     os.mknod(path, 0o600 | 0o020000, os.makedev(1, 5))  # S_IFCHR
 
 
+HUGE_BYTES = 200_000_000
+
+
+def grow_huge(path):
+    """Makes the file 200 MB without writing them: a sparse tail of zeros
+    after whatever it holds."""
+    with open(path, "ab"):
+        pass
+    os.truncate(path, HUGE_BYTES)
+
+
 def write_utf16(path):
     with open(path, "wb") as ini:
         # Python's "utf-16" writes the byte order mark FF FE first, as Notepad does.
@@ -49,6 +61,8 @@ class UnreadableSettingsFiles(harness.E2eTestCase):
             ("FIFO", make_fifo, "not a regular file"),
             ("character device", make_zero_device, "not a regular file"),
             ("UTF-16 text", write_utf16, "UTF-16 text; save it as UTF-8"),
+            ("200 MB", grow_huge,
+             f"{HUGE_BYTES} bytes, more than the 64 KiB a settings file may hold"),
         ]
         for number, (what, make, reason) in enumerate(cases):
             case_dir = os.path.join(self.workdir, f"case{number}")
@@ -68,15 +82,18 @@ class UnreadableSettingsFiles(harness.E2eTestCase):
         info = os.lstat(path)
         contents = None
         if os.path.isfile(path):
+            digest = hashlib.sha256()
             with open(path, "rb") as ini:
-                contents = ini.read()
+                while chunk := ini.read(1 << 20):  # the 200 MB one, piece by piece
+                    digest.update(chunk)
+            contents = digest.hexdigest()
         return info.st_mode, info.st_ino, info.st_mtime_ns, contents
 
 
 class SettingsFileChangedWhileRunning(harness.E2eTestCase):
-    """The file removed, emptied or stripped of its TV while the window
-    runs: the clicks keep going to the TV last read, never to the built-in
-    address, where a TV listens on this LAN."""
+    """The file removed, emptied, stripped of its TV or grown far too large
+    while the window runs: the clicks keep going to the TV last read, never
+    to the built-in address, where a TV listens on this LAN."""
 
     def setUp(self):
         super().setUp()
@@ -100,7 +117,7 @@ class SettingsFileChangedWhileRunning(harness.E2eTestCase):
         self.assertEqual(self.chosen_tv.next_line(key_code),
                          packet_line("key", key_code, PC_ADDRESS, PC_MAC_TEXT))
 
-    def test_removed_emptied_or_without_host_keeps_the_tv_last_read(self):
+    def test_removed_emptied_without_host_or_huge_keeps_the_tv_last_read(self):
         self.expect_at_chosen_tv(RED, "KEY_RED")
         os.remove(self.app.ini_path)
         self.expect_at_chosen_tv(GREEN, "KEY_GREEN")
@@ -109,6 +126,12 @@ class SettingsFileChangedWhileRunning(harness.E2eTestCase):
         self.expect_at_chosen_tv(YELLOW, "KEY_YELLOW")
         self.app.write_ini(harness.ini_text([("Samsung_TV", "RemotePort", "55000")]))
         self.expect_at_chosen_tv(BLUE, "KEY_CYAN")
+        # Naming the built-in TV, but far larger than a settings file: never
+        # read, so never obeyed.
+        self.app.write_ini(harness.ini_text([("Samsung_TV", "RemoteHost", TV_ADDRESS),
+                                             ("Samsung_TV", "RemotePort", "55000")]))
+        grow_huge(self.app.ini_path)
+        self.expect_at_chosen_tv(RED, "KEY_RED")
         self.assertEqual(self.default_tv.lines_before_probe(), [])
         self.assertEqual(self.chosen_tv.lines_before_probe(), [])
         self.assertEqual(self.desktop.visible_windows(Program.OPTIONS_TITLE), [])

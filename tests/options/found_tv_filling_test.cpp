@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -196,22 +197,28 @@ enum class Event { SearchStarted, UserTouched, TvFound, Finished };
 struct Step {
     Event event;
     Outcome expected = Outcome::None; // of TvFound and Finished
-    qsizetype tvCount = 0; // of Finished
+    QList<FoundTv> tvs = {}; // the one found, or all at the end
 };
 
-Step found(Outcome expected)
+Step found(const char *address, Outcome expected)
 {
-    return {Event::TvFound, expected};
+    return {Event::TvFound, expected, {tvAt(QString::fromLatin1(address))}};
 }
-Step finished(qsizetype count, Outcome expected)
+Step finished(std::initializer_list<const char *> addresses, Outcome expected)
 {
-    return {Event::Finished, expected, count};
+    Step step {Event::Finished, expected};
+    for (const char *address : addresses)
+        step.tvs.append(tvAt(QString::fromLatin1(address)));
+    return step;
 }
 const Step Started {Event::SearchStarted};
 // A key pressed or a click in the host field (before any edit: Ctrl+A, an
 // arrow key, a click that places the cursor), typing, or a TV picked.
 const Step Touched {Event::UserTouched};
 
+// On a first run the TV filled in does not depend on which answered first:
+// the one with the lowest address goes in, at the latest when the search
+// ends.
 TEST(TvFillRule, FillsInOnlyUntilTheUserTouchesTheField)
 {
     const struct {
@@ -220,28 +227,44 @@ TEST(TvFillRule, FillsInOnlyUntilTheUserTouchesTheField)
         std::vector<Step> steps;
     } cases[] = {
         {"first run: the first TV found goes in at once", Mode::FirstRun,
-            {Started, found(Outcome::Fill), found(Outcome::None), finished(2, Outcome::None)}},
+            {Started, found("10.0.0.20", Outcome::Fill), found("10.0.0.21", Outcome::None),
+                finished({"10.0.0.20", "10.0.0.21"}, Outcome::None)}},
+        {"first run: one with a lower address takes its place", Mode::FirstRun,
+            {Started, found("10.0.0.21", Outcome::Fill), found("10.0.0.30", Outcome::None),
+                found("10.0.0.20", Outcome::Fill), found("10.0.0.22", Outcome::None),
+                finished({"10.0.0.20", "10.0.0.21", "10.0.0.22", "10.0.0.30"}, Outcome::None)}},
+        {"first run: addresses compare by their numbers", Mode::FirstRun,
+            {Started, found("10.0.0.10", Outcome::Fill), found("10.0.0.9", Outcome::Fill),
+                found("10.0.0.100", Outcome::None), found("9.0.0.200", Outcome::Fill)}},
+        {"first run: the end tells of a lower one", Mode::FirstRun,
+            {Started, found("10.0.0.21", Outcome::Fill),
+                finished({"10.0.0.21", "10.0.0.20"}, Outcome::Fill)}},
         {"first run: touched before any TV was found", Mode::FirstRun,
-            {Started, Touched, found(Outcome::None), finished(1, Outcome::None)}},
+            {Started, Touched, found("10.0.0.20", Outcome::None),
+                finished({"10.0.0.20"}, Outcome::None)}},
         {"first run: touched after the first TV went in", Mode::FirstRun,
-            {Started, found(Outcome::Fill), Touched, found(Outcome::None),
-                finished(2, Outcome::None), Started, found(Outcome::None)}},
+            {Started, found("10.0.0.21", Outcome::Fill), Touched, found("10.0.0.20", Outcome::None),
+                finished({"10.0.0.20", "10.0.0.21"}, Outcome::None), Started,
+                found("10.0.0.1", Outcome::None)}},
         {"first run: a TV told of only at the end", Mode::FirstRun,
-            {Started, finished(1, Outcome::Fill)}},
-        {"first run: each search fills in its first TV", Mode::FirstRun,
-            {Started, found(Outcome::Fill), finished(1, Outcome::None), Started,
-                found(Outcome::Fill), finished(1, Outcome::None)}},
-        {"first run: nothing found", Mode::FirstRun, {Started, finished(0, Outcome::None)}},
+            {Started, finished({"10.0.0.20"}, Outcome::Fill)}},
+        {"first run: each search fills in its own first TV", Mode::FirstRun,
+            {Started, found("10.0.0.20", Outcome::Fill), finished({"10.0.0.20"}, Outcome::None),
+                Started, found("10.0.0.30", Outcome::Fill),
+                finished({"10.0.0.30"}, Outcome::None)}},
+        {"first run: nothing found", Mode::FirstRun, {Started, finished({}, Outcome::None)}},
         {"on request: a single TV goes in at the end", Mode::OnRequest,
-            {Started, found(Outcome::None), finished(1, Outcome::Fill)}},
+            {Started, found("10.0.0.20", Outcome::None), finished({"10.0.0.20"}, Outcome::Fill)}},
         {"on request: several are offered", Mode::OnRequest,
-            {Started, found(Outcome::None), found(Outcome::None),
-                finished(3, Outcome::OfferChoice)}},
+            {Started, found("10.0.0.20", Outcome::None), found("10.0.0.1", Outcome::None),
+                finished({"10.0.0.1", "10.0.0.20", "10.0.0.30"}, Outcome::OfferChoice)}},
         {"on request: touched, then a single TV", Mode::OnRequest,
-            {Touched, Started, found(Outcome::None), finished(1, Outcome::None)}},
+            {Touched, Started, found("10.0.0.20", Outcome::None),
+                finished({"10.0.0.20"}, Outcome::None)}},
         {"on request: touched during the search for several", Mode::OnRequest,
-            {Started, found(Outcome::None), Touched, finished(2, Outcome::None)}},
-        {"on request: nothing found", Mode::OnRequest, {Started, finished(0, Outcome::None)}},
+            {Started, found("10.0.0.20", Outcome::None), Touched,
+                finished({"10.0.0.20", "10.0.0.21"}, Outcome::None)}},
+        {"on request: nothing found", Mode::OnRequest, {Started, finished({}, Outcome::None)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,13 +280,81 @@ TEST(TvFillRule, FillsInOnlyUntilTheUserTouchesTheField)
                 rule.userTouched();
                 break;
             case Event::TvFound:
-                EXPECT_EQ(rule.tvFound(), step.expected);
+                EXPECT_EQ(rule.tvFound(step.tvs.front()), step.expected);
                 break;
             case Event::Finished:
-                EXPECT_EQ(rule.finished(step.tvCount), step.expected);
+                EXPECT_EQ(rule.finished(step.tvs), step.expected);
                 break;
             }
         }
+    }
+}
+
+TEST(PreferredTv, IsTheLowestAddressByItsNumbers)
+{
+    const struct {
+        QStringList addresses;
+        QString preferred;
+    } cases[] = {
+        {{u"192.168.1.20"_s}, u"192.168.1.20"_s},
+        {{u"192.168.1.20"_s, u"192.168.1.3"_s, u"192.168.1.100"_s}, u"192.168.1.3"_s},
+        {{u"192.168.2.1"_s, u"192.168.10.1"_s}, u"192.168.2.1"_s},
+        {{u"10.0.0.1"_s, u"9.255.255.255"_s}, u"9.255.255.255"_s},
+        {{u"tv.lan"_s, u"10.0.0.1"_s}, u"10.0.0.1"_s}, // a name goes last
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.addresses.join(u' ').toStdString());
+        QList<FoundTv> tvs;
+        for (const QString &address : c.addresses)
+            tvs.append(tvAt(address));
+        EXPECT_EQ(QString::fromStdString(preferredTv(tvs).address), c.preferred);
+        std::ranges::reverse(tvs); // whichever answered first
+        EXPECT_EQ(QString::fromStdString(preferredTv(tvs).address), c.preferred);
+    }
+    // As the list offers them: one that calls itself a TV comes first.
+    FoundTv box = tvAt(u"192.168.1.2"_s);
+    box.name = "Media box";
+    FoundTv hall = tvAt(u"192.168.1.200"_s);
+    hall.name = "[TV] Hall";
+    EXPECT_EQ(preferredTv({box, hall}).address, hall.address);
+    EXPECT_EQ(preferredTv({hall, box}).address, hall.address);
+}
+
+// The note names the TV in the fields by what it told of itself, never as
+// markup, and links to the list when there are others to choose from.
+TEST(FoundTvNote, NamesTheTvFilledInAndLinksToTheOthers)
+{
+    FoundTv named = tvAt(u"192.168.1.20"_s);
+    named.name = "Living room";
+    named.model = "UE40D5500";
+    FoundTv marked = named;
+    marked.name = "<b>Den</b> & <a href=\"x\">y</a>";
+    const FoundTv nameless = tvAt(u"192.168.1.30"_s);
+    const struct {
+        const char *what;
+        const FoundTv *filled;
+        qsizetype found;
+        QString note;
+    } cases[] = {
+        {"alone", &named, 1, u"Filled in: \u2068Living room\u2069 (\u2068UE40D5500\u2069)"_s},
+        {"of three", &named, 3,
+            u"Filled in: \u2068Living room\u2069 (\u2068UE40D5500\u2069) \u2013 "
+            u"<a href=\"choose\">2 other TVs found</a>"_s},
+        {"of two", &named, 2,
+            u"Filled in: \u2068Living room\u2069 (\u2068UE40D5500\u2069) \u2013 "
+            u"<a href=\"choose\">1 other TV found</a>"_s},
+        {"markup in its name", &marked, 1,
+            u"Filled in: \u2068&lt;b&gt;Den&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;y&lt;/a&gt;"
+            u"\u2069 (\u2068UE40D5500\u2069)"_s},
+        {"without a name", &nameless, 1, u"Filled in: a TV that gave no name"_s},
+        {"none filled in, several found", nullptr, 3,
+            u"<a href=\"choose\">Choose one of the 3 TVs found</a>"_s},
+        {"none filled in, one found", nullptr, 1, QString()},
+        {"nothing", nullptr, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(foundTvNote(c.filled, c.found), c.note);
     }
 }
 

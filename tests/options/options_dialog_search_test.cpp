@@ -143,6 +143,15 @@ protected:
         return namedChild<SearchButton>(*m_dialog, u"findTvButton"_s);
     }
     QLabel *problemLabel() const { return namedChild<QLabel>(*m_dialog, u"problemLabel"_s); }
+    QLabel *noteLabel() const { return namedChild<QLabel>(*m_dialog, u"foundTvNote"_s); }
+    QString note() const { return noteLabel()->text(); }
+    // Opens the list as the user does, and waits until it is up.
+    void openChoice()
+    {
+        field(u"tvHostField"_s)->setFocus();
+        QTest::keyClick(field(u"tvHostField"_s), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    }
     TvFinder *tvFinder() const { return namedChild<TvFinder>(*m_dialog, u"tvFinder"_s); }
     QString status() const { return problemLabel()->text(); }
     QMenu *choiceMenu() const { return tvFinder()->choiceMenu(); }
@@ -319,6 +328,11 @@ TEST_F(OptionsDialogSearchTest, SeveralFoundAreOfferedAndTheChoiceFillsHostAndMo
     m_search->finish();
     EXPECT_EQ(m_dialog->values(), Stored);
     EXPECT_EQ(status(), u"3 TVs found"_s);
+    // Offered, not dropped open: the note's link opens the list.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(choiceMenu()->isVisible());
+    EXPECT_EQ(note(), u"<a href=\"choose\">Choose one of the 3 TVs found</a>"_s);
+    Q_EMIT noteLabel()->linkActivated(u"choose"_s);
     // None calls itself a TV: by address.
     ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
     EXPECT_EQ(choiceLabels(),
@@ -354,13 +368,156 @@ TEST_F(OptionsDialogSearchTest, AFloodOfHitsOffersTheTvsFirstAndAFewAtMost)
     m_search->finish();
     EXPECT_EQ(status(), u"101 TVs found"_s);
     EXPECT_EQ(m_dialog->values(), Stored);
-    ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    openChoice();
     const QStringList labels = choiceLabels();
     ASSERT_EQ(labels.size(), 20);
     EXPECT_TRUE(labels.front().startsWith(u"192.168.1.200 "_s)) << labels.front().toStdString();
     EXPECT_TRUE(labels.at(1).startsWith(u"192.168.1.1 "_s)) << labels.at(1).toStdString();
     choiceMenu()->actions().front()->trigger();
     EXPECT_EQ(field(u"tvHostField"_s)->text(), u"192.168.1.200"_s);
+}
+
+// Wherever the focus is when the search ends, the list stays closed: open,
+// it would cover the port and model fields and take the keyboard.
+TEST_F(OptionsDialogSearchTest, TheListNeverOpensByItself)
+{
+    const struct {
+        const char *name;
+        TvFillRule::Mode mode;
+        QString focused; // when the search ends
+    } cases[] = {
+        {"on request, Find TV focused", TvFillRule::Mode::OnRequest, u"findTvButton"_s},
+        {"on request, host focused", TvFillRule::Mode::OnRequest, u"tvHostField"_s},
+        {"on request, port focused", TvFillRule::Mode::OnRequest, u"tvPortField"_s},
+        {"first run, host focused", TvFillRule::Mode::FirstRun, u"tvHostField"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(Stored, c.mode);
+        if (c.mode == TvFillRule::Mode::OnRequest)
+            clickFindTv();
+        QWidget *focused = namedChild<QWidget>(*m_dialog, c.focused);
+        focused->setFocus();
+        m_search->find(Bedroom);
+        m_search->find(LivingRoom);
+        m_search->find(Nameless);
+        m_search->finish();
+        QTest::qWait(50); // a popup would be up by now
+        EXPECT_FALSE(choiceMenu()->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(focused->hasFocus());
+        EXPECT_TRUE(choiceArrow()->isVisible()); // one click away
+        m_dialog->done(OptionsDialog::ResultCancel);
+    }
+}
+
+// However the dialog ends with the list open, the list goes with it: left
+// behind, it would take the next click anywhere on the desktop.
+TEST_F(OptionsDialogSearchTest, TheListClosesWithTheDialogHoweverItEnds)
+{
+    const auto pressCancelAccessibly = [this] {
+        QAccessibleInterface *cancel
+            = QAccessible::queryAccessibleInterface(pushButton(u"Cancel"_s));
+        cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const struct {
+        const char *name;
+        std::function<void()> end;
+        int result;
+    } ways[] = {
+        {"Cancel by mouse", [this] { QTest::mouseClick(pushButton(u"Cancel"_s), Qt::LeftButton); },
+            OptionsDialog::ResultCancel},
+        {"Cancel by keyboard", [this] { QTest::keyClick(pushButton(u"Cancel"_s), Qt::Key_Space); },
+            OptionsDialog::ResultCancel},
+        {"Cancel by its accessible action", pressCancelAccessibly, OptionsDialog::ResultCancel},
+        {"Ok by mouse", [this] { QTest::mouseClick(pushButton(u"Ok"_s), Qt::LeftButton); },
+            QDialog::Accepted},
+        {"close box", [this] { m_dialog->close(); }, OptionsDialog::ResultCancel},
+        {"hidden", [this] { m_dialog->hide(); }, -1},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        open(Stored, TvFillRule::Mode::OnRequest);
+        clickFindTv();
+        m_search->find(LivingRoom);
+        m_search->find(Bedroom);
+        m_search->finish();
+        openChoice();
+        m_result = -1;
+        way.end();
+        // The accessible press clicks as a key would: shown down a moment first.
+        EXPECT_TRUE(runEventsUntil([&] { return !m_dialog->isVisible(); }));
+        EXPECT_EQ(m_result, way.result);
+        EXPECT_FALSE(choiceMenu()->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+// A first run says which TV it filled in; the others are one click away.
+TEST_F(OptionsDialogSearchTest, TheNoteNamesTheTvFilledInAndOpensTheList)
+{
+    open(detected(), TvFillRule::Mode::FirstRun);
+    EXPECT_EQ(note(), QString());
+    m_search->find(Bedroom);
+    EXPECT_EQ(note(), u"Filled in: \u2068Bedroom\u2069 (\u2068UE32D4000\u2069)"_s);
+    // Whichever answers first, the lower address ends in the fields.
+    m_search->find(LivingRoom);
+    m_search->find(Nameless);
+    m_search->finish();
+    EXPECT_EQ(field(u"tvHostField"_s)->text(), QString::fromStdString(LivingRoom.address));
+    EXPECT_EQ(field(u"tvModelField"_s)->text(), QString::fromStdString(LivingRoom.model));
+    EXPECT_EQ(note(),
+        u"Filled in: \u2068Living room\u2069 (\u2068UE40D5500\u2069) \u2013 "
+        u"<a href=\"choose\">2 other TVs found</a>"_s);
+    EXPECT_TRUE(noteLabel()->isVisible());
+    EXPECT_FALSE(choiceMenu()->isVisible());
+
+    Q_EMIT noteLabel()->linkActivated(u"choose"_s);
+    ASSERT_TRUE(runEventsUntil([&] { return choiceMenu()->isVisible(); }));
+    choiceMenu()->actions().at(1)->trigger(); // Bedroom
+    EXPECT_EQ(note(),
+        u"Filled in: \u2068Bedroom\u2069 (\u2068UE32D4000\u2069) \u2013 "
+        u"<a href=\"choose\">2 other TVs found</a>"_s);
+
+    // Typed over, the field holds no TV found: the note only offers the list.
+    field(u"tvHostField"_s)->clear();
+    typeInto(field(u"tvHostField"_s), u"tv.lan"_s);
+    EXPECT_EQ(note(), u"<a href=\"choose\">Choose one of the 3 TVs found</a>"_s);
+    m_dialog->done(OptionsDialog::ResultCancel);
+
+    // Opened anew, nothing is said of the last search.
+    open(Stored, TvFillRule::Mode::OnRequest);
+    EXPECT_EQ(note(), QString());
+}
+
+// A long name takes more lines: the note is shown whole, the Remote PC group
+// and the buttons move down, nothing overlaps.
+TEST_F(OptionsDialogSearchTest, ALongNoteMovesWhatIsBelowIt)
+{
+    FoundTv longNamed = LivingRoom;
+    longNamed.name = std::string(40, 'N');
+    longNamed.model = std::string(40, 'M');
+    open(detected(), TvFillRule::Mode::FirstRun);
+    QWidget *tvGroup = noteLabel()->parentWidget();
+    QWidget *pcGroup = field(u"pcNameField"_s)->parentWidget();
+    const int designedHeight = m_dialog->height();
+    const int gap = pcGroup->y() - tvGroup->geometry().bottom();
+
+    m_search->find(longNamed);
+    m_search->find(Bedroom);
+    m_search->finish();
+    ASSERT_GT(
+        noteLabel()->fontMetrics().horizontalAdvance(noteLabel()->text()), noteLabel()->width());
+    EXPECT_GE(noteLabel()->height(), noteLabel()->heightForWidth(noteLabel()->width()));
+    EXPECT_TRUE(tvGroup->rect().contains(noteLabel()->geometry()));
+    EXPECT_EQ(pcGroup->y() - tvGroup->geometry().bottom(), gap);
+    EXPECT_GT(pushButton(u"Ok"_s)->y(), pcGroup->geometry().bottom());
+    EXPECT_GT(m_dialog->height(), designedHeight);
+    EXPECT_TRUE(m_dialog->rect().contains(QRect(
+        pushButton(u"Ok"_s)->mapTo(m_dialog.get(), QPoint(0, 0)), pushButton(u"Ok"_s)->size())));
+
+    m_dialog->setValues(Stored);
+    EXPECT_EQ(m_dialog->height(), designedHeight);
 }
 
 TEST_F(OptionsDialogSearchTest, TheListOpensFromTheKeyboardOnceTvsAreFound)

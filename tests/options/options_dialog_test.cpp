@@ -2,6 +2,7 @@
 #include "named_child.h"
 #include "options_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +55,20 @@ protected:
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(field, &press);
         }
+    }
+
+    static QString accessibleDescription(QWidget *widget)
+    {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    }
+
+    // A label's text fits in it, and the label in the dialog.
+    void expectShownWhole(QLabel *label) const
+    {
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        const QRect inDialog(label->mapTo(&m_dialog, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(m_dialog.rect().contains(inDialog)) << label->text().toStdString();
     }
 
     QWidget m_main;
@@ -154,6 +169,9 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
         EXPECT_TRUE(m_dialog.isVisible());
         EXPECT_NE(marked->palette().color(QPalette::Base), normal);
         EXPECT_TRUE(runEventsUntil([&] { return marked->hasFocus(); }, 1000));
+        // What a screen reader says as the focus lands on the field.
+        EXPECT_EQ(accessibleDescription(marked), problemLabel()->text());
+        expectShownWhole(problemLabel());
     }
 
     // Typing into the marked field takes the mark away; a usable port ends it.
@@ -162,6 +180,8 @@ TEST_F(OptionsDialogTest, OkWithAFieldTheSenderCannotUseMarksItAndStaysOpen)
     typeInto(field(u"tvPortField"_s), u"55000"_s);
     EXPECT_EQ(problemLabel()->text(), QString());
     EXPECT_EQ(field(u"tvHostField"_s)->palette().color(QPalette::Base), normal);
+    for (const QString &name : {u"tvHostField"_s, u"tvPortField"_s})
+        EXPECT_EQ(accessibleDescription(field(name)), QString()) << name.toStdString();
     pushButton(u"Ok"_s)->click();
     EXPECT_EQ(m_result, QDialog::Accepted);
     EXPECT_EQ(m_dialog.values().tvPort, u"55000"_s);
@@ -190,6 +210,27 @@ TEST_F(OptionsDialogTest, OkWithAServiceNameEndsTheDialogOnceItIsLookedUp)
     EXPECT_TRUE(m_dialog.isVisible());
 }
 
+// The longest of the dialog's messages is shown whole: the strip grows
+// to hold it, downwards, and shrinks back once it is mended.
+TEST_F(OptionsDialogTest, AMessageWrapsAndTheStripGrowsToHoldIt)
+{
+    const QSize designed = m_dialog.size();
+    const QRect okButton = pushButton(u"Ok"_s)->geometry();
+    field(u"tvPortField"_s)->setText(u"0"_s);
+    pushButton(u"Ok"_s)->click();
+    ASSERT_TRUE(runEventsUntil([&] { return !problemLabel()->text().isEmpty(); }, 5000));
+    ASSERT_GT(problemLabel()->fontMetrics().horizontalAdvance(problemLabel()->text()),
+        problemLabel()->width()); // more than one line's worth
+    expectShownWhole(problemLabel());
+    EXPECT_GT(m_dialog.height(), designed.height());
+    EXPECT_EQ(m_dialog.width(), designed.width());
+    EXPECT_EQ(pushButton(u"Ok"_s)->geometry(), okButton);
+
+    field(u"tvPortField"_s)->clear();
+    typeInto(field(u"tvPortField"_s), u"55000"_s);
+    EXPECT_EQ(m_dialog.size(), designed);
+}
+
 TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
 {
     field(u"tvPortField"_s)->setText(u"x"_s);
@@ -199,6 +240,7 @@ TEST_F(OptionsDialogTest, NewValuesClearAnEarlierMark)
     m_dialog.setValues(stored);
     EXPECT_EQ(m_dialog.values(), stored);
     EXPECT_EQ(problemLabel()->text(), QString());
+    EXPECT_EQ(accessibleDescription(field(u"tvPortField"_s)), QString());
     EXPECT_EQ(field(u"tvPortField"_s)->palette().color(QPalette::Base),
         field(u"tvModelField"_s)->palette().color(QPalette::Base));
 }

@@ -325,6 +325,42 @@ TEST(SettingsFileReadProblem, AFileWithoutReadPermissionIsNamedWithItsReason)
     EXPECT_EQ(settings.readProblem(), "Unable to read " + settings.path() + ": Permission denied");
 }
 
+// A file far larger than any settings file is refused from its size, never
+// read: 200 MB (sparse, so the test writes none of it) would otherwise cost
+// every click a read of all of it.
+TEST(SettingsFileReadProblem, AFileOverTheLimitIsRefusedUnreadAndNeverWritten)
+{
+    const std::string head = "[A]\nk=1\n";
+    const struct {
+        const char *name;
+        std::uintmax_t size;
+        bool refused;
+    } cases[] = {
+        {"exactly at the limit", MaxSettingsFileBytes, false},
+        {"one byte over", MaxSettingsFileBytes + 1, true},
+        {"200 MB", 200'000'000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir.filePath("Telequill.ini");
+        writeFileBytes(path, head);
+        std::filesystem::resize_file(path, c.size); // zero bytes after the head
+        SettingsFile settings(path);
+        if (!c.refused) {
+            EXPECT_EQ(settings.readProblem(), std::nullopt);
+            EXPECT_EQ(settings.readString("A", "k", {}), "1");
+            continue;
+        }
+        EXPECT_EQ(settings.readProblem(),
+            "Unable to read " + path + ": " + std::to_string(c.size)
+                + " bytes, more than the 64 KiB a settings file may hold");
+        EXPECT_EQ(settings.readString("A", "k", "dflt"), "dflt");
+        EXPECT_THROW(settings.writeString("A", "k", "2"), SettingsWriteError);
+        EXPECT_EQ(std::filesystem::file_size(path), c.size);
+    }
+}
+
 // --- several keys in one write ---------------------------------------------
 
 class SettingsFileBatchTest : public ::testing::Test {

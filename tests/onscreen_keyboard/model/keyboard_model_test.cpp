@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -463,6 +464,49 @@ TEST_F(KeyboardModelTest, HoverLeftByAClickClearsOnTheNextMove)
     click(KeyboardButton::A); // "a" hovered by the release, not by a move
     m_model.pointerMove(centre(KeyboardButton::S));
     EXPECT_EQ(active(), std::vector<KeyboardButton> {KeyboardButton::S});
+}
+
+// However the hover came (a move, a release, a release away from the press),
+// the pointer leaving clears it; a key drawn pressed stays pressed.
+TEST_F(KeyboardModelTest, LeavingClearsEveryHoverButNoPress)
+{
+    const struct {
+        const char *what;
+        std::function<void()> before;
+        std::vector<KeyboardButton> left; // still drawn pressed after leaving
+    } cases[] = {
+        {"moved onto a key", [this] { m_model.pointerMove(centre(KeyboardButton::A)); }, {}},
+        {"clicked", [this] { click(KeyboardButton::A); }, {}},
+        {"pressed and released away",
+            [this] {
+                m_model.pointerDown(centre(KeyboardButton::A));
+                m_model.pointerUp(centre(KeyboardButton::S));
+                m_model.pointerMove(centre(KeyboardButton::S));
+            },
+            {}},
+        {"held down", [this] { m_model.pointerDown(centre(KeyboardButton::A)); },
+            {KeyboardButton::A}},
+        {"a PC key shown pressed",
+            [this] {
+                m_model.showPressed(KeyboardButton::Digit1);
+                m_model.pointerMove(centre(KeyboardButton::S));
+            },
+            {KeyboardButton::Digit1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_model = KeyboardModel();
+        place();
+        c.before();
+        EXPECT_FALSE(active().empty());
+        m_model.pointerLeave();
+        EXPECT_EQ(active(), c.left);
+        // Back over a key, the hover shows there alone.
+        m_model.pointerMove(centre(KeyboardButton::Z));
+        std::vector<KeyboardButton> expected = c.left;
+        expected.push_back(KeyboardButton::Z);
+        EXPECT_EQ(active(), expected);
+    }
 }
 
 TEST_F(KeyboardModelTest, MoveDoesNotLiftAPressedButton)

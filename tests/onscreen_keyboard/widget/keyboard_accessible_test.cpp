@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -151,6 +152,60 @@ TEST_F(KeyboardAccessibleTest, KeysLieWhereTheyAreDrawn)
     EXPECT_EQ(group()->childAt(onScreen.center().x(), onScreen.center().y()), menu);
     const QPoint margin = m_keyboard.mapToGlobal(QPoint(1, 1));
     EXPECT_EQ(group()->childAt(margin.x(), margin.y()), nullptr);
+}
+
+// In a panel smaller than itself, as in the main window, the keyboard and
+// its keys reach as far as the panel shows them and no further.
+TEST(KeyboardAccessibleInAPanel, ExtentsEndWhereThePanelCutsItOff)
+{
+    QWidget panel;
+    VirtualKeyboard keyboard(KeyFaces {makeFace(qRgb(0, 85, 135)), makeFace(qRgb(84, 169, 214)),
+                                 makeFace(qRgb(0, 85, 135))},
+        &panel);
+    keyboard.grab(); // composed: the keys have their places, the control its size
+    const auto inPanel = [&](KeyboardButton button) {
+        const KeyRect r = keyboard.buttonRect(button);
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    // Cut through "s", below the third row: the fourth and the empty ones go.
+    const QRect s = inPanel(KeyboardButton::S);
+    const QSize shown(s.left() + 10, s.bottom() + 4);
+    ASSERT_LT(shown.width(), keyboard.width());
+    ASSERT_LT(shown.height(), keyboard.height());
+    panel.resize(shown);
+    panel.show();
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(&keyboard);
+    ASSERT_NE(group, nullptr);
+    const QPoint origin = panel.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(group->rect(), QRect(origin, shown));
+
+    std::vector<KeyboardButton> order; // the group's children are in this order
+    keyboard.forEachPlacedButton([&](KeyboardButton button) { order.push_back(button); });
+    const struct {
+        KeyboardButton button;
+        QRect expected; // in the panel; empty where it does not show
+    } cases[] = {
+        {KeyboardButton::Digit1, inPanel(KeyboardButton::Digit1)},
+        {KeyboardButton::A, inPanel(KeyboardButton::A)},
+        {KeyboardButton::S, QRect(s.topLeft(), QSize(10, s.height()))},
+        {KeyboardButton::D, {}},
+        {KeyboardButton::Z, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(indexOf(c.button));
+        const auto index = std::find(order.begin(), order.end(), c.button) - order.begin();
+        QAccessibleInterface *key = group->child(int(index));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->rect(), c.expected.isEmpty() ? QRect() : c.expected.translated(origin));
+        EXPECT_EQ(key->state().invisible, c.expected.isEmpty());
+        if (!c.expected.isEmpty()) {
+            const QPoint inside = c.expected.translated(origin).bottomRight();
+            EXPECT_EQ(group->childAt(inside.x(), inside.y()), key);
+        }
+    }
+    // The cut-off part holds no key for a screen reader's pointer either.
+    const QPoint below = keyboard.mapToGlobal(inPanel(KeyboardButton::Z).center());
+    EXPECT_EQ(group->childAt(below.x(), below.y()), nullptr);
 }
 
 } // namespace

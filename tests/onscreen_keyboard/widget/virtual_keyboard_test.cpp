@@ -8,10 +8,13 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -397,6 +400,46 @@ TEST_F(VirtualKeyboardTest, TvKeysTellTheirShortcutInATooltip)
 } // namespace
 
 namespace {
+
+// The hover goes with the pointer, as the window system reports it: onto the
+// window around the keyboard, or out of the window straight from a key.
+TEST(VirtualKeyboardHover, ClearsWhenThePointerLeaves)
+{
+    const struct {
+        const char *what;
+        std::function<void(QWindow *)> leave;
+    } cases[] = {
+        {"onto the window around it",
+            [](QWindow *window) {
+                QTest::mouseMove(window, {2, 2});
+            }},
+        {"out of the window",
+            [](QWindow *window) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(window, &leave);
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        VirtualKeyboard keyboard(
+            KeyFaces {makeFace(NormalBody), makeFace(HoverBody), makeFace(DownBody)}, &window);
+        keyboard.move(20, 20);
+        window.resize(keyboard.width() + 40, keyboard.height() + 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        keyboard.grab(); // composed: the keys have their places
+        const KeyRect a = keyboard.buttonRect(KeyboardButton::A);
+        const auto bodyOfA = [&] {
+            return keyboard.keyboardImage().pixel(a.left + BodyProbe.x(), a.top + BodyProbe.y());
+        };
+
+        QTest::mouseMove(window.windowHandle(), keyboard.mapTo(&window, centre(a)));
+        ASSERT_EQ(bodyOfA(), HoverBody);
+        c.leave(window.windowHandle());
+        EXPECT_EQ(bodyOfA(), NormalBody);
+    }
+}
 
 // Under a dark palette (Fusion with a dark scheme) the captions stay white
 // on the key: no pixel of a key's body shows the window's colour.
