@@ -6,8 +6,7 @@ class SettingsFile;
 
 // First run: the dialog with this PC's detected identity; on "Ok" all six
 // settings in one write, the new identity, and one announcement key.
-// Throws SettingsWriteError (start-up ends on it) and the window's error for
-// a bad port text.
+// Throws SettingsWriteError (start-up ends on it).
 void runFirstRun(MainWindow &mainWindow, SettingsFile &settings, OptionsDialog &optionsDialog);
 
 // Later: the dialog with the stored settings; on "Ok" the fields that were

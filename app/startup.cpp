@@ -132,7 +132,7 @@ int runTelequill(int argc, char **argv)
     QObject::connect(&mainWindow, &MainWindow::optionsRequested, &mainWindow, [&] {
         editOptions(mainWindow, settings, dialog());
         // Settings that point at another TV leave its state behind.
-        sending.presenter().showSettingsTarget(attemptTarget(sending.targets().currentTarget()));
+        sending.presenter().showTarget(attemptTarget(sending.targets().currentTarget()));
     });
 
     // Taking an unreadable file for a missing one would ask for settings
@@ -147,7 +147,7 @@ int runTelequill(int argc, char **argv)
         loadIdentity(mainWindow, settings);
     } catch (const std::exception &error) {
         // Nothing sensible can run on after a failed start: say why and stop.
-        showErrorBox(&mainWindow, sending.errorMessage(error));
+        showErrorBox(&mainWindow, QString::fromStdString(error.what()));
         return 1;
     }
     return QApplication::exec();

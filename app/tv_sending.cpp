@@ -44,8 +44,3 @@ void TvSending::close()
 {
     m_sender.close();
 }
-
-QString TvSending::errorMessage(const std::exception &error) const
-{
-    return m_presenter.errorMessage(error);
-}

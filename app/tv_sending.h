@@ -29,7 +29,6 @@ public:
     void withdraw(PacketId id) override;
     bool isSending() const override;
     void close() override;
-    QString errorMessage(const std::exception &error) const override;
 
 private:
     // Declared in the order they are needed: the sender reads the file and

@@ -67,8 +67,7 @@ QFont windowFont(int pixelSize)
 } // namespace
 
 // Held keys, the pad's and the on-screen keyboard's, go the way of every
-// other key of the window: same packet, same sender, same status texts, and
-// an error shown in a box.
+// other key of the window: same packet, same sender, same status texts.
 class MainWindow::WindowKeySink final : public KeySink {
 public:
     WindowKeySink(MainWindow &window, WindowSending &sending, const HeldKeyFilter &heldKeys)
@@ -77,12 +76,7 @@ public:
         , m_heldKeys(heldKeys)
     {
     }
-    PacketId sendKey(const QByteArray &keyCode) override
-    {
-        PacketId id = 0;
-        m_window.reportErrors([this, keyCode, &id] { id = m_window.sendKey(keyCode); });
-        return id;
-    }
+    PacketId sendKey(const QByteArray &keyCode) override { return m_window.sendKey(keyCode); }
     void withdraw(PacketId id) override { m_sending.withdraw(id); }
     // Packets go one at a time, so any packet still under way or waiting
     // would hold up a repeat: it must not start then; nor while a key's
@@ -129,8 +123,7 @@ MainWindow::MainWindow(WindowSending &sending, RepeatClocks clocks, QWidget *par
     setFocusOrder();
     createStatusBar();
     createOptionsShortcut();
-    addTvKeyShortcuts(
-        *this, [this](const QByteArray &code) { reportErrors([this, code] { sendKey(code); }); });
+    addTvKeyShortcuts(*this, [this](const QByteArray &code) { sendKey(code); });
     createPadToggle();
     createContextMenuKey();
 }
@@ -192,14 +185,8 @@ void MainWindow::createPictureButtons()
         button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
         const char *keyCode = place.keyCode;
-        connect(button, &QAbstractButton::clicked, this, [this, keyCode] {
-            reportErrors([this, keyCode] {
-                if (keyCode)
-                    sendKey(keyCode);
-                else
-                    onSendTextClicked();
-            });
-        });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
     }
 }
 
@@ -219,8 +206,7 @@ void MainWindow::createTextField()
     connect(
         m_textField, &QWidget::customContextMenuRequested, this, &MainWindow::showTextFieldMenu);
     // Return in the field sends it, as the Sender button does.
-    connect(m_textField, &QLineEdit::returnPressed, this,
-        [this] { reportErrors([this] { onSendTextClicked(); }); });
+    connect(m_textField, &QLineEdit::returnPressed, this, &MainWindow::onSendTextClicked);
     // What the user types, pastes or deletes is kept: the next on-screen
     // letter appends to it. The sample text is not the user's and stays out.
     connect(m_textField, &QLineEdit::textEdited, this,
@@ -254,9 +240,8 @@ void MainWindow::createKeyboard()
     // A right click on a key is no request for the window's menu; the Menu
     // key and Shift+F10 are (eventFilter).
     m_keyboard->installEventFilter(this);
-    connect(m_keyboard, &VirtualKeyboard::buttonPressed, this, [this](KeyboardButton button) {
-        reportErrors([this, button] { onKeyboardButtonPressed(button); });
-    });
+    connect(
+        m_keyboard, &VirtualKeyboard::buttonPressed, this, &MainWindow::onKeyboardButtonPressed);
     connect(
         m_keyboard, &VirtualKeyboard::buttonReleased, this, &MainWindow::onKeyboardButtonReleased);
     connect(m_keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
@@ -450,15 +435,6 @@ PacketId MainWindow::sendOrExplain(const std::optional<std::string> &packet, con
 PacketId MainWindow::sendPacket(const QByteArray &packet)
 {
     return m_sending.sendPacket(packet);
-}
-
-void MainWindow::reportErrors(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        showErrorBox(this, m_sending.errorMessage(error));
-    }
 }
 
 void MainWindow::showStatus(StatusPanel panel, const PanelText &text)

@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -94,8 +92,6 @@ private:
     void showKeyboardBuffer();
 
     PacketId sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong);
-    // Runs a handler; an error escaping it is shown and the window goes on.
-    void reportErrors(const std::function<void()> &handler);
 
     WindowSending &m_sending;
     RepeatClocks m_clocks;

@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <exception>
-
 // What the main window sends its packets through; start-up wires it to the
 // sender and the settings file, which the window never sees.
 class WindowSending {
@@ -20,8 +18,6 @@ public:
     virtual bool isSending() const = 0;
     // Drops what waits; nothing starts after this.
     virtual void close() = 0;
-    // What an error's box says about an error a send threw.
-    virtual QString errorMessage(const std::exception &error) const = 0;
 
 protected:
     ~WindowSending() = default;

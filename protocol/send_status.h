@@ -3,26 +3,10 @@
 #include "send_steps.h"
 #include "tv_answer.h"
 
-#include <stdexcept>
 #include <string>
 
 // What the sender is doing, as a status view shows it.
 using SendActivity = SendingActivity;
-
-// The port text is neither a service name nor a number in 0..65535; whoever
-// shows it words the message around the port text.
-class PortConversionError : public std::runtime_error {
-public:
-    explicit PortConversionError(std::string portText)
-        : std::runtime_error("bad port text: " + portText)
-        , m_portText(std::move(portText))
-    {
-    }
-    const std::string &portText() const { return m_portText; }
-
-private:
-    std::string m_portText;
-};
 
 // Where the sender reports to, as states and error numbers: the sending
 // machine's reports (send_steps.h), one call each. In the program the main

@@ -19,13 +19,6 @@ PanelText SendStatusPresenter::panel(StatusPanel which) const
     return m_panels[static_cast<int>(which)];
 }
 
-QString SendStatusPresenter::errorMessage(const std::exception &error) const
-{
-    if (const auto *badPort = dynamic_cast<const PortConversionError *>(&error))
-        return StatusTexts::portError(QString::fromStdString(badPort->portText()), m_settingsPath);
-    return QString::fromStdString(error.what());
-}
-
 void SendStatusPresenter::setPanel(StatusPanel which, PanelText text)
 {
     m_panels[static_cast<int>(which)] = text;

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,12 +40,6 @@ public:
     void setTargets(const SettingsTargetSource *targets) { m_targets = targets; }
 
     PanelText panel(StatusPanel which) const;
-    // The settings now point at `target`: the TV's state of another TV goes.
-    void showSettingsTarget(const AttemptTarget &target) { showTarget(target); }
-    // What an error's box says: the words for a bad port text, the error's
-    // own message otherwise.
-    QString errorMessage(const std::exception &error) const;
-
     void showTarget(const AttemptTarget &target) override;
     void showOutcome(bool sent) override;
     void showConnection(const std::string &host, int errorCode) override;

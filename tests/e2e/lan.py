@@ -12,6 +12,7 @@ from harness import LineProcess, NetNamespace
 from waits import run
 
 SSDP_FLOOD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ssdp_flood.py")
+SSDP_FORGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ssdp_forger.py")
 FAKE_SSDP = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                          "tools", "fake-ssdp", "fake_ssdp.py")
 
@@ -85,3 +86,32 @@ class SsdpFlood(LineProcess):
     def check_ready(self, first_line):
         if first_line.split()[:2] != ["listening", self.first]:
             raise AssertionError(f"the SSDP flood did not start: {first_line!r}")
+
+
+class SsdpForger(LineProcess):
+    """tests/e2e/ssdp_forger.py inside a namespace already on a switch:
+    count forged answers to target's first search, from addresses of network
+    that nobody holds (none of exclude), then done_file made; its "forged"
+    line arrives in a queue."""
+
+    def __init__(self, namespace, listen_address, target, network, count, exclude=(),
+                 done_file=None):
+        self.listen_address = listen_address
+        excluded = [word for address in exclude for word in ("--exclude", address)]
+        done = ["--done-file", done_file] if done_file else []
+        super().__init__("the SSDP forger", namespace.exec_argv(
+            [sys.executable, "-u", SSDP_FORGER, "--listen-address", listen_address,
+             "--target", target, "--network", network, "--count", str(count), *excluded,
+             *done]))
+
+    def check_ready(self, first_line):
+        if first_line.split() != ["listening", self.listen_address]:
+            raise AssertionError(f"the SSDP forger did not start: {first_line!r}")
+
+
+def udp_counters(namespace):
+    """The UDP counters of namespace (/proc/net/snmp), by name:
+    InDatagrams, RcvbufErrors and the others."""
+    lines = [line.split() for line in run(namespace.exec_argv(["cat", "/proc/net/snmp"]))
+             .splitlines() if line.startswith("Udp:")]
+    return dict(zip(lines[0][1:], (int(value) for value in lines[1][1:])))

@@ -5,12 +5,14 @@ one switch (a bridge in its own namespace), with no way out.
 Covers the multicast search (name and model from the TV's description), a
 device that answers the search but not on the TV's port, a device whose
 LOCATION names the TV's remote-control port, hundreds of devices that answer
-before the TV, the probe of the
+before the TV, ten thousand answers forged from silent addresses before the
+TV's, a device on the PC itself, the probe of the
 PC's subnet when nothing answers the search, the limit given with
 --timeout, a PC on two networks, and a search that finds nothing. Every
 connection the search makes to a TV is an empty one: the fake TV reports
 each, and a byte sent would show as a packet or an error."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -21,7 +23,7 @@ import unittest
 import harness
 from harness import (PC_ADDRESS, PC_CIDR, PROBE_REPORT, TV_ADDRESS, TV_CIDR, FakeTv, NetNamespace,
                      Program)
-from lan import FakeSsdp, Lan, SsdpFlood
+from lan import FakeSsdp, Lan, SsdpFlood, SsdpForger, udp_counters
 from waits import COMMAND_SECONDS, run
 
 TV_NAME = "[TV] Living Room"
@@ -154,6 +156,55 @@ class Discover(unittest.TestCase):
         print(f"flood: TV listed after {self.seconds:.2f} s", file=sys.stderr)
         self.assert_only_empty_connections(tv)
         self.assertTrue(flood.lines_so_far())
+
+    def test_ten_thousand_forged_answers_before_the_tvs_do_not_hide_it(self):
+        # A second network, a /16, where an attacker's raw socket answers the
+        # first search 10,000 times from addresses nobody holds (silent to a
+        # port check), the /24 around the PC among them; the TV answers
+        # once they are out, inside or outside that /24.
+        for run_number, tv_address in enumerate(("10.77.200.9", "10.77.0.57"), 1):
+            with self.subTest(tv=tv_address), contextlib.ExitStack() as stack:
+                second = stack.enter_context(Lan("lan2"))
+                # A name of its own: the last run's may linger a moment.
+                second.join(self.pc, "10.77.0.2/16", device=f"eth{run_number}")
+                # The TV answers once the forged answers are out, however slow.
+                answer_now = os.path.join(self.workdir, f"forged-{run_number}")
+                forger_space = stack.enter_context(NetNamespace("forger"))
+                second.join(forger_space, "10.77.0.3/16")
+                forger = stack.enter_context(SsdpForger(
+                    forger_space, "10.77.0.3", "10.77.0.2", "10.77.0.0/16", 10000,
+                    exclude=["10.77.0.2", tv_address], done_file=answer_now))
+                tv_space = stack.enter_context(NetNamespace("tv"))
+                second.join(tv_space, f"{tv_address}/16")
+                tv = stack.enter_context(FakeTv(tv_space, tv_address, 55000))
+                stack.enter_context(FakeSsdp(tv_space, tv_address, "--name", TV_NAME,
+                                             "--model", TV_MODEL, "--answer-after", answer_now))
+                before = udp_counters(self.pc)
+                self.assertEqual(self.discover(),
+                                 (0, f"{tv_address}\t55000\t{TV_NAME}\t{TV_MODEL}\n", ""))
+                after = udp_counters(self.pc)
+                words = forger.next_line("the forged answers").split()
+                self.assertEqual(words[:2], ["forged", "10000"])
+                delivered = after["InDatagrams"] - before["InDatagrams"]
+                dropped = after["RcvbufErrors"] - before["RcvbufErrors"]
+                print(f"forged flood, TV {tv_address}: forged in {words[-1]} s, listed after "
+                      f"{self.seconds:.2f} s; {delivered} datagrams taken, {dropped} dropped",
+                      file=sys.stderr)
+                # The kernel drops what the search's socket cannot hold; far
+                # more than the 400 that once hid the TV get through, even
+                # in a slow build on a busy machine.
+                self.assertGreater(delivered, 2000)
+                self.assert_only_empty_connections(tv)
+
+    def test_a_device_on_the_pc_itself_is_not_listed(self):
+        # It hears the search through multicast loopback, answers it and
+        # listens on the remote-control port: still no TV of the network.
+        own_tv = self.fake_tv(self.pc, PC_ADDRESS)
+        own = self.fake_ssdp(self.pc, PC_ADDRESS, "--name", TV_NAME, "--model", TV_MODEL)
+        self.assertEqual(self.discover("--timeout", "3000"),
+                         (1, "", "telequill-send: No TV found on this network\n"))
+        self.assertIn("answered", " ".join(own.lines_so_far()))
+        self.assert_only_empty_connections(own_tv, 0)
 
     def test_without_answers_the_probe_of_the_subnet_finds_the_tv(self):
         tv_space = self.device("tv", TV_CIDR)

@@ -10,6 +10,7 @@ replaces with the address that reaches that TV. Fields, the status strip and
 the button's state are read through the accessibility tree, which moves no
 focus; the user's part is real input."""
 
+import contextlib
 import os
 import sys
 
@@ -17,8 +18,9 @@ import accessibility
 import harness
 import waits
 from accessibility import AccessibilityBus, OptionsDialog
-from harness import PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, Program, packet_line
-from lan import FakeSsdp, Lan
+from harness import (PC_ADDRESS, PC_CIDR, PC_MAC, PC_MAC_TEXT, PROBE_REPORT, FakeTv, NetNamespace,
+                     Program, packet_line)
+from lan import FakeSsdp, Lan, SsdpForger
 from layout import CANCEL_BUTTON, FIND_TV_BUTTON, OK_BUTTON, RED, TV_HOST_FIELD
 
 HOST_NAME = "tq-desk"
@@ -93,6 +95,12 @@ class FindTv(harness.E2eTestCase):
         self.desktop.focus(self.window)
         self.desktop.keys("ctrl+comma")
         return self.dialog()
+
+    def close_if_shown(self, window):
+        """Closes a dialog a failed check left open, for the checks after it."""
+        if window in self.desktop.visible_windows(Program.OPTIONS_TITLE):
+            self.desktop.close(window)
+            self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
 
     def stored(self):
         return harness.read_ini(self.app.ini_text())
@@ -196,6 +204,41 @@ class FindTv(harness.E2eTestCase):
         self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
         self.assertEqual(tv.lines_before_probe(), [])
 
+    def test_ten_thousand_forged_answers_before_the_tvs_do_not_hide_it(self):
+        # A second network, a /16, where an attacker's raw socket answers the
+        # first search 10,000 times from addresses nobody holds, the /24
+        # around the PC among them; the TV answers once they are out,
+        # outside that /24, then (a second search) inside it.
+        window, dialog = self.reopen_options(PC_ADDRESS)
+        for run_number, tv_address in enumerate(("10.77.200.9", "10.77.0.57"), 1):
+            with self.subTest(tv=tv_address), contextlib.ExitStack() as stack:
+                second = stack.enter_context(Lan("lan2"))
+                # A name of its own: the last run's may linger a moment.
+                second.join(self.pc, "10.77.0.2/16", device=f"eth{run_number}")
+                # The TV answers once the forged answers are out, however slow.
+                answer_now = os.path.join(self.workdir, f"forged-{run_number}")
+                forger_space = stack.enter_context(NetNamespace("forger"))
+                second.join(forger_space, "10.77.0.3/16")
+                forger = stack.enter_context(SsdpForger(
+                    forger_space, "10.77.0.3", "10.77.0.2", "10.77.0.0/16", 10000,
+                    exclude=["10.77.0.2", tv_address], done_file=answer_now))
+                tv_space = stack.enter_context(NetNamespace("tv"))
+                second.join(tv_space, f"{tv_address}/16")
+                tv = stack.enter_context(FakeTv(tv_space, tv_address, 55000))
+                stack.enter_context(FakeSsdp(tv_space, tv_address, "--name", TV_NAME,
+                                             "--model", TV_MODEL, "--answer-after", answer_now))
+                # A search cut short by a failed run ends before the next starts.
+                dialog.wait(lambda: not dialog.searching(), "the last search to end")
+                self.desktop.click(window, FIND_TV_BUTTON)
+                words = forger.next_line("the forged answers").split()
+                self.assertEqual(words[:2], ["forged", "10000"])
+                dialog.wait_search_end(ONE_FOUND)
+                self.assertEqual(dialog.field(TV_HOST), tv_address)
+                self.assertEqual(dialog.field(TV_MODEL_FIELD), TV_MODEL)
+                self.assertEqual(tv.next_line("the search's connection"), PROBE_REPORT)
+        self.desktop.click(window, CANCEL_BUTTON)
+        self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+
     def test_the_list_of_tvs_closes_with_the_dialog_and_the_next_click_counts(self):
         tv = self.tv_with_ssdp()
         space = self.device("tv2", SECOND_TV_ADDRESS)
@@ -229,30 +272,43 @@ class FindTv(harness.E2eTestCase):
             "Cancel by its accessible action": lambda _, dialog: self.assertTrue(
                 dialog.press("Cancel")),
         }
+        def find_both(window, dialog):
+            # A machine under load may hear one answer too late; the list is
+            # what is tested here, so a search that missed one goes again.
+            for _ in range(3):
+                self.desktop.click(window, FIND_TV_BUTTON)
+                dialog.wait(dialog.searching, "the search started")
+                dialog.wait(lambda: not dialog.searching(), "the search's end")
+                if dialog.status() == "2 TVs found":
+                    return
+            self.fail(f"the search ended with {dialog.status()!r}")
+
         for name, close in routes.items():
             with self.subTest(name):
                 self.desktop.focus(self.window)
                 self.desktop.keys("ctrl+comma")
                 window, dialog = self.dialog()
-                self.desktop.click(window, FIND_TV_BUTTON)
-                dialog.wait_search_end("2 TVs found")
-                # Offered, never dropped open by itself over the fields.
-                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
-                self.desktop.click(window, TV_HOST_FIELD)
-                self.desktop.focus(window)
-                self.desktop.keys("alt+Down")
-                self.desktop.wait_window(LIST_TITLE)
-                close(window, dialog)
-                self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
-                self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
-                # The first click after it reaches the window, not a list left behind.
-                self.desktop.click(self.window, RED)
-                red = packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT)
-                for _ in range(4):  # the search's empty connections come first
-                    line = tv.next_line("KEY_RED")
-                    if line != PROBE_REPORT:
-                        break
-                self.assertEqual(line, red)
+                try:
+                    find_both(window, dialog)
+                    # Offered, never dropped open by itself over the fields.
+                    self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                    self.desktop.click(window, TV_HOST_FIELD)
+                    self.desktop.focus(window)
+                    self.desktop.keys("alt+Down")
+                    self.desktop.wait_window(LIST_TITLE)
+                    close(window, dialog)
+                    self.desktop.wait_window_gone(Program.OPTIONS_TITLE)
+                    self.assertFalse(self.desktop.visible_windows(LIST_TITLE))
+                    # The first click after it reaches the window, not a list left behind.
+                    self.desktop.click(self.window, RED)
+                    red = packet_line("key", "KEY_RED", PC_ADDRESS, PC_MAC_TEXT)
+                    for _ in range(8):  # the searches' empty connections come first
+                        line = tv.next_line("KEY_RED")
+                        if line != PROBE_REPORT:
+                            break
+                    self.assertEqual(line, red)
+                finally:
+                    self.close_if_shown(window)
 
     def test_nothing_on_the_network_is_said_in_the_status_strip(self):
         # A device that answers the search but is no TV.

@@ -62,10 +62,6 @@ public:
             [](const Packet &p) { return p.connecting && !p.withdrawn; });
     }
     void close() override { }
-    QString errorMessage(const std::exception &error) const override
-    {
-        return QString::fromLocal8Bit(error.what());
-    }
 
     void connectAll()
     {

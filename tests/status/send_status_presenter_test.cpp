@@ -182,10 +182,6 @@ TEST(SendStatusPresenter, PanelsFollowTheSendersReports)
     EXPECT_EQ(errors,
         QStringList {u"'-1' is not a valid port number or service name (RemotePort in "
                      u"/home/u/Telequill.ini)"_s});
-    EXPECT_EQ(presenter.errorMessage(PortConversionError("x")),
-        u"'x' is not a valid port number or service name (RemotePort in "
-        u"/home/u/Telequill.ini)"_s);
-    EXPECT_EQ(presenter.errorMessage(std::runtime_error("disk full")), u"disk full"_s);
 }
 
 // A send with the TV last read, because the file gave none: the connection
@@ -240,9 +236,9 @@ TEST(SendStatusPresenter, TheTvsStateGoesWithTheTvItCameFrom)
         {"another port clears it", refusedBy(tv),
             [&](SendStatusPresenter &p) { sendTo(p, otherPort); }, sent, QString(), 0},
         {"settings pointing elsewhere clear it at once", refusedBy(tv),
-            [&](SendStatusPresenter &p) { p.showSettingsTarget(otherHost); }, sent, QString(), 0},
+            [&](SendStatusPresenter &p) { p.showTarget(otherHost); }, sent, QString(), 0},
         {"settings still on that TV keep it", refusedBy(tv),
-            [&](SendStatusPresenter &p) { p.showSettingsTarget(tv); }, error, refused, 0},
+            [&](SendStatusPresenter &p) { p.showTarget(tv); }, error, refused, 0},
         {"a failed connection clears it", refusedBy(tv),
             [&](SendStatusPresenter &p) { p.showTarget(tv);
                                           p.showConnection(tv.host, ETIMEDOUT);

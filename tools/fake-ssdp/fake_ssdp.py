@@ -19,6 +19,7 @@ network where others search for devices.
 """
 
 import argparse
+import os
 import http.server
 import socket
 import struct
@@ -116,6 +117,12 @@ def ssdp_socket(address):
     return listener
 
 
+def wait_for_file(path, seconds=30.0):
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.01)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--address", required=True,
@@ -133,6 +140,9 @@ def main():
                              "description fetch at the TV")
     parser.add_argument("--delay-ms", type=int, default=0,
                         help="wait this long before answering a search (default 0)")
+    parser.add_argument("--answer-after",
+                        help="hold each answer until this file exists (at most 30 s): an "
+                             "answer that must come after something else, however slow")
     parser.add_argument("--no-location", action="store_true",
                         help="answer without a LOCATION header")
     parser.add_argument("--silent", action="store_true",
@@ -160,6 +170,8 @@ def main():
             continue
         if options.delay_ms:
             time.sleep(options.delay_ms / 1000)
+        if options.answer_after:
+            wait_for_file(options.answer_after)
         for answered in answered_targets(target, udn):
             for _ in range(options.repeat):
                 listener.sendto(answer(answered, location, udn), peer)
