@@ -185,8 +185,12 @@ void MainWindow::createPictureButtons()
         button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
         const char *keyCode = place.keyCode;
-        connect(button, &QAbstractButton::clicked, this,
-            [this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
+        connect(button, &QAbstractButton::clicked, this, [this, keyCode] {
+            if (keyCode)
+                sendKey(keyCode);
+            else
+                onSendTextClicked();
+        });
     }
 }
 
