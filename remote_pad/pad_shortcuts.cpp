@@ -58,8 +58,9 @@ struct WindowKey {
 
 // The picture buttons' shortcuts, which the pad's keys of the same code
 // share, so they work from the pad whether or not the window's shortcuts
-// reach it (keymap's table gives the on-screen TV keys' ones). Where they do, the
-// window's shortcut takes the key first and the pad never sees it: one packet.
+// reach it (pc_keys/tv_key_shortcuts.cpp gives the on-screen TV keys' ones).
+// Where they do, the window's shortcut takes the key first and the pad never
+// sees it: one packet.
 const std::array<WindowKey, 7> WindowKeys {{
     {Qt::Key_F5, Qt::NoModifier, Red},
     {Qt::Key_F6, Qt::NoModifier, Green},
