@@ -50,10 +50,18 @@ EventLoopSender::~EventLoopSender()
     }
 }
 
-void EventLoopSender::sendPacket(std::string packet)
+ConnectionId EventLoopSender::sendPacket(std::string packet)
 {
-    m_machine.sendPacket(std::move(packet), now());
+    const ConnectionId id = m_machine.sendPacket(std::move(packet), now());
     drain();
+    return id;
+}
+
+bool EventLoopSender::withdraw(ConnectionId id)
+{
+    const bool taken = m_machine.withdraw(id, now());
+    drain();
+    return taken;
 }
 
 void EventLoopSender::close()

@@ -33,7 +33,11 @@ public:
         HostLookup hostLookup = lookUpIpv4Address, QObject *parent = nullptr);
     ~EventLoopSender() override;
 
-    void sendPacket(std::string packet);
+    // The packet's id for withdraw(); 0 when it was dropped at once.
+    ConnectionId sendPacket(std::string packet);
+    // Takes back a packet not connected yet (SendMachine::withdraw): its
+    // lookup is abandoned or its socket closed at once.
+    bool withdraw(ConnectionId id);
     // Drops held packets; nothing starts after this.
     void close();
     // Off: the connections of packets sent from now on close at once,

@@ -24,9 +24,14 @@ void TvSending::showIn(MainWindow &window)
         &m_presenter, &SendStatusPresenter::bellRung, &window, [] { QApplication::beep(); });
 }
 
-void TvSending::sendPacket(const QByteArray &packet)
+PacketId TvSending::sendPacket(const QByteArray &packet)
 {
-    m_sender.sendPacket(packet.toStdString());
+    return m_sender.sendPacket(packet.toStdString());
+}
+
+void TvSending::withdraw(PacketId id)
+{
+    m_sender.withdraw(id);
 }
 
 // Packets go one at a time: whatever waits delays every packet after it.

@@ -25,7 +25,8 @@ public:
     // Where the next packet goes, as the settings file says.
     const SettingsTargetSource &targets() const { return m_targets; }
 
-    void sendPacket(const QByteArray &packet) override;
+    PacketId sendPacket(const QByteArray &packet) override;
+    void withdraw(PacketId id) override;
     bool isSending() const override;
     void close() override;
 

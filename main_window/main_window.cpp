@@ -1,9 +1,12 @@
 #include "main_window.h"
 
+#include "held_key_filter.h"
 #include "key_codes.h"
+#include "key_repeater.h"
 #include "key_sink.h"
 #include "pad_window.h"
 #include "picture_button.h"
+#include "repeat_clock.h"
 #include "resource_paths.h"
 #include "status_panels.h"
 #include "telequill_version.h"
@@ -63,31 +66,54 @@ QFont windowFont(int pixelSize)
 
 } // namespace
 
-// The pad's keys go the way of every other key of the window: same packet,
-// same sender, same status texts.
-class MainWindow::PadKeySink final : public KeySink {
+// Held keys, the pad's and the on-screen keyboard's, go the way of every
+// other key of the window: same packet, same sender, same status texts.
+class MainWindow::WindowKeySink final : public KeySink {
 public:
-    PadKeySink(MainWindow &window, const WindowSending &sending)
+    WindowKeySink(MainWindow &window, WindowSending &sending, const HeldKeyFilter &heldKeys)
         : m_window(window)
         , m_sending(sending)
+        , m_heldKeys(heldKeys)
     {
     }
-    void sendKey(const QByteArray &keyCode) override { m_window.sendKey(keyCode); }
+    PacketId sendKey(const QByteArray &keyCode) override { return m_window.sendKey(keyCode); }
+    void withdraw(PacketId id) override { m_sending.withdraw(id); }
     // Packets go one at a time, so any packet still under way or waiting
-    // would hold up a repeat of the pad's: it must not start then.
-    bool isSending() const override { return m_sending.isSending(); }
+    // would hold up a repeat: it must not start then; nor while a key's
+    // release may be on its way.
+    bool isSending() const override
+    {
+        return m_sending.isSending() || m_heldKeys.isReleasePending();
+    }
 
 private:
     MainWindow &m_window;
-    const WindowSending &m_sending;
+    WindowSending &m_sending;
+    const HeldKeyFilter &m_heldKeys;
 };
 
-MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
+namespace {
+
+MainWindow::RepeatClocks realClocks()
+{
+    return [] { return std::make_unique<QtRepeatClock>(); };
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowSending &sending, RepeatClocks clocks, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_sending(sending)
+    , m_clocks(clocks ? std::move(clocks) : realClocks())
 {
+    // The PC keyboard's own repeats never reach this window or the pad.
+    m_heldKeys = new HeldKeyFilter(this);
+    QApplication::instance()->installEventFilter(m_heldKeys);
+    m_heldKeys->watch(this);
+    m_keySink = std::make_unique<WindowKeySink>(*this, m_sending, *m_heldKeys);
+    m_keyboardKeys = std::make_unique<KeyRepeater>(*m_keySink, m_clocks());
     applyWindowLook();
     createMainPanel();
     createPictureButtons();
@@ -102,7 +128,12 @@ MainWindow::MainWindow(WindowSending &sending, QWidget *parent)
     createContextMenuKey();
 }
 
-MainWindow::~MainWindow() = default;
+// The windows and controls go while the sink and the repeaters exist: a
+// release or a lost focus on the way out may still reach them.
+MainWindow::~MainWindow()
+{
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 void MainWindow::applyWindowLook()
 {
@@ -154,8 +185,12 @@ void MainWindow::createPictureButtons()
         button->setShortcut(place.shortcut);
         button->setGeometry(place.place);
         const char *keyCode = place.keyCode;
-        connect(button, &QAbstractButton::clicked, this,
-            [this, keyCode] { keyCode ? sendKey(keyCode) : onSendTextClicked(); });
+        connect(button, &QAbstractButton::clicked, this, [this, keyCode] {
+            if (keyCode)
+                sendKey(keyCode);
+            else
+                onSendTextClicked();
+        });
     }
 }
 
@@ -211,16 +246,33 @@ void MainWindow::createKeyboard()
     m_keyboard->installEventFilter(this);
     connect(
         m_keyboard, &VirtualKeyboard::buttonPressed, this, &MainWindow::onKeyboardButtonPressed);
+    connect(
+        m_keyboard, &VirtualKeyboard::buttonReleased, this, &MainWindow::onKeyboardButtonReleased);
     connect(m_keyboard, &VirtualKeyboard::bufferEdited, this, &MainWindow::showKeyboardBuffer);
 }
 
 // TV keys leave the text alone; every other key has changed the buffer.
+// A TV key that repeats on the remote repeats while held here too.
 void MainWindow::onKeyboardButtonPressed(KeyboardButton button)
 {
     if (const auto keyCode = tvKeyCode(button))
-        sendKey(QByteArray::fromStdString(*keyCode));
+        m_keyboardKeys->press(QByteArray::fromStdString(*keyCode));
     else
         showKeyboardBuffer();
+}
+
+void MainWindow::onKeyboardButtonReleased(KeyboardButton button)
+{
+    if (const auto keyCode = tvKeyCode(button))
+        m_keyboardKeys->release(QByteArray::fromStdString(*keyCode));
+}
+
+// A key held as the window loses the keyboard may never tell its release.
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        m_keyboardKeys->releaseAll();
 }
 
 void MainWindow::showKeyboardBuffer()
@@ -276,8 +328,8 @@ std::optional<QPoint> MainWindow::padPosition() const
 void MainWindow::showPad(std::optional<QPoint> position)
 {
     if (!m_padWindow) {
-        m_padSink = std::make_unique<PadKeySink>(*this, m_sending);
-        m_padWindow = new PadWindow(*m_padSink, m_padToggle, this);
+        m_padWindow = new PadWindow(*m_keySink, m_clocks(), m_padToggle, this);
+        m_heldKeys->watch(m_padWindow);
         if (!position)
             m_padWindow->placeBeside(*this);
     }
@@ -362,30 +414,31 @@ void MainWindow::onSendTextClicked()
     sendText(m_textField->text().toLocal8Bit());
 }
 
-void MainWindow::sendKey(const QByteArray &keyCode)
+PacketId MainWindow::sendKey(const QByteArray &keyCode)
 {
-    sendOrExplain(
+    return sendOrExplain(
         buildKeyPacket(m_identity, keyCode.toStdString()), u"Key code too long to send"_s);
 }
 
-void MainWindow::sendText(const QByteArray &text)
+PacketId MainWindow::sendText(const QByteArray &text)
 {
-    sendOrExplain(buildTextPacket(m_identity, text.toStdString()), u"Text too long to send"_s);
+    return sendOrExplain(
+        buildTextPacket(m_identity, text.toStdString()), u"Text too long to send"_s);
 }
 
 // A packet whose lengths do not fit is never sent; the status bar says why.
-void MainWindow::sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong)
+PacketId MainWindow::sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong)
 {
     if (packet)
-        sendPacket(QByteArray::fromStdString(*packet));
-    else
-        m_statusBar->setPanelText(
-            0, identFrame(m_identity) ? tooLong : u"PC identity too long to send"_s);
+        return sendPacket(QByteArray::fromStdString(*packet));
+    m_statusBar->setPanelText(
+        0, identFrame(m_identity) ? tooLong : u"PC identity too long to send"_s);
+    return 0;
 }
 
-void MainWindow::sendPacket(const QByteArray &packet)
+PacketId MainWindow::sendPacket(const QByteArray &packet)
 {
-    m_sending.sendPacket(packet);
+    return m_sending.sendPacket(packet);
 }
 
 void MainWindow::showStatus(StatusPanel panel, const PanelText &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames.h"
+#include "key_sink.h"
 #include "keyboard_types.h"
 #include "send_status_presenter.h"
 
@@ -9,8 +10,11 @@
 #include <memory>
 #include <optional>
 
+class HeldKeyFilter;
+class KeyRepeater;
 class PadWindow;
 class PictureButton;
+class RepeatClock;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -24,17 +28,23 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // Every packet goes through `sending`, which outlives the window.
-    explicit MainWindow(WindowSending &sending, QWidget *parent = nullptr);
+    // Makes the clock that times the repeats of one window's held keys.
+    using RepeatClocks = std::function<std::unique_ptr<RepeatClock>()>;
+
+    // Every packet goes through `sending`, which outlives the window. Held
+    // keys repeat on `clocks`' clocks; the real ones when none is given.
+    explicit MainWindow(
+        WindowSending &sending, RepeatClocks clocks = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // How this PC presents itself in every packet; start-up sets it.
     const PcIdentity &identity() const { return m_identity; }
     void setIdentity(const PcIdentity &identity) { m_identity = identity; }
 
-    void sendKey(const QByteArray &keyCode);
-    void sendText(const QByteArray &text);
-    void sendPacket(const QByteArray &packet);
+    // Each gives the packet's id, 0 when none went.
+    PacketId sendKey(const QByteArray &keyCode);
+    PacketId sendText(const QByteArray &text);
+    PacketId sendPacket(const QByteArray &packet);
 
     // A panel of the status bar, as the send status presenter has it.
     void showStatus(StatusPanel panel, const PanelText &text);
@@ -54,6 +64,7 @@ Q_SIGNALS:
     void padPlaceChanged();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,11 +88,13 @@ private:
 
     void onSendTextClicked();
     void onKeyboardButtonPressed(KeyboardButton button);
+    void onKeyboardButtonReleased(KeyboardButton button);
     void showKeyboardBuffer();
 
-    void sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong);
+    PacketId sendOrExplain(const std::optional<std::string> &packet, const QString &tooLong);
 
     WindowSending &m_sending;
+    RepeatClocks m_clocks;
     PcIdentity m_identity;
     QLineEdit *m_textField = nullptr;
     QWidget *m_mainPanel = nullptr; // the raised panel over the client area
@@ -89,8 +102,10 @@ private:
     VirtualKeyboard *m_keyboard = nullptr;
     StatusPanels *m_statusBar = nullptr;
     bool m_shownOnce = false;
-    class PadKeySink;
-    std::unique_ptr<PadKeySink> m_padSink;
+    HeldKeyFilter *m_heldKeys = nullptr; // installed on the application
+    class WindowKeySink;
+    std::unique_ptr<WindowKeySink> m_keySink; // for the keyboard's and the pad's held keys
+    std::unique_ptr<KeyRepeater> m_keyboardKeys;
     QAction *m_padToggle = nullptr; // "Remote…", Ctrl+R; checked while it shows
     PadWindow *m_padWindow = nullptr; // made when first shown
 };

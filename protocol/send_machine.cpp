@@ -1,21 +1,43 @@
 #include "send_machine.h"
 
+#include <algorithm>
+
 SendMachine::SendMachine(TargetSource targets)
     : m_targets(std::move(targets))
 {
 }
 
-void SendMachine::sendPacket(std::string packet, SendTime now)
+ConnectionId SendMachine::sendPacket(std::string packet, SendTime now)
 {
     m_now = now;
     if (m_closed)
-        return;
-    if (isBusy() || !m_held.empty()) {
-        hold(std::move(packet));
-        return;
-    }
+        return 0;
+    Held held {++m_lastId, std::move(packet)};
+    if (isBusy() || !m_held.empty())
+        return hold(std::move(held));
     m_notSent = 0;
-    start(std::move(packet));
+    const ConnectionId id = held.id;
+    start(std::move(held));
+    return id;
+}
+
+bool SendMachine::withdraw(ConnectionId id, SendTime now)
+{
+    m_now = now;
+    const auto held = std::find_if(
+        m_held.begin(), m_held.end(), [id](const Held &packet) { return packet.id == id; });
+    if (held != m_held.end()) {
+        m_held.erase(held);
+        showActivity();
+        return true;
+    }
+    if (!current(id, Phase::LookingUp) && !current(id, Phase::Connecting))
+        return false;
+    m_steps.emplace_back(SendDo::Close {id, false});
+    m_attempt.reset();
+    showActivity();
+    startNextHeld();
+    return true;
 }
 
 void SendMachine::close()
@@ -24,20 +46,24 @@ void SendMachine::close()
     m_held.clear();
 }
 
-void SendMachine::hold(std::string packet)
+ConnectionId SendMachine::hold(Held packet)
 {
-    if (m_held.size() < MaxHeld)
+    ConnectionId id = 0;
+    if (m_held.size() < MaxHeld) {
+        id = packet.id;
         m_held.push_back(std::move(packet));
-    else
+    } else {
         ++m_notSent;
+    }
     showActivity();
+    return id;
 }
 
-void SendMachine::start(std::string packet)
+void SendMachine::start(Held packet)
 {
     AttemptTarget target = m_targets();
-    const ConnectionId id = ++m_lastId;
-    m_attempt = Attempt {id, std::move(packet), target.host, target.port,
+    const ConnectionId id = packet.id;
+    m_attempt = Attempt {id, std::move(packet.packet), target.host, target.port,
         m_now + target.connectTimeout, Phase::LookingUp, 0};
     m_steps.emplace_back(SendReport::Target {std::move(target)});
     showActivity();
@@ -181,8 +207,9 @@ void SendMachine::wake(SendTime now)
         m_steps.emplace_back(SendDo::Close {id, false});
         m_steps.emplace_back(SendReport::ReaderClosed {});
     }
-    const bool lookingUp = current(m_lastId, Phase::LookingUp) != nullptr;
-    if ((lookingUp || current(m_lastId, Phase::Connecting)) && m_attempt->deadline <= now) {
+    const bool lookingUp = m_attempt && m_attempt->phase == Phase::LookingUp;
+    const bool connecting = m_attempt && m_attempt->phase == Phase::Connecting;
+    if ((lookingUp || connecting) && m_attempt->deadline <= now) {
         // Which of the two ran out of time: a resolver that never answers
         // is not a TV that never answers.
         fail(lookingUp ? NameLookupTimedOutError : ETIMEDOUT);
@@ -227,7 +254,7 @@ void SendMachine::startNextHeld()
 {
     if (isBusy() || m_closed || m_held.empty())
         return;
-    std::string packet = std::move(m_held.front());
+    Held packet = std::move(m_held.front());
     m_held.pop_front();
     start(std::move(packet));
 }

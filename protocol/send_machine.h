@@ -32,7 +32,15 @@ public:
 
     explicit SendMachine(TargetSource targets);
 
-    void sendPacket(std::string packet, SendTime now);
+    // The packet's id, which is also its connection's; 0 when it was
+    // dropped at once (too many held, or the machine closed).
+    ConnectionId sendPacket(std::string packet, SendTime now);
+    // Takes back a packet whose connection is not made yet: held, it is
+    // forgotten; looking up or connecting, its attempt is abandoned (the
+    // socket closed before the TV can accept it) and the next held packet
+    // starts. Nothing is reported for it but the change of activity. A
+    // packet already connected goes on. Whether it was taken back.
+    bool withdraw(ConnectionId id, SendTime now);
     // Drops held packets; nothing starts after this.
     void close();
     // Off: the connections of packets sent from now on close at once,
@@ -72,9 +80,14 @@ private:
         int firstError = 0;
     };
 
+    struct Held {
+        ConnectionId id = 0;
+        std::string packet;
+    };
+
     Attempt *current(ConnectionId id, Phase phase);
-    void start(std::string packet);
-    void hold(std::string packet);
+    void start(Held packet);
+    ConnectionId hold(Held packet);
     void fail(int errorCode);
     void finish(bool sent);
     void complete(bool sent);
@@ -85,7 +98,7 @@ private:
 
     TargetSource m_targets;
     std::optional<Attempt> m_attempt;
-    std::deque<std::string> m_held;
+    std::deque<Held> m_held;
     std::size_t m_notSent = 0; // since the machine was last idle
     SendingActivity m_shownActivity;
     AnswerReading m_readers;

@@ -1,18 +1,20 @@
 #include "hold_repeat.h"
 
-void HoldRepeat::press(PadKey key, Millis now)
+#include "held_keys.h"
+
+void HoldRepeat::press(std::string_view code, Millis now)
 {
     // A new press ends any hold, as on a TV's remote.
     m_held.reset();
-    if (!padKeyInfo(key).repeats)
+    if (!repeatsWhileHeld(code))
         return;
-    m_held = key;
+    m_held = std::string(code);
     m_next = now + FirstDelay;
 }
 
-void HoldRepeat::release(PadKey key)
+void HoldRepeat::release(std::string_view code)
 {
-    if (m_held == key)
+    if (m_held == code)
         m_held.reset();
 }
 
@@ -21,7 +23,7 @@ void HoldRepeat::releaseAll()
     m_held.reset();
 }
 
-std::optional<PadKey> HoldRepeat::due(Millis now, bool sending)
+std::optional<std::string> HoldRepeat::due(Millis now, bool sending)
 {
     if (!m_held || now < m_next)
         return std::nullopt;

@@ -101,7 +101,6 @@ struct PadKeyInfo {
     int row;
     int column;
     int columnSpan;
-    bool repeats; // sends again while held
 };
 
 // Every key, in the order Tab walks them: rows top to bottom, each left to right.

@@ -1,6 +1,7 @@
 #include "pad_window.h"
 
 #include "remote_pad.h"
+#include "repeat_clock.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,7 +29,8 @@ QPoint keptOnDesktop(QPoint at, QSize size, const QRect &desktop)
 
 } // namespace
 
-PadWindow::PadWindow(KeySink &sink, QAction *toggle, QWidget *mainWindow)
+PadWindow::PadWindow(
+    KeySink &sink, std::unique_ptr<RepeatClock> clock, QAction *toggle, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Tool)
     , m_toggle(toggle)
 {
@@ -36,7 +38,7 @@ PadWindow::PadWindow(KeySink &sink, QAction *toggle, QWidget *mainWindow)
     setWindowTitle(u"Remote"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *pad = new RemotePad(sink, this);
+    auto *pad = new RemotePad(sink, std::move(clock), this);
     pad->setObjectName(u"remotePad"_s);
     layout->addWidget(pad);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class KeySink;
 class QAction;
+class RepeatClock;
 
 // The remote pad in a tool window of its own beside the main window, which
 // keeps its size and every control where it is. `toggle` ("Remote…",
@@ -13,7 +16,9 @@ class PadWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    PadWindow(KeySink &sink, QAction *toggle, QWidget *mainWindow);
+    // Held keys repeat on `clock`.
+    PadWindow(
+        KeySink &sink, std::unique_ptr<RepeatClock> clock, QAction *toggle, QWidget *mainWindow);
 
     // Where it goes when it has no place of its own yet: right of the main
     // window, else left of it, within the desktop.

@@ -16,8 +16,7 @@ RemotePad::RemotePad(KeySink &sink, QWidget *parent)
 
 RemotePad::RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget *parent)
     : QWidget(parent)
-    , m_sink(sink)
-    , m_clock(std::move(clock))
+    , m_repeater(sink, std::move(clock))
 {
     setAccessibleName(u"Remote"_s);
     createKeys();
@@ -26,10 +25,19 @@ RemotePad::RemotePad(KeySink &sink, std::unique_ptr<RepeatClock> clock, QWidget 
 RemotePad::~RemotePad()
 {
     // The keys go while the pad is whole: a focus or release event on the way
-    // out reaches a pad whose clock still exists.
+    // out reaches a pad whose repeater still exists.
     qDeleteAll(findChildren<PadButton *>(Qt::FindDirectChildrenOnly));
-    m_clock->cancel();
 }
+
+namespace {
+
+QByteArray codeOf(PadKey key)
+{
+    const std::string_view code = padKeyInfo(key).code;
+    return {code.data(), qsizetype(code.size())};
+}
+
+} // namespace
 
 void RemotePad::createKeys()
 {
@@ -60,46 +68,21 @@ void RemotePad::focusInEvent(QFocusEvent *event)
 
 void RemotePad::press(PadKey key)
 {
-    m_repeat.press(key, m_clock->now());
-    send(key);
-    scheduleRepeat();
+    m_playing = playingAfter(key, m_playing);
+    m_repeater.press(codeOf(key));
 }
 
 void RemotePad::release(PadKey key)
 {
-    m_repeat.release(key);
-    scheduleRepeat();
+    m_repeater.release(codeOf(key));
 }
 
 void RemotePad::releaseAll()
 {
-    m_repeat.releaseAll();
+    m_repeater.releaseAll();
     m_keysDown.clear();
     for (PadButton *button : findChildren<PadButton *>())
         button->setDown(false);
-    scheduleRepeat();
-}
-
-void RemotePad::send(PadKey key)
-{
-    m_playing = playingAfter(key, m_playing);
-    const std::string_view code = padKeyInfo(key).code;
-    m_sink.sendKey(QByteArray(code.data(), qsizetype(code.size())));
-}
-
-void RemotePad::repeatIfDue()
-{
-    if (const std::optional<PadKey> key = m_repeat.due(m_clock->now(), m_sink.isSending()))
-        send(*key);
-    scheduleRepeat();
-}
-
-void RemotePad::scheduleRepeat()
-{
-    if (const auto at = m_repeat.nextCheck())
-        m_clock->wakeAt(*at, [this] { repeatIfDue(); });
-    else
-        m_clock->cancel();
 }
 
 PadButton *RemotePad::buttonFor(PadKey key) const

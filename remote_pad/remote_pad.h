@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hold_repeat.h"
+#include "key_repeater.h"
 #include "key_sink.h"
 #include "pad_keys.h"
 
@@ -37,15 +37,10 @@ private:
     void press(PadKey key);
     void release(PadKey key);
     void releaseAll();
-    void send(PadKey key);
-    void repeatIfDue();
-    void scheduleRepeat();
     bool keyEvent(QEvent *event);
     PadButton *buttonFor(PadKey key) const;
 
-    KeySink &m_sink;
-    std::unique_ptr<RepeatClock> m_clock;
-    HoldRepeat m_repeat;
+    KeyRepeater m_repeater;
     bool m_playing = false;
     std::map<int, PadKey> m_keysDown; // Qt keys held on the PC's keyboard
 };

@@ -8,14 +8,15 @@ set -euo pipefail
 # the binaries it passes to dpkg-shlibdeps. lintian and man check the
 # package and its manual pages; clang-format-14 checks the code's layout.
 # openbox is the window manager the tests put the windows' places under;
-# strace injects the errors a test cannot otherwise cause (no local port).
+# strace injects the errors a test cannot otherwise cause (no local port);
+# xset (x11-xserver-utils) sets the test X server's key repeat.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2
-  xvfb xdotool x11-utils openbox
+  xvfb xdotool x11-utils x11-xserver-utils openbox
   dbus-daemon dbus-bin at-spi2-core
   iproute2 util-linux mount procps python3 strace
   netbase desktop-file-utils appstream dpkg-dev file lintian man-db gzip

@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -249,8 +250,17 @@ void VirtualKeyboard::pressAt(KeyPoint point)
 {
     m_flashTimer.stop();
     m_flashed = KeyboardButton::Reserved;
+    releasePointerButton();
+    m_pointerButton = buttonAt({point.x, point.y});
     m_model.pointerDown(point);
     refresh();
+}
+
+void VirtualKeyboard::releasePointerButton()
+{
+    if (const KeyboardButton button = std::exchange(m_pointerButton, KeyboardButton::Reserved);
+        button != KeyboardButton::Reserved)
+        Q_EMIT buttonReleased(button);
 }
 
 void VirtualKeyboard::mouseReleaseEvent(QMouseEvent *event)
@@ -264,6 +274,7 @@ void VirtualKeyboard::releaseAt(KeyPoint point)
 {
     m_model.pointerUp(point);
     refresh();
+    releasePointerButton();
 }
 
 // A screen reader's press: the same steps as a click, wherever the pointer
@@ -315,6 +326,10 @@ void VirtualKeyboard::keyPressEvent(QKeyEvent *event)
     case Kind::None:
         return QWidget::keyPressEvent(event);
     case Kind::PressKey:
+        // A key already down repeats by its holder's rule, not the desktop's.
+        if (event->isAutoRepeat() || m_keysDown.contains(event->key()))
+            return;
+        m_keysDown[event->key()] = action.button;
         flash(action.button);
         m_model.pressKey(action.button);
         break;
@@ -330,6 +345,24 @@ void VirtualKeyboard::keyPressEvent(QKeyEvent *event)
         break;
     }
     refresh();
+}
+
+void VirtualKeyboard::keyReleaseEvent(QKeyEvent *event)
+{
+    const auto down = m_keysDown.find(event->key());
+    if (event->isAutoRepeat() || down == m_keysDown.end())
+        return QWidget::keyReleaseEvent(event);
+    const KeyboardButton button = down->second;
+    m_keysDown.erase(down);
+    Q_EMIT buttonReleased(button);
+}
+
+// A key whose release goes elsewhere once the focus has moved.
+void VirtualKeyboard::releaseHeldKeys()
+{
+    const std::map<int, KeyboardButton> held = std::exchange(m_keysDown, {});
+    for (const auto &[key, button] : held)
+        Q_EMIT buttonReleased(button);
 }
 
 void VirtualKeyboard::flash(KeyboardButton button)
@@ -356,5 +389,6 @@ void VirtualKeyboard::focusInEvent(QFocusEvent *event)
 void VirtualKeyboard::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    releaseHeldKeys();
     update();
 }

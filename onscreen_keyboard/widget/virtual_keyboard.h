@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ Q_SIGNALS:
     // Emitted synchronously on every press of a button, after the press has
     // changed the buffer; the pressed face is drawn once the receivers return.
     void buttonPressed(KeyboardButton button);
+    // The button pressed by the pointer, or by a key of the PC's keyboard
+    // (arrows, volume keys...), is let go: at the pointer's release, wherever
+    // it is, at the PC key's release, or as the keyboard loses the focus.
+    // Holders repeat on it; the PC keyboard's own repeats are no presses.
+    void buttonReleased(KeyboardButton button);
     // The PC's keyboard typed into the buffer or deleted from it.
     void bufferEdited();
 
@@ -94,6 +100,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -108,6 +115,8 @@ private:
     void pressAt(KeyPoint point);
     void releaseAt(KeyPoint point);
     void refresh();
+    void releasePointerButton();
+    void releaseHeldKeys();
     void flash(KeyboardButton button);
     void endFlash();
 
@@ -126,4 +135,6 @@ private:
     bool m_dirty = false;
     QTimer m_flashTimer;
     KeyboardButton m_flashed = KeyboardButton::Reserved;
+    KeyboardButton m_pointerButton = KeyboardButton::Reserved; // held by the pointer
+    std::map<int, KeyboardButton> m_keysDown; // Qt keys held on the PC's keyboard
 };

@@ -190,6 +190,31 @@ TEST_F(LoopbackTest, AHandshakeThatEndsLaterDeliversThePacketOnce)
     EXPECT_EQ(hole.firstArrival(), QByteArray("late\r\n"));
 }
 
+// A packet taken back while its handshake is under way has no socket left:
+// the kernel's retry of its SYN finds nothing to complete, and nothing
+// reports a failure. The next packet goes as ever.
+TEST_F(LoopbackTest, AConnectTakenBackNeverCompletesLater)
+{
+    BlackHole hole; // the first SYN is dropped
+    configure(u"127.0.0.1"_s, QString::number(hole.port()), u"5000"_s);
+
+    const ConnectionId repeat = sender().sendPacket("repeat");
+    ASSERT_TRUE(sender().isBusy());
+    EXPECT_TRUE(sender().withdraw(repeat));
+    EXPECT_FALSE(sender().isBusy());
+    hole.open(); // the kernel's retry, a second later, would get through
+    runEventsUntil([] { return false; }, 1500);
+    EXPECT_EQ(hole.arrivals(), 0);
+    EXPECT_TRUE(m_view.outcomes.empty());
+    EXPECT_TRUE(m_view.connections.empty());
+    EXPECT_FALSE(sender().withdraw(repeat));
+
+    sender().sendPacket("next");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(hole.firstArrival(), QByteArray("next\r\n"));
+    EXPECT_EQ(m_view.outcomes, Outcomes {true});
+}
+
 TEST_F(LoopbackTest, HostsWithoutUsableAddressNeverConnect)
 {
     LoopbackTv tv; // 0.0.0.0 would reach this listener on Linux

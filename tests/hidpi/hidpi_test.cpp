@@ -77,7 +77,8 @@ TEST(HighDpi, PictureButtonsShowTheirDoubleResolutionPictures)
 
 class SilentSink final : public KeySink {
 public:
-    void sendKey(const QByteArray &) override { }
+    PacketId sendKey(const QByteArray &) override { return 0; }
+    void withdraw(PacketId) override { }
     bool isSending() const override { return false; }
 };
 

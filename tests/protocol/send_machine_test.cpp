@@ -209,6 +209,119 @@ TEST_F(SendMachineTest, CloseDropsHeldPacketsAndStartsNothing)
     EXPECT_EQ(script.attempts(), 1u);
 }
 
+// Each packet has its own id, the one its connection goes by; a packet
+// dropped at once has none.
+TEST_F(SendMachineTest, EachPacketIsNamedByItsConnection)
+{
+    ConnectionId first = 0;
+    ConnectionId held = 0;
+    script.tell([&] { first = machine.sendPacket("first", script.now); });
+    script.tell([&] { held = machine.sendPacket("held", script.now); });
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(held, 0u);
+    EXPECT_NE(first, held);
+    EXPECT_EQ(script.attempt(), first);
+    script.succeed();
+    EXPECT_EQ(script.attempt(), held);
+    for (std::size_t i = 0; i < SendMachine::MaxHeld; ++i)
+        send("filler");
+    EXPECT_EQ(machine.sendPacket("one too many", script.now), 0u);
+    machine.close();
+    EXPECT_EQ(machine.sendPacket("after close", script.now), 0u);
+}
+
+// A packet whose connection is not made yet can be taken back: it is never
+// sent, its socket is closed before the TV accepts it, nothing reports a
+// failure, and what waits behind it goes on. Once connected it goes on.
+TEST(SendMachineWithdraw, TakesBackOnlyWhatHasNotConnected)
+{
+    const struct {
+        const char *stage;
+        std::function<void(SendScript &)> reach;
+        bool withdrawn;
+    } cases[] = {
+        {"looking up", [](SendScript &) {}, true},
+        {"connecting", [](SendScript &s) { s.lookUp(); }, true},
+        {"connected", [](SendScript &s) { s.connect(); }, false},
+        {"sent", [](SendScript &s) { s.send(); }, false},
+        {"read for its answer", [](SendScript &s) { s.succeed(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stage);
+        MachineRig rig;
+        SendScript &script = rig.script;
+        ConnectionId repeat = 0;
+        script.tell([&] { repeat = rig.machine.sendPacket("repeat", script.now); });
+        rig.send("next");
+        c.reach(script);
+        const std::size_t linesBefore = script.lines.size();
+
+        bool taken = false;
+        script.tell([&] { taken = rig.machine.withdraw(repeat, script.now); });
+        EXPECT_EQ(taken, c.withdrawn);
+        if (c.withdrawn) {
+            EXPECT_EQ(script.last<SendDo::Close>(), (SendDo::Close {repeat, false}));
+            // Word from the abandoned attempt comes too late to send it.
+            script.tell([&] { rig.machine.lookedUp(repeat, SomeAddress, SomePort, script.now); });
+            script.tell([&] { rig.machine.connected(repeat, script.now); });
+            EXPECT_EQ(script.lines.size(), linesBefore);
+            EXPECT_TRUE(script.outcomes().empty());
+            EXPECT_EQ(script.failures(), 0u);
+            EXPECT_TRUE(script.all<SendReport::PacketDone>().empty());
+        }
+        // The packet behind it starts now, or after it as ever.
+        if (!c.withdrawn && script.attempt() == repeat)
+            script.succeed();
+        ASSERT_EQ(script.attempts(), 2u);
+        EXPECT_NE(script.attempt(), repeat);
+        script.succeed();
+        const std::vector<std::string> expected = c.withdrawn
+            ? std::vector<std::string> {"next\r\n"}
+            : std::vector<std::string> {"repeat\r\n", "next\r\n"};
+        EXPECT_EQ(script.lines, expected);
+        EXPECT_EQ(script.activities().back(), SendingActivity {});
+        // Taking it back again, or once it is over, does nothing.
+        EXPECT_FALSE(rig.machine.withdraw(repeat, script.now));
+    }
+}
+
+// A held packet taken back leaves the line; the others keep their order and
+// the count of waiting packets shrinks without counting it as not sent.
+TEST_F(SendMachineTest, AHeldPacketTakenBackLeavesTheOthersInOrder)
+{
+    send("first");
+    ConnectionId second = 0;
+    script.tell([&] { second = machine.sendPacket("second", script.now); });
+    send("third");
+    EXPECT_EQ(script.activities().back(), (SendingActivity {true, 2, 0}));
+    script.tell([&] { EXPECT_TRUE(machine.withdraw(second, script.now)); });
+    EXPECT_EQ(script.activities().back(), (SendingActivity {true, 1, 0}));
+    script.succeed();
+    script.succeed();
+    EXPECT_EQ(script.lines, (std::vector<std::string> {"first\r\n", "third\r\n"}));
+    EXPECT_EQ(script.activities().back(), SendingActivity {});
+    EXPECT_EQ(script.attempts(), 2u);
+}
+
+// The timeout of an attempt that follows a withdrawn one is its own.
+TEST_F(SendMachineTest, TheAttemptAfterAWithdrawnOneTimesOutOnItsOwnClock)
+{
+    ConnectionId first = 0;
+    script.tell([&] { first = machine.sendPacket("first", script.now); });
+    send("second");
+    script.advance(1000ms);
+    script.tell([&] { machine.withdraw(first, script.now); });
+    const ConnectionId second = script.attempt();
+    ASSERT_NE(second, first);
+    script.advance(1499ms);
+    EXPECT_TRUE(script.outcomes().empty());
+    script.advance(1ms);
+    EXPECT_EQ(script.outcomes(), std::vector<bool> {false});
+    EXPECT_EQ(script.last<SendReport::Connection>(),
+        (SendReport::Connection {Host, NameLookupTimedOutError}));
+    EXPECT_TRUE(script.closed(second));
+}
+
 // Only a sent packet's connection is read for the TV's answer, and the next
 // packet does not wait for it.
 TEST_F(SendMachineTest, ASentPacketsConnectionIsReadWhileTheNextAttemptGoesOn)

@@ -15,22 +15,22 @@ using Millis = HoldRepeat::Millis;
 struct Step {
     enum Kind { Press, Release, Due } kind;
     Millis at {};
-    PadKey key = PadKey::VolumeUp; // pressed or released; for Due, ignored
+    std::string key = "KEY_VOLUP"; // pressed or released; for Due, ignored
     bool sending = false; // for Due: an earlier packet still waits
-    std::optional<PadKey> expected {}; // for Due: the key sent again
+    std::optional<std::string> expected {}; // for Due: the key sent again
 };
 
-Step press(PadKey key, Millis at)
+Step press(const std::string &key, Millis at)
 {
     return {Step::Press, at, key};
 }
-Step release(PadKey key, Millis at)
+Step release(const std::string &key, Millis at)
 {
     return {Step::Release, at, key};
 }
-Step due(Millis at, std::optional<PadKey> expected, bool sending = false)
+Step due(Millis at, std::optional<std::string> expected, bool sending = false)
 {
-    return {Step::Due, at, PadKey::VolumeUp, sending, expected};
+    return {Step::Due, at, "KEY_VOLUP", sending, std::move(expected)};
 }
 
 struct Case {
@@ -59,8 +59,8 @@ void run(const Case &c)
     }
 }
 
-constexpr PadKey Vol = PadKey::VolumeUp;
-constexpr PadKey Up = PadKey::Up;
+const std::string Vol = "KEY_VOLUP";
+const std::string Up = "KEY_UP";
 
 TEST(HoldRepeat, TableOfHolds)
 {
@@ -84,12 +84,11 @@ TEST(HoldRepeat, TableOfHolds)
             {press(Vol, 0ms), due(1500ms, Vol), due(1500ms, {}), due(1600ms, {}),
                 due(1700ms, Vol)}},
         {"keys that do not repeat send only at the press",
-            {press(PadKey::Digit5, 0ms), due(500ms, {}), press(PadKey::Mute, 600ms),
-                due(1100ms, {})}},
+            {press("KEY_5", 0ms), due(500ms, {}), press("KEY_MUTE", 600ms), due(1100ms, {})}},
         {"another key's release does not stop the held one",
             {press(Vol, 0ms), release(Up, 100ms), due(500ms, Vol)}},
         {"a new press ends the hold, whatever the key",
-            {press(Vol, 0ms), due(500ms, Vol), press(PadKey::Digit1, 600ms), due(700ms, {}),
+            {press(Vol, 0ms), due(500ms, Vol), press("KEY_1", 600ms), due(700ms, {}),
                 due(1100ms, {})}},
         {"pressing another repeating key starts its own count",
             {press(Vol, 0ms), press(Up, 300ms), due(500ms, {}), due(800ms, Up), due(1000ms, Up),
@@ -103,7 +102,7 @@ TEST(HoldRepeat, AsksToBeWokenOnlyWhileAKeyIsHeld)
 {
     HoldRepeat repeat;
     EXPECT_EQ(repeat.nextCheck(), std::nullopt);
-    repeat.press(PadKey::ChannelDown, 1000ms);
+    repeat.press("KEY_CHDOWN", 1000ms);
     EXPECT_EQ(repeat.nextCheck(), 1500ms);
     repeat.due(1500ms, false);
     EXPECT_EQ(repeat.nextCheck(), 1700ms);
@@ -111,7 +110,7 @@ TEST(HoldRepeat, AsksToBeWokenOnlyWhileAKeyIsHeld)
     EXPECT_EQ(repeat.nextCheck(), 1700ms + HoldRepeat::BusyRecheck);
     repeat.releaseAll();
     EXPECT_EQ(repeat.nextCheck(), std::nullopt);
-    repeat.press(PadKey::Stop, 2000ms);
+    repeat.press("KEY_STOP", 2000ms);
     EXPECT_EQ(repeat.nextCheck(), std::nullopt);
 }
 
@@ -126,7 +125,7 @@ TEST(HoldRepeat, NoPacketAfterAnyRelease)
             for (Millis now = 0ms; now <= 3s; now += 10ms) {
                 if (now == Millis(releaseAt))
                     repeat.release(Vol);
-                const std::optional<PadKey> sent = repeat.due(now, !tvAnswers && now > 500ms);
+                const std::optional<std::string> sent = repeat.due(now, !tvAnswers && now > 500ms);
                 if (now >= Millis(releaseAt)) {
                     ASSERT_EQ(sent, std::nullopt) << releaseAt << " " << now.count();
                 }

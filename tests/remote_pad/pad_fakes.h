@@ -1,52 +1,24 @@
 #pragma once
 
+#include "hand_clock.h"
 #include "key_sink.h"
-#include "repeat_clock.h"
 
 #include <QList>
 
-#include <chrono>
-#include <functional>
-#include <optional>
-
-// Records what the pad sends; `sending` stands for a packet still
-// connecting or waiting.
+// Records what the pad sends and takes back; packets are numbered from 1
+// in the order sent. `sending` stands for a packet still connecting or
+// waiting.
 class RecordingSink final : public KeySink {
 public:
-    void sendKey(const QByteArray &keyCode) override { sent.append(keyCode); }
+    PacketId sendKey(const QByteArray &keyCode) override
+    {
+        sent.append(keyCode);
+        return PacketId(sent.size());
+    }
+    void withdraw(PacketId id) override { withdrawn.append(id); }
     bool isSending() const override { return sending; }
 
     QList<QByteArray> sent;
+    QList<PacketId> withdrawn;
     bool sending = false;
-};
-
-// A clock that moves only when the test says so, waking the pad on the way.
-class HandClock final : public RepeatClock {
-public:
-    std::chrono::milliseconds now() const override { return m_now; }
-    void wakeAt(std::chrono::milliseconds at, std::function<void()> wake) override
-    {
-        m_at = at;
-        m_wake = std::move(wake);
-    }
-    void cancel() override { m_at.reset(); }
-
-    // Moves to `to`, waking the pad at each time it asked for on the way.
-    void moveTo(std::chrono::milliseconds to)
-    {
-        while (m_at && *m_at <= to) {
-            m_now = std::max(m_now, *m_at);
-            m_at.reset();
-            const std::function<void()> wake = m_wake; // the call may replace m_wake
-            wake();
-        }
-        m_now = to;
-    }
-
-    bool wakeAsked() const { return m_at.has_value(); }
-
-private:
-    std::chrono::milliseconds m_now {0};
-    std::optional<std::chrono::milliseconds> m_at;
-    std::function<void()> m_wake;
 };

@@ -1,3 +1,4 @@
+#include "held_keys.h"
 #include "pad_keys.h"
 #include "tv_keys.h"
 
@@ -97,7 +98,7 @@ TEST(PadKeyTable, OnlyVolumeChannelAndArrowsRepeat)
         "Volume up", "Volume down", "Channel up", "Channel down", "Up", "Down", "Left", "Right"};
     std::set<std::string_view> repeating;
     for (const PadKeyInfo &info : padKeys()) {
-        if (info.repeats)
+        if (repeatsWhileHeld(info.code))
             repeating.insert(info.name);
     }
     EXPECT_EQ(repeating, expected);
