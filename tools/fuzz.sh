@@ -8,7 +8,7 @@ seconds="${FUZZ_SECONDS:-30}"
 dir=build-fuzz
 targets=(ini_document_fuzz settings_file_fuzz packet_decoder_fuzz packet_builders_fuzz
          answer_decoder_fuzz ssdp_answer_fuzz http_response_fuzz device_description_fuzz
-         send_arguments_fuzz)
+         send_arguments_fuzz search_machine_fuzz)
 
 # The targets fuzz the core alone: Qt is hidden, so none can come to need it.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
